@@ -1,0 +1,127 @@
+#include "platform/core/FrameLoop.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+
+namespace engine {
+namespace {
+bool Before(const Component* a, const Component* b) {
+  int oa = a->type().executionOrder, ob = b->type().executionOrder;
+  return oa != ob ? oa < ob : a->instanceId() < b->instanceId();
+}
+}  // namespace
+
+void FrameLoop::Activate(Component& c) {
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    c.Awake();
+  }
+  // Awake may have switched the object or component off again.
+  if (!c.enabled_ || c.onEnableSent_ || !c.gameObject().activeInHierarchy()) return;
+  c.onEnableSent_ = true;
+  c.OnEnable();
+  if (!c.started_ && !c.startQueued_) {
+    c.startQueued_ = true;
+    startQueue_.emplace_back(&c);
+  }
+}
+
+void FrameLoop::Deactivate(Component& c) {
+  if (!c.onEnableSent_) return;
+  c.onEnableSent_ = false;
+  c.OnDisable();
+}
+
+void FrameLoop::PropagateActive(GameObject& go, bool parentActive) {
+  bool now = parentActive && go.activeSelf_;
+  if (now == go.activeInHierarchy_) return;
+  go.activeInHierarchy_ = now;
+  if (go.world().loading()) {
+    // Callbacks wait for the end of the load; only the flags follow.
+    for (Transform* child : std::vector<Transform*>(go.transform().children()))
+      PropagateActive(child->gameObject(), now);
+    return;
+  }
+  // Snapshot: a callback may add components or children.
+  std::vector<RefBase> comps;
+  comps.reserve(go.components_.size());
+  for (auto& c : go.components_) comps.emplace_back(c.get());
+  for (auto& r : comps) {
+    auto* c = static_cast<Component*>(r.object());
+    if (!c || go.activeInHierarchy_ != now) continue;
+    if (now) Activate(*c);
+    else Deactivate(*c);
+  }
+  for (Transform* child : std::vector<Transform*>(go.transform().children()))
+    PropagateActive(child->gameObject(), go.activeInHierarchy_);
+}
+
+void FrameLoop::RunStarts() {
+  if (startQueue_.empty()) return;
+  auto queue = std::move(startQueue_);
+  startQueue_.clear();
+  std::erase_if(queue, [](const RefBase& r) { return !r; });
+  std::sort(queue.begin(), queue.end(), [](const RefBase& a, const RefBase& b) {
+    return a.object()->instanceId() < b.object()->instanceId();
+  });
+  for (auto& r : queue) {
+    auto* c = static_cast<Component*>(r.object());
+    if (!c) continue;
+    c->startQueued_ = false;
+    // Switched off again before its start: it waits for its next enable.
+    if (c->started_ || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    List(*c);
+    c->Start();
+  }
+}
+
+void FrameLoop::List(Component& c) {
+  if (c.listed_) return;
+  c.listed_ = true;
+  unsigned calls = c.type().callbacks;
+  if (calls & kCallsFixedUpdate) Insert(fixed_, &c);
+  if (calls & kCallsUpdate) Insert(update_, &c);
+  if (calls & kCallsLateUpdate) Insert(late_, &c);
+}
+
+void FrameLoop::Insert(std::vector<Component*>& list, Component* c) {
+  if (list.empty() || Before(list.back(), c)) list.push_back(c);
+  else list.insert(std::upper_bound(list.begin(), list.end(), c, Before), c);
+}
+
+// The lists only change in RunStarts and Forget, never during these loops.
+void FrameLoop::RunFixedUpdate() {
+  for (Component* c : fixed_)
+    if (c->enabled_ && c->gameObject_->activeInHierarchy_) c->FixedUpdate();
+}
+
+void FrameLoop::RunUpdate() {
+  for (Component* c : update_)
+    if (c->enabled_ && c->gameObject_->activeInHierarchy_) c->Update();
+}
+
+void FrameLoop::RunLateUpdate() {
+  for (Component* c : late_)
+    if (c->enabled_ && c->gameObject_->activeInHierarchy_) c->LateUpdate();
+}
+
+void FrameLoop::Forget(const std::vector<Component*>& dying) {
+  std::unordered_set<const Component*> set;
+  for (Component* c : dying)
+    if (c->listed_) set.insert(c);
+  if (set.empty()) return;
+  auto drop = [&](std::vector<Component*>& list) {
+    std::erase_if(list, [&](Component* c) { return set.count(c) != 0; });
+  };
+  drop(fixed_);
+  drop(update_);
+  drop(late_);
+}
+
+}  // namespace engine

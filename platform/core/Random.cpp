@@ -1,0 +1,50 @@
+#include "platform/core/Random.h"
+
+#include <random>
+
+namespace engine {
+namespace {
+// mt19937_64 is specified exactly by the standard; the distributions below are our own so
+// sequences do not depend on the standard library's choices.
+std::mt19937_64& Gen() {
+  static std::mt19937_64 gen(0x4d617263686c696eULL);
+  return gen;
+}
+// 24 random bits as a float in [0, 1].
+float Unit01Inclusive() { return static_cast<float>(Gen()() >> 40) / static_cast<float>(0xFFFFFF); }
+}  // namespace
+
+void Random::InitState(uint64_t seed) { Gen().seed(seed); }
+
+float Random::Range(float min, float max) {
+  if (max <= min) return min;
+  return min + (max - min) * Unit01Inclusive();
+}
+
+int Random::Range(int min, int max) {
+  if (max <= min) return min;
+  uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - min);
+  // Rejection keeps the draw unbiased.
+  uint64_t limit = UINT64_MAX - UINT64_MAX % span;
+  uint64_t r;
+  do r = Gen()(); while (r >= limit);
+  return static_cast<int>(min + static_cast<int64_t>(r % span));
+}
+
+float Random::value() { return Unit01Inclusive(); }
+
+Vector3 Random::insideUnitSphere() {
+  for (;;) {
+    Vector3 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+    if (p.sqrMagnitude() <= 1.0f) return p;
+  }
+}
+
+Vector2 Random::insideUnitCircle() {
+  for (;;) {
+    Vector2 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+    if (p.sqrMagnitude() <= 1.0f) return p;
+  }
+}
+
+}  // namespace engine

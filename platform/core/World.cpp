@@ -1,0 +1,403 @@
+#include "platform/core/World.h"
+
+#include <algorithm>
+#include <cassert>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/core/Component.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+
+namespace engine {
+namespace {
+World* g_current = nullptr;
+}  // namespace
+
+namespace detail {
+CloneRemap* g_cloneRemap = nullptr;
+}
+
+World::World() { g_current = this; }
+
+World::~World() {
+  MakeCurrent();
+  UnloadScene();
+  scheduler_.Clear();
+  tweens_.Clear();
+  // Systems go last, newest first: objects above used them until now.
+  while (!systems_.empty()) systems_.pop_back();
+  if (g_current == this) g_current = nullptr;
+}
+
+World& World::Current() {
+  assert(g_current && "no World exists");
+  return *g_current;
+}
+World* World::CurrentOrNull() { return g_current; }
+void World::MakeCurrent() { g_current = this; }
+
+// ---------------------------------------------------------------- objects
+
+GameObject& World::NewObject(std::string name, Transform* parent, bool isTemplate) {
+  if (parent) isTemplate = isTemplate || parent->gameObject().isTemplate();
+  auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name), isTemplate));
+  GameObject& go = *owned;
+  go.storageIndex_ = objects_.size();
+  objects_.push_back(std::move(owned));
+
+  auto t = std::make_unique<Transform>();
+  t->gameObject_ = &go;
+  t->type_ = &TypeOf<Transform>();
+  t->awoken_ = t->started_ = true;
+  go.transform_ = t.get();
+  go.components_.push_back(std::move(t));
+
+  go.transform_->parent_ = parent;
+  (parent ? parent->children_ : rootList(isTemplate)).push_back(go.transform_);
+  go.activeInHierarchy_ = !isTemplate && (!parent || parent->gameObject().activeInHierarchy_);
+  if (loading()) loadedDuringScope_.emplace_back(&go);
+  return go;
+}
+
+GameObject& World::CreateGameObject(std::string name, Transform* parent) {
+  assert(!(parent && parent->gameObject().isTemplate()) && "use CreateTemplate below a template");
+  return NewObject(std::move(name), parent, false);
+}
+
+GameObject& World::CreateTemplate(std::string name, Transform* parent) {
+  return NewObject(std::move(name), parent, true);
+}
+
+void World::OnComponentAttached(Component& c) {
+  if (loading()) {
+    loadedDuringScope_.emplace_back(&c);
+    return;
+  }
+  if (!c.gameObject().isTemplate() && c.gameObject().activeInHierarchy()) frameLoop_.Activate(c);
+}
+
+void World::OnParentChanged(GameObject& go) {
+  if (go.isTemplate()) return;
+  Transform* p = go.transform().parent();
+  assert(!(p && p->gameObject().isTemplate()) && "a scene object cannot move below a template");
+  frameLoop_.PropagateActive(go, !p || p->gameObject().activeInHierarchy());
+}
+
+// ---------------------------------------------------------------- copying
+
+namespace {
+// Collects references into the source tree while it is copied, then points them at the copies.
+class TreeRemap final : public detail::CloneRemap {
+ public:
+  std::unordered_map<const Object*, Object*> map;
+  std::unordered_set<RefBase*> tracked;
+
+  bool InSource(const Object* o) const override { return map.count(o) != 0; }
+  void Track(RefBase* r) override { tracked.insert(r); }
+  void Untrack(RefBase* r) override { tracked.erase(r); }
+  void Apply() {
+    for (RefBase* r : tracked) {
+      auto it = map.find(r->object());
+      if (it != map.end() && it->second) r->Reset(it->second);
+    }
+  }
+};
+
+void CollectPreOrder(const GameObject& go, std::vector<const GameObject*>& out) {
+  out.push_back(&go);
+  for (Transform* c : go.transform().children()) CollectPreOrder(c->gameObject(), out);
+}
+}  // namespace
+
+GameObject& World::Instantiate(const GameObject& original, Transform* parent) {
+  return Clone(original, parent, nullptr, nullptr);
+}
+
+GameObject& World::Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+                               Transform* parent) {
+  return Clone(original, parent, &position, &rotation);
+}
+
+GameObject& World::Clone(const GameObject& original, Transform* parent, const Vector3* position,
+                         const Quaternion* rotation) {
+  LoadScope scope(*this);
+  std::vector<const GameObject*> sources;
+  CollectPreOrder(original, sources);
+
+  TreeRemap remap;
+  for (const GameObject* s : sources) {
+    remap.map[s] = nullptr;
+    for (const auto& c : s->components()) remap.map[c.get()] = nullptr;
+  }
+  detail::CloneRemap* outer = detail::g_cloneRemap;
+  detail::g_cloneRemap = &remap;
+
+  GameObject* root = nullptr;
+  for (const GameObject* s : sources) {
+    Transform* p = s == &original ? parent : static_cast<Transform*>(remap.map[s->transform().parent()]);
+    GameObject& copy = NewObject(s->name(), p, false);
+    if (!root) root = &copy;
+    copy.tag_ = s->tag_;
+    copy.layer_ = s->layer_;
+    copy.activeSelf_ = s->activeSelf_;
+    copy.activeInHierarchy_ = s->activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
+    copy.transform_->localPosition_ = s->transform_->localPosition_;
+    copy.transform_->localRotation_ = s->transform_->localRotation_;
+    copy.transform_->localScale_ = s->transform_->localScale_;
+    remap.map[s] = &copy;
+    remap.map[s->transform_] = copy.transform_;
+  }
+  for (const GameObject* s : sources) {
+    auto* copy = static_cast<GameObject*>(remap.map[s]);
+    for (const auto& c : s->components()) {
+      if (c.get() == s->transform_) continue;
+      const ComponentType& type = c->type();
+      assert(type.copy && "component class cannot be copied");
+      auto dup = type.copy(*c);
+      remap.map[c.get()] = dup.get();
+      copy->Attach(std::move(dup), type);
+    }
+  }
+  remap.Apply();
+  detail::g_cloneRemap = outer;
+  if (position) root->transform().SetPositionAndRotation(*position, *rotation);
+  return *root;
+}
+
+// ---------------------------------------------------------------- load scopes
+
+World::LoadScope::LoadScope(World& w) : world_(w) { ++world_.loadDepth_; }
+
+World::LoadScope::~LoadScope() {
+  if (--world_.loadDepth_ > 0) return;
+  auto loaded = std::move(world_.loadedDuringScope_);
+  world_.loadedDuringScope_.clear();
+  if (abandoned_) {
+    for (auto& r : loaded) {
+      auto* go = dynamic_cast<GameObject*>(r.object());
+      if (go && go->alive()) world_.DestroyNow(*go);
+    }
+    return;
+  }
+  for (auto& r : loaded) {
+    auto* go = dynamic_cast<GameObject*>(r.object());
+    if (go) {
+      // Flags may be stale if parents changed during the load.
+      Transform* p = go->transform().parent();
+      if (!go->isTemplate())
+        go->activeInHierarchy_ = go->activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
+      // By index: an Awake may add components.
+      for (size_t i = 1; i < go->components_.size(); ++i)
+        if (!go->isTemplate() && go->activeInHierarchy_) world_.frameLoop_.Activate(*go->components_[i]);
+      continue;
+    }
+    auto* c = static_cast<Component*>(r.object());
+    if (c && !c->gameObject().isTemplate() && c->gameObject().activeInHierarchy() &&
+        !c->awoken_)
+      world_.frameLoop_.Activate(*c);
+  }
+}
+
+void World::LoadScope::Abandon() { abandoned_ = true; }
+
+// ---------------------------------------------------------------- destruction
+
+void World::Destroy(Object& object) {
+  if (auto* go = dynamic_cast<GameObject*>(&object)) {
+    if (go->destroyPending_) return;
+    go->destroyPending_ = true;
+  } else if (auto* c = dynamic_cast<Component*>(&object)) {
+    assert(c != &c->gameObject().transform() && "a Transform goes with its GameObject");
+    if (c == &c->gameObject().transform()) return;
+  }
+  destroyQueue_.emplace_back(&object);
+}
+
+void World::Destroy(Object& object, float seconds) {
+  scheduler_.AddTimedCall(object, "Destroy", time_.time + seconds, 0,
+                          [this, &object] { Destroy(object); });
+}
+
+void World::CollectSubtree(GameObject& go, std::vector<GameObject*>& out) {
+  out.push_back(&go);
+  for (Transform* c : go.transform().children()) CollectSubtree(c->gameObject(), out);
+}
+
+void World::DestroyNow(GameObject& root) {
+  std::vector<GameObject*> tree;
+  CollectSubtree(root, tree);
+  auto& siblings = root.transform().SiblingList();
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), &root.transform()), siblings.end());
+  root.transform().parent_ = nullptr;
+  std::vector<RefBase> comps;
+  for (GameObject* go : tree)
+    for (auto& c : go->components_) comps.emplace_back(c.get());
+  for (auto& r : comps)
+    if (auto* c = static_cast<Component*>(r.object())) frameLoop_.Deactivate(*c);
+  for (GameObject* go : tree) go->activeInHierarchy_ = false;
+  for (auto& r : comps) {
+    auto* c = static_cast<Component*>(r.object());
+    if (c && c->awoken_ && c != &c->gameObject().transform()) c->OnDestroy();
+  }
+  DeleteObjects(tree);
+}
+
+void World::DeleteObjects(const std::vector<GameObject*>& gone) {
+  std::vector<Component*> comps;
+  for (GameObject* go : gone)
+    for (auto& c : go->components_) comps.push_back(c.get());
+  frameLoop_.Forget(comps);
+  for (GameObject* go : gone) {
+    size_t i = go->storageIndex_;
+    assert(objects_[i].get() == go);
+    std::unique_ptr<GameObject> owned = std::move(objects_[i]);
+    if (i + 1 != objects_.size()) {
+      objects_[i] = std::move(objects_.back());
+      objects_[i]->storageIndex_ = i;
+    }
+    objects_.pop_back();
+    // Children were collected too; their transforms must not point at freed parents.
+    go->transform_->children_.clear();
+  }
+}
+
+void World::DestroyPending() {
+  while (!destroyQueue_.empty()) {
+    auto queue = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (auto& r : queue) {
+      Object* o = r.object();
+      if (!o) continue;
+      if (auto* go = dynamic_cast<GameObject*>(o)) {
+        DestroyNow(*go);
+        continue;
+      }
+      auto* c = static_cast<Component*>(o);
+      GameObject& owner = c->gameObject();
+      frameLoop_.Deactivate(*c);
+      if (c->awoken_) c->OnDestroy();
+      frameLoop_.Forget({c});
+      auto& list = owner.components_;
+      list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }),
+                 list.end());
+    }
+  }
+}
+
+void World::UnloadScene() {
+  for (auto& s : systems_) s.system->BeforeSceneUnload();
+  while (!roots_.empty()) DestroyNow(roots_.back()->gameObject());
+  while (!templateRoots_.empty()) DestroyNow(templateRoots_.back()->gameObject());
+  DestroyPending();
+  destroyQueue_.clear();
+}
+
+void World::RequestSceneReload(int index) { reloadRequest_ = index; }
+
+// ---------------------------------------------------------------- finding
+
+namespace {
+GameObject* FindActive(const std::vector<Transform*>& list, std::string_view name) {
+  for (Transform* t : list) {
+    GameObject& go = t->gameObject();
+    if (!go.activeInHierarchy()) continue;
+    if (go.name() == name) return &go;
+    if (GameObject* f = FindActive(t->children(), name)) return f;
+  }
+  return nullptr;
+}
+void CollectTagged(const std::vector<Transform*>& list, std::string_view tag,
+                   std::vector<GameObject*>& out, bool firstOnly) {
+  for (Transform* t : list) {
+    GameObject& go = t->gameObject();
+    if (!go.activeInHierarchy()) continue;
+    if (go.CompareTag(tag)) {
+      out.push_back(&go);
+      if (firstOnly) return;
+    }
+    CollectTagged(t->children(), tag, out, firstOnly);
+    if (firstOnly && !out.empty()) return;
+  }
+}
+}  // namespace
+
+GameObject* World::Find(std::string_view name) const {
+  if (name.find('/') == std::string_view::npos) return FindActive(roots_, name);
+  if (name.front() == '/') name.remove_prefix(1);
+  size_t slash = name.find('/');
+  std::string_view head = name.substr(0, slash);
+  for (Transform* r : roots_) {
+    if (r->gameObject().name() != head) continue;
+    Transform* t = slash == std::string_view::npos ? r : r->Find(name.substr(slash + 1));
+    if (t && t->gameObject().activeInHierarchy()) return &t->gameObject();
+  }
+  return nullptr;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  CollectTagged(roots_, tag, out, true);
+  return out.empty() ? nullptr : out.front();
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  CollectTagged(roots_, tag, out, false);
+  return out;
+}
+
+// ---------------------------------------------------------------- the frame
+
+void World::RunFixedSteps() {
+  fixedAccumulator_ += time_.deltaTime;
+  const double step = time_.fixedDeltaTime;
+  // A small tolerance keeps float frame times that sum to a step from losing it.
+  while (step > 0 && fixedAccumulator_ >= step - 1e-7) {
+    fixedAccumulator_ -= step;
+    time_.inFixedStep = true;
+    frameLoop_.RunFixedUpdate();
+    for (auto& s : systems_) s.system->FixedStep(time_.fixedDeltaTime);
+    time_.inFixedStep = false;
+    time_.fixedTime += step;
+  }
+  if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+}
+
+void World::Tick(float realDt) {
+  assert(!ticking_ && "World::Tick is not re-entrant");
+  MakeCurrent();
+  ticking_ = true;
+  if (realDt < 0) realDt = 0;
+
+  input_.Latch(inputFrame_);
+
+  time_.frameCount++;
+  time_.unscaledDeltaTime = realDt;
+  time_.deltaTime = std::min(realDt, time_.maximumDeltaTime) * time_.timeScale;
+  time_.time += time_.deltaTime;
+  time_.unscaledTime += realDt;
+
+  frameLoop_.RunStarts();
+  for (auto& s : systems_) s.system->BeginFrame();
+  RunFixedSteps();
+  scheduler_.Step();
+  frameLoop_.RunUpdate();
+  for (auto& s : systems_) s.system->AfterUpdate(time_.deltaTime);
+  frameLoop_.RunLateUpdate();
+  tweens_.Advance(time_.deltaTime, realDt);
+  for (auto& s : systems_) s.system->Draw();
+
+  DestroyPending();
+  for (auto& s : systems_) s.system->EndFrame();
+  if (reloadRequest_ >= 0) {
+    int index = reloadRequest_;
+    reloadRequest_ = -1;
+    UnloadScene();
+    if (sceneLoader_) sceneLoader_(*this, index);
+    else Log::Error("scene reload requested but no scene loader is set");
+  }
+  ticking_ = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,173 @@
+#pragma once
+// World: the running scene and its frame loop.
+//
+// Tick(realDt) runs one frame, in this order:
+//  1. input for the frame is latched;
+//  2. time: deltaTime = min(realDt, maximumDeltaTime) * timeScale;
+//  3. Start for components created or first enabled since the last frame (creation order);
+//  4. fixed physics steps of 0.02 s from accumulated scaled time: FixedUpdate, then each
+//     system's FixedStep (physics steps and delivers contacts);
+//  5. routines and timed calls whose wait is over; posted notifications;
+//  6. Update by execution order, then creation order;
+//  7. systems' AfterUpdate (navigation agents move);
+//  8. LateUpdate; tweens advance;
+//  9. systems' Draw (window build only);
+// 10. objects destroyed during the frame are removed (OnDisable, OnDestroy), systems'
+//     EndFrame, then a requested scene reload.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/FrameLoop.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Quaternion.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/Time.h"
+#include "platform/core/Tween.h"
+#include "platform/core/WorldSystem.h"
+#include "platform/input/Input.h"
+
+namespace engine {
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  /// The world being ticked (the most recently made one outside a tick).
+  static World& Current();
+  static World* CurrentOrNull();
+  /// Makes this the world that the static facades (Time, Input, GameObject::Find) read.
+  void MakeCurrent();
+
+  // ---- Objects ----
+  /// A new active object at the root or under `parent`.
+  GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
+  /// A new template: held for copying, never awoken, never ticked, not found by Find.
+  GameObject& CreateTemplate(std::string name, Transform* parent = nullptr);
+  /// Copies `original` and everything below it. References inside the copied tree point to
+  /// the copies; references outside it are kept. The copy is awoken at once if active.
+  GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+  GameObject& Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+                          Transform* parent = nullptr);
+  /// Destroys a game object (with its children) or a component at the end of this frame.
+  void Destroy(Object& object);
+  /// Destroys after `seconds` of scaled time.
+  void Destroy(Object& object, float seconds);
+
+  GameObject* Find(std::string_view nameOrPath) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  /// Root objects of the scene, in order.
+  const std::vector<Transform*>& roots() const { return roots_; }
+  const std::vector<Transform*>& templateRoots() const { return templateRoots_; }
+  size_t objectCount() const { return objects_.size(); }
+
+  /// While a load scope is open, new objects get no callbacks; closing the outermost scope
+  /// awakens every object made during it, in creation order (so wiring can happen first).
+  class LoadScope {
+   public:
+    explicit LoadScope(World& w);
+    ~LoadScope();
+    LoadScope(const LoadScope&) = delete;
+    LoadScope& operator=(const LoadScope&) = delete;
+    /// Drops everything made during the scope instead of awakening it (a failed load).
+    void Abandon();
+
+   private:
+    World& world_;
+    bool abandoned_ = false;
+  };
+  bool loading() const { return loadDepth_ > 0; }
+
+  // ---- Frame ----
+  void Tick(float realDt);
+  detail::TimeState& timeState() { return time_; }
+  Scheduler& scheduler() { return scheduler_; }
+  TweenRunner& tweens() { return tweens_; }
+  InputFeed& input() { return input_; }
+  const InputFrame& inputFrame() const { return inputFrame_; }
+  FrameLoop& frameLoop() { return frameLoop_; }
+
+  // ---- Systems ----
+  /// The system of type S, made on first use.
+  template <class S> S& System() {
+    for (auto& s : systems_)
+      if (s.type == std::type_index(typeid(S))) return static_cast<S&>(*s.system);
+    auto owned = std::make_unique<S>(*this);
+    S& ref = *owned;
+    systems_.push_back({std::type_index(typeid(S)), std::move(owned)});
+    return ref;
+  }
+  template <class S> S* FindSystem() const {
+    for (auto& s : systems_)
+      if (s.type == std::type_index(typeid(S))) return static_cast<S*>(s.system.get());
+    return nullptr;
+  }
+
+  // ---- Scenes ----
+  /// Loads scene `index` into this (empty) world; set by the front end.
+  using SceneLoader = std::function<void(World&, int index)>;
+  void SetSceneLoader(SceneLoader loader) { sceneLoader_ = std::move(loader); }
+  /// Reloads scene `index` at the end of this frame; class-wide values are kept.
+  void RequestSceneReload(int index);
+  /// Destroys every object and template now (OnDisable, OnDestroy).
+  void UnloadScene();
+
+  // Called by GameObject/Transform.
+  std::vector<Transform*>& rootList(bool templates) { return templates ? templateRoots_ : roots_; }
+  void OnParentChanged(GameObject& go);
+  void OnComponentAttached(Component& c);
+
+ private:
+  friend class GameObject;
+  struct SystemEntry {
+    std::type_index type;
+    std::unique_ptr<WorldSystem> system;
+  };
+  GameObject& NewObject(std::string name, Transform* parent, bool isTemplate);
+  GameObject& Clone(const GameObject& original, Transform* parent, const Vector3* position,
+                    const Quaternion* rotation);
+  void DestroyPending();
+  void DestroyNow(GameObject& root);
+  void CollectSubtree(GameObject& go, std::vector<GameObject*>& out);
+  void DeleteObjects(const std::vector<GameObject*>& gone);
+  void RunFixedSteps();
+
+  detail::TimeState time_;
+  double fixedAccumulator_ = 0;
+  InputFeed input_;
+  InputFrame inputFrame_;
+  FrameLoop frameLoop_;
+  Scheduler scheduler_;
+  TweenRunner tweens_;
+  std::vector<SystemEntry> systems_;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Transform*> roots_;
+  std::vector<Transform*> templateRoots_;
+  std::vector<RefBase> destroyQueue_;
+  std::vector<RefBase> loadedDuringScope_;
+  int loadDepth_ = 0;
+  SceneLoader sceneLoader_;
+  int reloadRequest_ = -1;
+  bool ticking_ = false;
+};
+
+/// Shorthands for the current world, as game code writes them.
+inline GameObject& Instantiate(const GameObject& original, Vector3 position,
+                               Quaternion rotation, Transform* parent = nullptr) {
+  return World::Current().Instantiate(original, position, rotation, parent);
+}
+inline GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr) {
+  return World::Current().Instantiate(original, parent);
+}
+inline void Destroy(Object& o) { World::Current().Destroy(o); }
+inline void Destroy(Object& o, float seconds) { World::Current().Destroy(o, seconds); }
+
+}  // namespace engine
