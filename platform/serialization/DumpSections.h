@@ -1,0 +1,21 @@
+#pragma once
+// Extra top-level sections of a state dump ("prefs", "analytics", "sounds", "ads"), each made
+// by the module that owns the data. Registered once at start-up.
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class DumpSections {
+ public:
+  using Writer = std::function<nlohmann::json()>;
+  /// Adds or replaces the section called `name`.
+  static void Add(const std::string& name, Writer writer);
+  static const std::vector<std::pair<std::string, Writer>>& All();
+};
+
+}  // namespace engine
