@@ -102,7 +102,7 @@ Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
 
 Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
   float angle = Angle(from, to);
-  if (angle == 0.0f) return to;
+  if (angle == 0.0f || maxDegrees >= angle) return to;
   return Slerp(from, to, std::min(1.0f, maxDegrees / angle));
 }
 
