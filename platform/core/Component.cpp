@@ -18,13 +18,14 @@ void Component::SetEnabled(bool on) {
   assert(this != &gameObject_->transform() && "a Transform is always enabled");
   if (enabled_ == on) return;
   enabled_ = on;
+  RefreshRunnable();
   if (gameObject_->isTemplate() || world().loading() || !gameObject_->activeInHierarchy()) return;
   if (on) world().frameLoop().Activate(*this);
   else world().frameLoop().Deactivate(*this);
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && gameObject_->activeInHierarchy();
+void Component::RefreshRunnable() {
+  runnable_ = enabled_ && gameObject_->activeInHierarchy() && !gameObject_->isTemplate();
 }
 
 RoutineHandle Component::StartCoroutine(Routine r) {

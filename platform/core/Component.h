@@ -34,7 +34,7 @@ class Component : public Object {
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
   /// Enabled and on an object active in the hierarchy.
-  bool isActiveAndEnabled() const;
+  bool isActiveAndEnabled() const { return runnable_; }
 
   template <class T> T* GetComponent() const;
   template <class T> T* GetComponentInParent() const;
@@ -79,6 +79,8 @@ class Component : public Object {
   friend class GameObject;
   friend class World;
   friend class FrameLoop;
+  /// Re-reads the enabled switch and the object's hierarchy state into runnable_.
+  void RefreshRunnable();
 
   GameObject* gameObject_ = nullptr;
   const ComponentType* type_ = nullptr;

@@ -40,7 +40,7 @@ void FrameLoop::Deactivate(Component& c) {
 void FrameLoop::PropagateActive(GameObject& go, bool parentActive) {
   bool now = parentActive && go.activeSelf_;
   if (now == go.activeInHierarchy_) return;
-  go.activeInHierarchy_ = now;
+  go.SetActiveInHierarchy(now);
   if (go.world().loading()) {
     // Callbacks wait for the end of the load; only the flags follow.
     for (Transform* child : std::vector<Transform*>(go.transform().children()))
@@ -98,17 +98,17 @@ void FrameLoop::Insert(std::vector<Component*>& list, Component* c) {
 // The lists only change in RunStarts and Forget, never during these loops.
 void FrameLoop::RunFixedUpdate() {
   for (Component* c : fixed_)
-    if (c->enabled_ && c->gameObject_->activeInHierarchy_) c->FixedUpdate();
+    if (c->runnable_) c->FixedUpdate();
 }
 
 void FrameLoop::RunUpdate() {
   for (Component* c : update_)
-    if (c->enabled_ && c->gameObject_->activeInHierarchy_) c->Update();
+    if (c->runnable_) c->Update();
 }
 
 void FrameLoop::RunLateUpdate() {
   for (Component* c : late_)
-    if (c->enabled_ && c->gameObject_->activeInHierarchy_) c->LateUpdate();
+    if (c->runnable_) c->LateUpdate();
 }
 
 void FrameLoop::Forget(const std::vector<Component*>& dying) {

@@ -36,9 +36,15 @@ Component& GameObject::AddComponent(const ComponentType& type) {
   return ref;
 }
 
+void GameObject::SetActiveInHierarchy(bool on) {
+  activeInHierarchy_ = on && !isTemplate_;
+  for (auto& c : components_) c->RefreshRunnable();
+}
+
 void GameObject::Attach(std::unique_ptr<Component> c, const ComponentType& type) {
   c->gameObject_ = this;
   c->type_ = &type;
+  c->RefreshRunnable();
   Component& ref = *c;
   components_.push_back(std::move(c));
   world_->OnComponentAttached(ref);

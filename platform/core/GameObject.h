@@ -80,6 +80,8 @@ class GameObject : public Object {
   friend class FrameLoop;
   GameObject(World& world, std::string name, bool isTemplate);
   void Attach(std::unique_ptr<Component> c, const ComponentType& type);
+  /// Sets activeInHierarchy and the components' cached run state with it.
+  void SetActiveInHierarchy(bool on);
   // Hierarchy access for the templates above, defined where Transform is complete.
   const GameObject* parentObject() const;
   int childCount() const;

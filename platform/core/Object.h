@@ -39,6 +39,10 @@ class Object {
   /// Marks the object dead for every Ref before its storage goes away.
   void MarkDead() { lifeline_->alive = false; }
 
+  // Component keeps "enabled and in an active hierarchy" here, beside the vtable pointer, so
+  // the frame loop reads a single cache line per component it skips or calls.
+  bool runnable_ = false;
+
  private:
   std::string name_;
   uint64_t instanceId_;

@@ -55,7 +55,7 @@ GameObject& World::NewObject(std::string name, Transform* parent, bool isTemplat
 
   go.transform_->parent_ = parent;
   (parent ? parent->children_ : rootList(isTemplate)).push_back(go.transform_);
-  go.activeInHierarchy_ = !isTemplate && (!parent || parent->gameObject().activeInHierarchy_);
+  go.SetActiveInHierarchy(!isTemplate && (!parent || parent->gameObject().activeInHierarchy_));
   if (loading()) loadedDuringScope_.emplace_back(&go);
   return go;
 }
@@ -141,7 +141,7 @@ GameObject& World::Clone(const GameObject& original, Transform* parent, const Ve
     copy.tag_ = s->tag_;
     copy.layer_ = s->layer_;
     copy.activeSelf_ = s->activeSelf_;
-    copy.activeInHierarchy_ = s->activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
+    copy.SetActiveInHierarchy(s->activeSelf_ && (!p || p->gameObject().activeInHierarchy_));
     copy.transform_->localPosition_ = s->transform_->localPosition_;
     copy.transform_->localRotation_ = s->transform_->localRotation_;
     copy.transform_->localScale_ = s->transform_->localScale_;
@@ -186,7 +186,7 @@ World::LoadScope::~LoadScope() {
       // Flags may be stale if parents changed during the load.
       Transform* p = go->transform().parent();
       if (!go->isTemplate())
-        go->activeInHierarchy_ = go->activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
+        go->SetActiveInHierarchy(go->activeSelf_ && (!p || p->gameObject().activeInHierarchy_));
       // By index: an Awake may add components.
       for (size_t i = 1; i < go->components_.size(); ++i)
         if (!go->isTemplate() && go->activeInHierarchy_) world_.frameLoop_.Activate(*go->components_[i]);
@@ -235,7 +235,7 @@ void World::DestroyNow(GameObject& root) {
     for (auto& c : go->components_) comps.emplace_back(c.get());
   for (auto& r : comps)
     if (auto* c = static_cast<Component*>(r.object())) frameLoop_.Deactivate(*c);
-  for (GameObject* go : tree) go->activeInHierarchy_ = false;
+  for (GameObject* go : tree) go->SetActiveInHierarchy(false);
   for (auto& r : comps) {
     auto* c = static_cast<Component*>(r.object());
     if (c && c->awoken_ && c != &c->gameObject().transform()) c->OnDestroy();
