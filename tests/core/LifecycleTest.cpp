@@ -22,8 +22,8 @@ Log Drain(Log& log) {
 }  // namespace
 
 TEST(Lifecycle, CreationAwakesAtOnceAndStartsBeforeTheFirstUpdates) {
+  Log log;  // outlives the world: teardown logs too
   World world;
-  Log log;
   auto& go = world.CreateGameObject("a");
   go.AddComponent<Recorder>(&log, "a");
   EXPECT_EQ(Drain(log), (Log{"a.Awake", "a.OnEnable"}));
@@ -35,8 +35,8 @@ TEST(Lifecycle, CreationAwakesAtOnceAndStartsBeforeTheFirstUpdates) {
 }
 
 TEST(Lifecycle, UpdateRunsByExecutionOrderThenCreationOrder) {
+  Log log;  // outlives the world: teardown logs too
   World world;
-  Log log;
   auto& go = world.CreateGameObject("a");
   go.AddComponent<LateRecorder>(&log, "late");
   go.AddComponent<Recorder>(&log, "first");
@@ -58,8 +58,8 @@ TEST(Lifecycle, ComponentMadeDuringUpdateStartsNextFrame) {
       world().CreateGameObject("child").AddComponent<Recorder>(log, "child");
     }
   };
+  Log log;  // outlives the world: teardown logs too
   World world;
-  Log log;
   world.CreateGameObject("s").AddComponent<Spawner>().log = &log;
   world.Tick(kDt);
   EXPECT_EQ(Drain(log), (Log{"child.Awake", "child.OnEnable"}));
@@ -74,8 +74,8 @@ TEST(Lifecycle, DestroyIsDeferredToTheFrameEndAndEndsEveryCallback) {
       if (victim) world().Destroy(*victim);
     }
   };
+  Log log;  // outlives the world: teardown logs too
   World world;
-  Log log;
   auto& killer = world.CreateGameObject("killer").AddComponent<Killer>();
   auto& victim = world.CreateGameObject("victim");
   victim.AddComponent<Recorder>(&log, "v");
@@ -97,8 +97,8 @@ TEST(Lifecycle, DestroyIsDeferredToTheFrameEndAndEndsEveryCallback) {
 }
 
 TEST(Lifecycle, SetActiveSendsDisableAndEnableThroughTheHierarchy) {
+  Log log;  // outlives the world: teardown logs too
   World world;
-  Log log;
   auto& parent = world.CreateGameObject("p");
   parent.AddComponent<Recorder>(&log, "p");
   auto& on = world.CreateGameObject("on", &parent.transform());
@@ -125,8 +125,8 @@ TEST(Lifecycle, SetActiveSendsDisableAndEnableThroughTheHierarchy) {
 }
 
 TEST(Lifecycle, DisabledComponentWaitsForItsStartUntilEnabled) {
+  Log log;  // outlives the world: teardown logs too
   World world;
-  Log log;
   auto& r = world.CreateGameObject("a").AddComponent<Recorder>(&log, "a");
   r.SetEnabled(false);
   world.Tick(kDt);
@@ -137,8 +137,8 @@ TEST(Lifecycle, DisabledComponentWaitsForItsStartUntilEnabled) {
 }
 
 TEST(Lifecycle, LoadScopeAwakensOnlyOnceWiringIsDone) {
+  Log log;  // outlives the world: teardown logs too
   World world;
-  Log log;
   {
     World::LoadScope scope(world);
     auto& a = world.CreateGameObject("a");
@@ -152,8 +152,8 @@ TEST(Lifecycle, LoadScopeAwakensOnlyOnceWiringIsDone) {
 }
 
 TEST(Lifecycle, AbandonedLoadLeavesNothing) {
+  Log log;  // outlives the world: teardown logs too
   World world;
-  Log log;
   {
     World::LoadScope scope(world);
     world.CreateGameObject("a").AddComponent<Recorder>(&log, "a");
