@@ -14,7 +14,8 @@
 // sets, Vector2/3/4, Quaternion, Color, std::vector / std::array of any field type, plain
 // records with their own Reflect, Ref<GameObject>, Ref<Transform>, Ref<C> for a component
 // class C, asset types with an AssetCodec (AssetKind.h), and Event<...> (its persistent
-// listeners). Anything else fails to compile at the Field call.
+// listeners). A layer mask type (an `int value` member and a `kEverything` constant) reads
+// as an int or a list of layer names. Anything else fails to compile at the Field call.
 //
 // Enum names, next to the enum (value i is names[i]):
 //   template <> struct engine::EnumNames<GameState> {
@@ -23,9 +24,12 @@
 // or, inside any namespace: ENGINE_ENUM_NAMES(GameState, "Game", "Pause");
 // Flag sets (bit i is names[i], JSON: a list of names or an int): add
 // `static constexpr bool flags = true;` to the trait, or use ENGINE_FLAG_NAMES(...).
+#include <algorithm>
 #include <array>
 #include <cassert>
+#include <concepts>
 #include <functional>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -106,10 +110,20 @@ template <class... A> struct EventTraits<Event<A...>> : std::true_type {};
 
 template <class T> constexpr bool kAlwaysFalse = false;
 
+template <class T>
+concept LayerMaskLike = requires(T t) {
+  { t.value } -> std::convertible_to<int>;
+  T::kEverything;
+};
+
 template <class T> void SetNumberAccess(TypeDesc& d) {
   if constexpr (std::is_floating_point_v<T>) {
     d.getFloat = [](const void* p) { return static_cast<double>(*static_cast<const T*>(p)); };
-    d.setFloat = [](void* p, double v) { *static_cast<T*>(p) = static_cast<T>(v); };
+    d.setFloat = [](void* p, double v) {
+      // Narrowing an out-of-range double is undefined; a file may hold 1e300.
+      constexpr double kMax = static_cast<double>(std::numeric_limits<T>::max());
+      *static_cast<T*>(p) = static_cast<T>(std::clamp(v, -kMax, kMax));
+    };
   } else {
     d.getInt = [](const void* p) { return static_cast<long long>(*static_cast<const T*>(p)); };
     d.setInt = [](void* p, long long v) { *static_cast<T*>(p) = static_cast<T>(v); };
@@ -160,6 +174,10 @@ template <class T> TypeDesc MakeTypeDesc() {
   } else if constexpr (std::is_integral_v<T> || std::is_floating_point_v<T>) {
     d.kind = std::is_integral_v<T> ? FieldKind::Int : FieldKind::Float;
     SetNumberAccess<T>(d);
+  } else if constexpr (LayerMaskLike<T>) {
+    d.kind = FieldKind::LayerMask;
+    d.getInt = [](const void* p) { return static_cast<long long>(static_cast<const T*>(p)->value); };
+    d.setInt = [](void* p, long long v) { static_cast<T*>(p)->value = static_cast<int>(v); };
   } else if constexpr (std::is_same_v<T, Vector2>) {
     d.kind = FieldKind::Vector2;
   } else if constexpr (std::is_same_v<T, Vector3>) {

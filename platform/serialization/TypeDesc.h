@@ -28,6 +28,7 @@ enum class FieldKind {
   String,        // std::string
   Enum,          // an enum with names: one name
   Flags,         // an enum with flag names: a set of bits
+  LayerMask,     // a layer mask (an `int value` member): an int or a list of layer names
   Vector2,
   Vector3,
   Vector4,
@@ -47,7 +48,7 @@ struct TypeDesc {
   /// Readable type name for messages ("int", "GameState", "list of Transform").
   std::string name;
 
-  // Int and Enum/Flags: the value as a wide integer, whatever the C++ width.
+  // Int, Enum, Flags, LayerMask: the value as a wide integer, whatever the C++ width.
   std::function<long long(const void*)> getInt;
   std::function<void(void*, long long)> setInt;
   // Float: the value as a double.

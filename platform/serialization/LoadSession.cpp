@@ -1,0 +1,441 @@
+#include "platform/serialization/LoadSession.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/core/Layers.h"
+#include "platform/core/World.h"
+#include "platform/serialization/ObjectPath.h"
+#include "platform/serialization/Reflection.h"
+
+namespace engine {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* kSceneFormat = "marchline-scene/1";
+constexpr const char* kPrefabFormat = "marchline-prefab/1";
+// Deeper trees are taken as a broken or hostile file rather than a scene.
+constexpr int kMaxDepth = 256;
+
+std::string& GameRoot() {
+  static std::string root = std::string(MARCHLINE_SOURCE_DIR) + "/assets";
+  return root;
+}
+
+std::string Key(const std::string& file) {
+  std::error_code ec;
+  fs::path p = fs::weakly_canonical(file, ec);
+  return ec ? file : p.string();
+}
+
+bool IsFile(const std::string& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+std::string SectionOf(const std::string& prefix) {
+  if (prefix == "material") return "materials";
+  if (prefix == "mesh") return "meshes";
+  if (prefix == "sound") return "sounds";
+  return "";
+}
+
+const json* Member(const json& j, const std::string& key) {
+  if (!j.is_object()) return nullptr;
+  auto it = j.find(key);
+  return it == j.end() ? nullptr : &*it;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- files and lookups
+
+void LoadSession::SetGameAssetRoot(std::string dir) { GameRoot() = std::move(dir); }
+const std::string& LoadSession::GameAssetRoot() { return GameRoot(); }
+
+std::string LoadSession::AssetRootOf(const std::string& file) {
+  fs::path dir = fs::path(file).parent_path();
+  std::string leaf = dir.filename().string();
+  if (leaf == "scenes" || leaf == "prefabs") dir = dir.parent_path();
+  return dir.empty() ? std::string(".") : dir.string();
+}
+
+void LoadSession::Fail(const Scope& scope, const std::string& objectPath,
+                       const std::string& field, const std::string& problem) const {
+  std::string msg = scope.path;
+  if (!objectPath.empty()) msg += ": " + objectPath;
+  if (!field.empty()) msg += ": " + field;
+  throw std::runtime_error(msg + ": " + problem);
+}
+
+std::shared_ptr<const json> LoadSession::ParseFile(std::string_view text,
+                                                   const std::string& path) {
+  try {
+    return std::make_shared<const json>(json::parse(text.begin(), text.end()));
+  } catch (const json::parse_error& e) {
+    size_t end = std::min(e.byte, text.size());
+    size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + end, '\n'));
+    std::string what = e.what();
+    auto at = what.find("] ");
+    if (at != std::string::npos) what = what.substr(at + 2);
+    throw std::runtime_error(path + ":" + std::to_string(line) + ": not valid JSON: " + what);
+  }
+}
+
+std::shared_ptr<const json> LoadSession::CachedFile(const std::string& path, bool mustExist) {
+  std::string key = Key(path);
+  if (auto it = files_.find(key); it != files_.end()) return it->second;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (mustExist) throw std::runtime_error(path + ": cannot be read");
+    return nullptr;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  auto doc = ParseFile(text.str(), path);
+  files_[key] = doc;
+  return doc;
+}
+
+LoadSession::Scope& LoadSession::NewScope(const Scope* from, std::string path,
+                                          std::shared_ptr<const json> doc) {
+  Scope s;
+  s.assetRoot = from ? from->assetRoot : AssetRootOf(path);
+  s.main = from && from->main;
+  s.path = std::move(path);
+  s.doc = std::move(doc);
+  scopes_.push_back(std::move(s));
+  return scopes_.back();
+}
+
+std::vector<std::string> LoadSession::LookupRoots(const Scope& from) const {
+  std::vector<std::string> roots{from.assetRoot};
+  if (Key(GameRoot()) != Key(from.assetRoot)) roots.push_back(GameRoot());
+  return roots;
+}
+
+GameObject* LoadSession::LoadMain(std::string_view text, const std::string& path) {
+  auto doc = ParseFile(text, path);
+  Scope& scope = NewScope(nullptr, path, doc);
+  scope.main = true;
+  const json* format = Member(*doc, "format");
+  if (!doc->is_object()) Fail(scope, "", "", "expected a scene or prefab object");
+  if (!format || !format->is_string())
+    Fail(scope, "", "format", "missing format tag (\"" + std::string(kSceneFormat) + "\")");
+  if (*format == kPrefabFormat) {
+    GameObject* root = ReadPrefabDoc(scope);
+    prefabs_[Key(path)] = root;
+    return root;
+  }
+  if (*format != kSceneFormat)
+    Fail(scope, "", "format", "unknown format tag " + QuoteJson(*format) + " (expected \"" +
+                                  kSceneFormat + "\" or \"" + kPrefabFormat + "\")");
+  ReadSceneDoc(scope);
+  return nullptr;
+}
+
+void LoadSession::ReadSceneDoc(Scope& scope) {
+  const json& doc = *scope.doc;
+  for (const auto& [key, value] : doc.items()) {
+    if (key == "format" || key == "name" || key == "objects") continue;
+    if ((key == "prefabs" || key == "assets") && value.is_object()) continue;
+    if (key == "prefabs" || key == "assets") Fail(scope, "", key, "expected an object");
+    if (key != "layers") Fail(scope, "", "", "a scene has no key \"" + key + "\"");
+    if (!value.is_object()) Fail(scope, "", "layers", "expected {\"8\": \"Name\", ...}");
+    for (const auto& [number, name] : value.items()) {
+      int layer = -1;
+      if (number.size() <= 2 && !number.empty() &&
+          number.find_first_not_of("0123456789") == std::string::npos)
+        layer = std::stoi(number);
+      if (layer < 0 || layer >= Layers::kCount || !name.is_string())
+        Fail(scope, "", "layers." + number, "expected a layer 0..31 with a name text");
+      Layers::Set(layer, name.get<std::string>());
+    }
+  }
+  const json* objects = Member(doc, "objects");
+  if (!objects) return;
+  if (!objects->is_array()) Fail(scope, "", "objects", "expected a list of objects");
+  scope_ = &scope;
+  for (const json& o : *objects) ReadObject(o, nullptr, false, "", 0);
+}
+
+GameObject* LoadSession::ReadPrefabDoc(Scope& scope) {
+  const json& doc = *scope.doc;
+  if (!doc.is_object() || Member(doc, "format") == nullptr || doc["format"] != kPrefabFormat)
+    Fail(scope, "", "format", std::string("expected the format tag \"") + kPrefabFormat + "\"");
+  for (const auto& [key, value] : doc.items()) {
+    if (key == "format" || key == "name" || key == "object") continue;
+    if ((key == "prefabs" || key == "assets") && value.is_object()) continue;
+    Fail(scope, "", key, "a prefab has no key \"" + key + "\" of this form");
+  }
+  const json* object = Member(doc, "object");
+  if (!object) Fail(scope, "", "object", "a prefab needs its \"object\"");
+  Scope* outer = scope_;
+  scope_ = &scope;
+  GameObject& root = ReadObject(*object, nullptr, true, "", 0);
+  scope.prefabRoot = &root;
+  scope_ = outer;
+  return &root;
+}
+
+GameObject& LoadSession::Prefab(const std::string& name, const Scope& from,
+                                const std::string& objectPath, const std::string& field) {
+  const json* inlined = Member(*from.doc, "prefabs");
+  inlined = inlined ? Member(*inlined, name) : nullptr;
+  if (inlined) {
+    std::string key = Key(from.path) + "#" + name;
+    if (auto it = prefabs_.find(key); it != prefabs_.end()) return *it->second;
+    Scope& scope = NewScope(&from, from.path, from.doc);
+    Scope* outer = scope_;
+    scope_ = &scope;
+    GameObject& root = ReadObject(*inlined, nullptr, true, "", 0);
+    scope_ = outer;
+    scope.prefabRoot = &root;
+    prefabs_[key] = &root;
+    return root;
+  }
+  for (const std::string& root : LookupRoots(from)) {
+    std::string file = root + "/prefabs/" + name + ".json";
+    if (!IsFile(file)) continue;
+    std::string key = Key(file);
+    if (auto it = prefabs_.find(key); it != prefabs_.end()) return *it->second;
+    Scope& scope = NewScope(nullptr, file, CachedFile(file, true));
+    GameObject* made = ReadPrefabDoc(scope);
+    prefabs_[key] = made;
+    return *made;
+  }
+  Fail(from, objectPath, field, "no prefab called \"" + name + "\"");
+}
+
+const json* LoadSession::FindAsset(const std::string& section, const std::string& name,
+                                   const Scope& from) {
+  auto lookIn = [&](const json* assets) -> const json* {
+    const json* s = assets ? Member(*assets, section) : nullptr;
+    return s ? Member(*s, name) : nullptr;
+  };
+  if (const json* own = lookIn(Member(*from.doc, "assets"))) return own;
+  for (const std::string& root : LookupRoots(from)) {
+    auto file = CachedFile(root + "/assets.json", false);
+    if (const json* found = file ? lookIn(file.get()) : nullptr) return found;
+  }
+  return nullptr;
+}
+
+void LoadSession::LoadAsset(const AssetKind& kind, void* value, const std::string& text,
+                            const std::string& field) {
+  std::string error;
+  size_t colon = text.find(':');
+  if (colon == std::string::npos) {
+    if (!kind.loadText)
+      throw LoadError(field, "expected \"" + kind.prefix + ":Name\", got \"" + text + "\"");
+    if (!kind.loadText(value, text, error)) throw LoadError(field, error);
+    return;
+  }
+  std::string prefix = text.substr(0, colon), name = text.substr(colon + 1);
+  std::string section = kind.prefix == "*" ? SectionOf(prefix) : kind.section;
+  if ((kind.prefix != "*" && prefix != kind.prefix) || section.empty())
+    throw LoadError(field, "expected \"" + kind.prefix + ":Name\", got \"" + text + "\"");
+  const json* record = FindAsset(section, name, *scope_);
+  if (!record) throw LoadError(field, "no " + prefix + " called \"" + name + "\"");
+  if (!kind.load(value, section, name, *record, error)) throw LoadError(field, error);
+}
+
+// ---------------------------------------------------------------- objects and components
+
+GameObject& LoadSession::ReadObject(const json& o, Transform* parent, bool isTemplate,
+                                    const std::string& parentPath, int depth) {
+  if (depth > kMaxDepth)
+    Fail(*scope_, parentPath, "", "objects nested deeper than " + std::to_string(kMaxDepth));
+  if (!o.is_object()) Fail(*scope_, parentPath, "", "expected an object, got " + QuoteJson(o));
+  const json* name = Member(o, "name");
+  if (!name || !name->is_string()) Fail(*scope_, parentPath, "name", "an object needs a name");
+  std::string path = parentPath + "/" + name->get<std::string>();
+  GameObject& go = isTemplate ? world_.CreateTemplate(name->get<std::string>(), parent)
+                              : world_.CreateGameObject(name->get<std::string>(), parent);
+  loaded_.push_back({&go, path, scope_});
+  ReadObjectKeys(o, go, path);
+  if (const json* components = Member(o, "components")) {
+    if (!components->is_array()) Fail(*scope_, path, "components", "expected a list");
+    for (size_t i = 0; i < components->size(); ++i) ReadComponent((*components)[i], go, path, i);
+  }
+  if (const json* children = Member(o, "children")) {
+    if (!children->is_array()) Fail(*scope_, path, "children", "expected a list of objects");
+    for (const json& c : *children) ReadObject(c, &go.transform(), isTemplate, path, depth + 1);
+  }
+  return go;
+}
+
+void LoadSession::ReadObjectKeys(const json& o, GameObject& go, const std::string& path) {
+  for (const auto& [key, value] : o.items()) {
+    if (key == "name" || key == "components" || key == "children") continue;
+    try {
+      if (key == "tag") {
+        if (!value.is_string()) throw LoadError(key, "expected a text, got " + QuoteJson(value));
+        go.SetTag(value.get<std::string>());
+      } else if (key == "layer") {
+        int layer = value.is_number_integer() ? value.get<int>()
+                    : value.is_string()       ? Layers::NameToLayer(value.get<std::string>())
+                                              : -1;
+        if (layer < 0 || layer >= Layers::kCount || (value.is_number_integer() && value.get<long long>() != layer))
+          throw LoadError(key, "expected a layer 0..31 or a layer name, got " + QuoteJson(value));
+        go.SetLayer(layer);
+      } else if (key == "active") {
+        if (!value.is_boolean()) throw LoadError(key, "expected true or false, got " + QuoteJson(value));
+        go.SetActive(value.get<bool>());
+      } else if (key == "position" || key == "scale") {
+        Vector3 v;
+        reader_.Read(value, TypeDescOf<Vector3>(), &v, key);
+        key == "position" ? go.transform().SetLocalPosition(v) : go.transform().SetLocalScale(v);
+      } else if (key == "rotation") {
+        Quaternion q;
+        reader_.Read(value, TypeDescOf<Quaternion>(), &q, key);
+        go.transform().SetLocalRotation(q);
+      } else {
+        throw LoadError("", "an object has no key \"" + key + "\"");
+      }
+    } catch (const LoadError& e) {
+      Fail(*scope_, path, e.field(), e.what());
+    }
+  }
+}
+
+void LoadSession::ReadComponent(const json& c, GameObject& go, const std::string& path,
+                                size_t index) {
+  std::string where = "components[" + std::to_string(index) + "]";
+  if (!c.is_object()) Fail(*scope_, path, where, "expected a component object");
+  const json* typeName = Member(c, "type");
+  if (!typeName || !typeName->is_string()) Fail(*scope_, path, where, "a component needs a type");
+  const ComponentType* type = ComponentRegistry::Find(typeName->get<std::string>());
+  if (!type) Fail(*scope_, path, where, "unknown component type " + QuoteJson(*typeName));
+  if (type->name == "Transform")
+    Fail(*scope_, path, where, "the Transform is set by position, rotation and scale");
+  if (!type->create) Fail(*scope_, path, where, type->name + " cannot be made by name");
+  for (const auto& [key, value] : c.items())
+    if (key != "type" && key != "enabled" && key != "fields")
+      Fail(*scope_, path, where, "a component has no key \"" + key + "\"");
+  Component& comp = go.AddComponent(*type);
+  if (const json* enabled = Member(c, "enabled")) {
+    if (!enabled->is_boolean()) Fail(*scope_, path, type->name + ".enabled", "expected true or false");
+    comp.SetEnabled(enabled->get<bool>());
+  }
+  const json* fields = Member(c, "fields");
+  if (!fields) return;
+  const ReflectedClass* cls = ReflectedClasses::Find(*type);
+  if (!cls) {
+    if (!fields->is_object() || !fields->empty())
+      Fail(*scope_, path, type->name, type->name + " has no reflected fields");
+    return;
+  }
+  object_ = &go;
+  objectPath_ = path;
+  try {
+    reader_.ReadFields(*fields, cls->record, cls->self(comp), type->name);
+  } catch (const LoadError& e) {
+    Fail(*scope_, path, e.field(), e.what());
+  }
+}
+
+// ---------------------------------------------------------------- deferred references
+
+void LoadSession::DeferRef(RefBase& ref, const TypeDesc& type, std::string path,
+                           std::string field) {
+  refs_.push_back({&ref, &type, std::move(path), std::move(field), objectPath_, object_, scope_});
+}
+
+void LoadSession::DeferCall(PersistentCall& call, std::string path, std::string component,
+                            std::string field) {
+  calls_.push_back({&call, std::move(path), std::move(component), std::move(field), objectPath_,
+                    object_, scope_});
+}
+
+void LoadSession::ResolvePending() {
+  // Resolving may load prefabs, which add their own pending entries at the back.
+  size_t r = 0, c = 0;
+  while (r < refs_.size() || c < calls_.size()) {
+    while (r < refs_.size()) Resolve(PendingRef(refs_[r++]));
+    while (c < calls_.size()) Resolve(PendingCall(calls_[c++]));
+  }
+}
+
+GameObject* LoadSession::Target(const std::string& path, GameObject* holder, const Scope& scope,
+                                const std::string& objectPath, const std::string& field) {
+  if (path.starts_with("prefab:")) return &Prefab(path.substr(7), scope, objectPath, field);
+  GameObject* go = ObjectPath::Resolve(path, holder, world_.roots(), scope.prefabRoot);
+  if (!go) Fail(scope, objectPath, field, "no object at \"" + path + "\"");
+  return go;
+}
+
+void LoadSession::Resolve(const PendingRef& p) {
+  GameObject* go = Target(p.path, p.holder, *p.scope, p.objectPath, p.field);
+  switch (p.type->kind) {
+    case FieldKind::ObjectRef: p.ref->Reset(go); return;
+    case FieldKind::TransformRef: p.ref->Reset(&go->transform()); return;
+    default: break;
+  }
+  Component* c = p.type->pickComponent(*go);
+  if (!c) {
+    std::string wanted = p.type->name.substr(p.type->name.rfind(' ') + 1);
+    Fail(*p.scope, p.objectPath, p.field, "\"" + p.path + "\" has no " + wanted);
+  }
+  p.ref->Reset(c);
+}
+
+void LoadSession::Resolve(const PendingCall& p) {
+  GameObject* go = Target(p.path, p.holder, *p.scope, p.objectPath, p.field);
+  for (const auto& c : go->components()) {
+    if (!p.component.empty() && c->type().name != p.component) continue;
+    if (!c->type().FindMethod(p.call->method)) continue;
+    p.call->target.Reset(c.get());
+    return;
+  }
+  std::string of = p.component.empty() ? "no component" : "no " + p.component;
+  Fail(*p.scope, p.objectPath, p.field,
+       of + " of \"" + p.path + "\" has a method \"" + p.call->method + "\"");
+}
+
+// ---------------------------------------------------------------- empty references
+
+namespace {
+void CollectEmpty(const TypeDesc& type, void* value, const std::string& field, bool optional,
+                  const std::string& where, std::vector<std::string>& out) {
+  switch (type.kind) {
+    case FieldKind::ObjectRef:
+    case FieldKind::TransformRef:
+    case FieldKind::ComponentRef:
+      if (!optional && !*type.ref(value)) out.push_back(where + ": " + field + ": empty reference");
+      return;
+    case FieldKind::List:
+      for (size_t i = 0, n = type.size(value); i < n; ++i)
+        CollectEmpty(*type.element, type.at(value, i), field + "[" + std::to_string(i) + "]",
+                     optional, where, out);
+      return;
+    case FieldKind::Record:
+      for (const FieldDesc& f : type.record->fields)
+        CollectEmpty(*f.type, f.at(value), field + "." + f.name, optional || f.optional, where,
+                     out);
+      return;
+    default: return;
+  }
+}
+}  // namespace
+
+std::vector<std::string> LoadSession::EmptyReferences() const {
+  std::vector<std::string> out;
+  for (const Loaded& l : loaded_) {
+    if (!l.scope->main) continue;
+    for (const auto& c : l.object->components()) {
+      const ReflectedClass* cls = ReflectedClasses::Find(c->type());
+      if (!cls) continue;
+      void* self = cls->self(*c);
+      for (const FieldDesc& f : cls->record.fields)
+        CollectEmpty(*f.type, f.at(self), c->type().name + "." + f.name, f.optional,
+                     l.scope->path + ": " + l.path, out);
+    }
+  }
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+#pragma once
+// LoadSession: one load of a scene or prefab file into a World, with every prefab and asset
+// file it pulls in. Objects are made first; references and persistent listeners are resolved
+// afterwards (ResolvePending), so they may point anywhere in the tree. Any problem throws
+// std::runtime_error with the whole message ("file: /Object/Path: Type.field: problem").
+// Used by SceneLoader inside a World::LoadScope, which drops everything on failure.
+//
+// Sections: files and lookups | objects and components | deferred references | empty refs.
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/serialization/FieldReader.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class World;
+
+class LoadSession final : public FieldReader::Context {
+ public:
+  explicit LoadSession(World& world) : world_(world), reader_(*this) {}
+
+  /// Reads a scene or prefab file's text; `path` names it and anchors its lookups.
+  /// Returns the template root for a prefab, nullptr for a scene.
+  GameObject* LoadMain(std::string_view text, const std::string& path);
+  /// Resolves every reference and listener made so far (loading the prefabs they name).
+  void ResolvePending();
+  /// "file: /Path: Type.field: empty reference" for each reference field of the main file's
+  /// objects that is left empty (fields marked Optional are skipped).
+  std::vector<std::string> EmptyReferences() const;
+
+  /// The game's own asset folder (assets/), the last place names are looked up.
+  static void SetGameAssetRoot(std::string dir);
+  static const std::string& GameAssetRoot();
+  /// The folder above `file`'s scenes/ or prefabs/ folder, else the file's own folder.
+  static std::string AssetRootOf(const std::string& file);
+
+  // FieldReader::Context
+  void DeferRef(RefBase& ref, const TypeDesc& type, std::string path, std::string field) override;
+  void DeferCall(PersistentCall& call, std::string path, std::string component,
+                 std::string field) override;
+  void LoadAsset(const AssetKind& kind, void* value, const std::string& text,
+                 const std::string& field) override;
+
+ private:
+  /// A file, or one prefab inside a file: where names are looked up and "/" starts.
+  struct Scope {
+    std::string path;       // the file, for messages
+    std::string assetRoot;  // its asset root folder
+    std::shared_ptr<const nlohmann::json> doc;
+    GameObject* prefabRoot = nullptr;  // set for prefabs: "/..." starts here
+    bool main = false;                 // the file being loaded or validated
+  };
+  struct PendingRef {
+    RefBase* ref;
+    const TypeDesc* type;
+    std::string path, field, objectPath;
+    GameObject* holder;
+    const Scope* scope;
+  };
+  struct PendingCall {
+    PersistentCall* call;
+    std::string path, component, field, objectPath;
+    GameObject* holder;
+    const Scope* scope;
+  };
+  struct Loaded {
+    GameObject* object;
+    std::string path;
+    const Scope* scope;
+  };
+
+  // files and lookups
+  std::shared_ptr<const nlohmann::json> ParseFile(std::string_view text, const std::string& path);
+  std::shared_ptr<const nlohmann::json> CachedFile(const std::string& path, bool mustExist);
+  Scope& NewScope(const Scope* from, std::string path, std::shared_ptr<const nlohmann::json> doc);
+  void ReadSceneDoc(Scope& scope);
+  GameObject* ReadPrefabDoc(Scope& scope);
+  GameObject& Prefab(const std::string& name, const Scope& from, const std::string& objectPath,
+                     const std::string& field);
+  const nlohmann::json* FindAsset(const std::string& section, const std::string& name,
+                                  const Scope& from);
+  std::vector<std::string> LookupRoots(const Scope& from) const;
+  [[noreturn]] void Fail(const Scope& scope, const std::string& objectPath,
+                         const std::string& field, const std::string& problem) const;
+
+  // objects and components
+  GameObject& ReadObject(const nlohmann::json& o, Transform* parent, bool isTemplate,
+                         const std::string& parentPath, int depth);
+  void ReadObjectKeys(const nlohmann::json& o, GameObject& go, const std::string& path);
+  void ReadComponent(const nlohmann::json& c, GameObject& go, const std::string& path,
+                     size_t index);
+
+  // deferred references
+  void Resolve(const PendingRef& p);
+  void Resolve(const PendingCall& p);
+  GameObject* Target(const std::string& path, GameObject* holder, const Scope& scope,
+                     const std::string& objectPath, const std::string& field);
+
+  World& world_;
+  FieldReader reader_;
+  std::deque<Scope> scopes_;
+  Scope* scope_ = nullptr;            // the scope being read
+  GameObject* object_ = nullptr;      // the object whose fields are being read
+  std::string objectPath_;            // its path, for messages
+  std::map<std::string, GameObject*> prefabs_;  // by source ("file" or "file#Name")
+  std::map<std::string, std::shared_ptr<const nlohmann::json>> files_;  // parsed, by path
+  std::vector<PendingRef> refs_;
+  std::vector<PendingCall> calls_;
+  std::vector<Loaded> loaded_;
+};
+
+}  // namespace engine

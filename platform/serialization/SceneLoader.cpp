@@ -1,0 +1,77 @@
+#include "platform/serialization/SceneLoader.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/core/World.h"
+#include "platform/serialization/LoadSession.h"
+
+namespace engine {
+namespace {
+bool ReadText(const std::string& path, std::string& text, LoadResult& result) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    result.error = path + ": cannot be read";
+    return false;
+  }
+  std::stringstream s;
+  s << in.rdbuf();
+  text = s.str();
+  return true;
+}
+
+LoadResult Load(World& world, std::string_view text, const std::string& path, bool validate) {
+  LoadResult result;
+  World::LoadScope scope(world);
+  try {
+    LoadSession session(world);
+    result.root = session.LoadMain(text, path);
+    session.ResolvePending();
+    if (validate) result.emptyReferences = session.EmptyReferences();
+  } catch (const std::exception& e) {
+    result.error = e.what();
+    result.root = nullptr;
+  }
+  // A check never wakes anything: game components' Awake could act on the world.
+  if (validate || !result.ok()) {
+    scope.Abandon();
+    result.root = nullptr;
+  }
+  return result;
+}
+}  // namespace
+
+LoadResult SceneLoader::LoadFile(World& world, const std::string& path) {
+  LoadResult result;
+  std::string text;
+  if (!ReadText(path, text, result)) return result;
+  return Load(world, text, path, false);
+}
+
+LoadResult SceneLoader::LoadText(World& world, std::string_view text, const std::string& path) {
+  return Load(world, text, path, false);
+}
+
+LoadResult SceneLoader::Validate(const std::string& path) {
+  LoadResult result;
+  std::string text;
+  if (!ReadText(path, text, result)) return result;
+  return ValidateText(text, path);
+}
+
+LoadResult SceneLoader::ValidateText(std::string_view text, const std::string& path) {
+  World* previous = World::CurrentOrNull();
+  LoadResult result;
+  {
+    World scratch;
+    result = Load(scratch, text, path, true);
+  }
+  if (previous) previous->MakeCurrent();
+  return result;
+}
+
+void SceneLoader::SetGameAssetRoot(std::string dir) { LoadSession::SetGameAssetRoot(std::move(dir)); }
+const std::string& SceneLoader::GameAssetRoot() { return LoadSession::GameAssetRoot(); }
+
+}  // namespace engine
