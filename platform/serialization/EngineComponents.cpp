@@ -2,6 +2,7 @@
 
 #include "platform/core/Transform.h"
 #include "platform/core/TypeOf.h"
+#include "platform/physics/PhysicsComponents.h"
 
 namespace engine {
 
@@ -11,6 +12,7 @@ void RegisterEngineComponents() {
   done = true;
   RegisterComponent<Transform>();
   // Each module's registration function, one line each:
+  RegisterPhysicsComponents();
 }
 
 }  // namespace engine

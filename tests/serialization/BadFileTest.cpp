@@ -1,0 +1,180 @@
+// Files that must not load: each gives one message naming the file, the object path and the
+// field, and leaves the world without a single object from it.
+#include <gtest/gtest.h>
+
+#include "platform/core/World.h"
+#include "platform/serialization/SceneLoader.h"
+#include "serialization/Probes.h"
+
+using namespace engine;
+
+namespace {
+struct BadCase {
+  const char* what;
+  const char* objects;   // the "objects" list, or a whole file when it starts with '!'
+  const char* message;   // expected part of the message
+};
+
+std::string Scene(const char* objects) {
+  if (objects[0] == '!') return objects + 1;
+  return std::string(R"({"format": "marchline-scene/1", "objects": [)") + objects + "]}";
+}
+
+std::string KindsObject(const char* fields) {
+  return std::string(R"({"name": "A", "components": [{"type": "probe::Kinds", "fields": {)") +
+         fields + "}}]}, {\"name\": \"B\"}";
+}
+
+const BadCase kCases[] = {
+    {"not JSON", "!{\"format\": ", "bad.json:1: not valid JSON"},
+    {"not JSON, line known", "!{\n\"format\": \"marchline-scene/1\",\n\"objects\": [,]\n}",
+     "bad.json:3: not valid JSON"},
+    {"not an object", "![1, 2]", "bad.json: expected a scene or prefab object"},
+    {"no format tag", "!{\"objects\": []}", "bad.json: format: missing format tag"},
+    {"unknown format tag", "!{\"format\": \"marchline-scene/9\"}",
+     "bad.json: format: unknown format tag \"marchline-scene/9\""},
+    {"unknown component type", R"({"name": "A", "components": [{"type": "Nope"}]})",
+     "bad.json: /A: components[0]: unknown component type \"Nope\""},
+    {"unknown object key", R"({"name": "A", "colour": 1})",
+     "bad.json: /A: an object has no key \"colour\""},
+    {"object without a name", R"({"tag": "x"})", "bad.json: name: an object needs a name"},
+    {"layer out of range", R"({"name": "A", "layer": 40})", "bad.json: /A: layer: expected a layer"},
+    {"unknown layer name", R"({"name": "A", "layer": "Nowhere"})", "bad.json: /A: layer:"},
+    {"position of two numbers", R"({"name": "A", "position": [1, 2]})",
+     "bad.json: /A: position: expected [x, y, z], got [1,2]"},
+    {"unknown field", nullptr, "bad.json: /A: probe::Kinds.nope: probe::Kinds has no field \"nope\""},
+    {"unknown enum member", nullptr,
+     "bad.json: /A: probe::Kinds.mode: probe::Mode has no member \"Fly\""},
+    {"unknown flag", nullptr, "bad.json: /A: probe::Kinds.perks[1]: probe::Perk has no flag \"Fast\""},
+    {"text for a number", nullptr, "bad.json: /A: probe::Kinds.count: expected a whole number, got \"many\""},
+    {"fraction for an int", nullptr, "bad.json: /A: probe::Kinds.count: expected a whole number, got 1.5"},
+    {"number for a bool", nullptr, "bad.json: /A: probe::Kinds.on: expected true or false, got 1"},
+    {"wrong type inside a record", nullptr, "bad.json: /A: probe::Kinds.rows[1].cost: expected a whole number"},
+    {"unknown record field", nullptr, "bad.json: /A: probe::Kinds.rows[0].price: probe::Row has no field \"price\""},
+    {"fixed array of the wrong length", nullptr,
+     "bad.json: /A: probe::Kinds.triple: expected a list of 3 values, got 1"},
+    {"unknown reference", nullptr, "bad.json: /A: probe::Kinds.object: no object at \"/Nowhere\""},
+    {"reference to an object without the component", nullptr,
+     "bad.json: /A: probe::Kinds.target: \"/B\" has no probe::Target"},
+    {"number for a reference", nullptr,
+     "bad.json: /A: probe::Kinds.place: expected a path, \"prefab:Name\" or null, got 3"},
+    {"unknown prefab", nullptr, "bad.json: /A: probe::Kinds.prefab: no prefab called \"Ghost\""},
+    {"unknown asset", nullptr, "bad.json: /A: probe::Kinds.tint: no material called \"Ghost\""},
+    {"asset of another kind", nullptr,
+     "bad.json: /A: probe::Kinds.tint: expected \"material:Name\", got \"sound:Red\""},
+    {"listener method missing", nullptr,
+     "bad.json: /A: probe::Kinds.onDone[0]: no component of \"/B\" has a method \"Nope\""},
+    {"listener without target", nullptr, "bad.json: /A: probe::Kinds.onDone[0].target: expected a path"},
+    {"bad field deep in the tree",
+     R"({"name": "A", "children": [{"name": "B", "components": [{"type": "probe::Kinds", "fields": {"count": "x"}}]}]})",
+     "bad.json: /A/B: probe::Kinds.count: expected a whole number"},
+    {"component key unknown", R"({"name": "A", "components": [{"type": "probe::Target", "field": {}}]})",
+     "bad.json: /A: components[0]: a component has no key \"field\""},
+    {"Transform as a component", R"({"name": "A", "components": [{"type": "Transform"}]})",
+     "bad.json: /A: components[0]: the Transform is set by position, rotation and scale"},
+};
+
+// Field values for the cases above that leave `objects` null, in the same order.
+const std::pair<const char*, const char*> kFieldCases[] = {
+    {"unknown field", R"("nope": 1)"},
+    {"unknown enum member", R"("mode": "Fly")"},
+    {"unknown flag", R"("perks": ["Speed", "Fast"])"},
+    {"text for a number", R"("count": "many")"},
+    {"fraction for an int", R"("count": 1.5)"},
+    {"number for a bool", R"("on": 1)"},
+    {"wrong type inside a record", R"("rows": [{"cost": 1}, {"cost": "x"}])"},
+    {"unknown record field", R"("rows": [{"price": 1}])"},
+    {"fixed array of the wrong length", R"("triple": [1])"},
+    {"unknown reference", R"("object": "/Nowhere")"},
+    {"reference to an object without the component", R"("target": "/B")"},
+    {"number for a reference", R"("place": 3)"},
+    {"unknown prefab", R"("prefab": "prefab:Ghost")"},
+    {"unknown asset", R"("tint": "material:Ghost")"},
+    {"asset of another kind", R"("tint": "sound:Red")"},
+    {"listener method missing", R"("onDone": [{"target": "/B", "method": "Nope"}])"},
+    {"listener without target", R"("onDone": [{"method": "Hit"}])"},
+};
+
+std::string FileOf(const BadCase& c) {
+  if (c.objects) return Scene(c.objects);
+  for (const auto& [what, fields] : kFieldCases)
+    if (std::string(what) == c.what) return Scene(KindsObject(fields).c_str());
+  ADD_FAILURE() << "no fields for " << c.what;
+  return "";
+}
+
+class BadFileTest : public ::testing::TestWithParam<BadCase> {
+ protected:
+  void SetUp() override { probe::RegisterProbes(); }
+};
+}  // namespace
+
+TEST_P(BadFileTest, FailsWithOneMessageAndLoadsNothing) {
+  const BadCase& c = GetParam();
+  World world;
+  LoadResult r = SceneLoader::LoadText(world, FileOf(c), "bad.json");
+  EXPECT_FALSE(r.ok());
+  EXPECT_NE(r.error.find(c.message), std::string::npos) << "got: " << r.error;
+  EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
+  EXPECT_EQ(world.objectCount(), 0u);
+  EXPECT_EQ(r.root, nullptr);
+}
+
+TEST_P(BadFileTest, ValidateReportsTheSameMessage) {
+  const BadCase& c = GetParam();
+  LoadResult r = SceneLoader::ValidateText(FileOf(c), "bad.json");
+  EXPECT_NE(r.error.find(c.message), std::string::npos) << "got: " << r.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadFileTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) {
+                           std::string n;
+                           for (const char* p = info.param.what; *p; ++p)
+                             n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           return n;
+                         });
+
+TEST(BadFile, AFailedLoadLeavesEarlierObjectsAlone) {
+  probe::RegisterProbes();
+  World world;
+  world.CreateGameObject("Kept");
+  LoadResult r = SceneLoader::LoadText(
+      world, Scene(R"({"name": "A", "children": [{"name": "B"}]}, {"name": "C", "bad": 1})"),
+      "bad.json");
+  EXPECT_FALSE(r.ok());
+  ASSERT_EQ(world.roots().size(), 1u);
+  EXPECT_EQ(world.roots()[0]->gameObject().name(), "Kept");
+}
+
+TEST(BadFile, MissingFileIsNamed) {
+  World world;
+  LoadResult r = SceneLoader::LoadFile(world, "/nonexistent/scene.json");
+  EXPECT_EQ(r.error, "/nonexistent/scene.json: cannot be read");
+}
+
+TEST(Validate, ListsEmptyReferencesButNotOptionalOnes) {
+  probe::RegisterProbes();
+  LoadResult r = SceneLoader::ValidateText(
+      Scene(R"({"name": "A", "components": [{"type": "probe::Kinds", "fields": {
+                 "object": "/A", "places": ["/A", null], "rows": [{"marker": null}]}}]})"),
+      "v.json");
+  ASSERT_TRUE(r.ok()) << r.error;
+  auto has = [&](const std::string& line) {
+    return std::find(r.emptyReferences.begin(), r.emptyReferences.end(), line) !=
+           r.emptyReferences.end();
+  };
+  EXPECT_TRUE(has("v.json: /A: probe::Kinds.place: empty reference"));
+  EXPECT_TRUE(has("v.json: /A: probe::Kinds.places[1]: empty reference"));
+  EXPECT_TRUE(has("v.json: /A: probe::Kinds.rows[0].marker: empty reference"));
+  EXPECT_FALSE(has("v.json: /A: probe::Kinds.object: empty reference"));
+  EXPECT_FALSE(has("v.json: /A: probe::Kinds.spare: empty reference"));  // Optional
+}
+
+TEST(Validate, WakesNothing) {
+  probe::RegisterProbes();
+  World world;
+  LoadResult r = SceneLoader::ValidateText(Scene(R"({"name": "A"})"), "v.json");
+  EXPECT_TRUE(r.ok());
+  EXPECT_EQ(world.objectCount(), 0u);
+  EXPECT_EQ(&World::Current(), &world);
+}
