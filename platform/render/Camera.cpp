@@ -1,10 +1,19 @@
 #include "platform/render/Camera.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "platform/core/World.h"
 
 namespace engine {
+
+Camera::Camera(const Camera& other)
+    : Behaviour(other),
+      fieldOfView(other.fieldOfView),
+      nearClipPlane(other.nearClipPlane),
+      farClipPlane(other.farClipPlane),
+      backgroundColor(other.backgroundColor) {}
 
 Camera* Camera::main() {
   for (GameObject* go : World::Current().FindGameObjectsWithTag("MainCamera"))
@@ -36,6 +45,27 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
   float ny = local.y / (local.z * tanHalf);
   return {(nx + 1.0f) * 0.5f * static_cast<float>(Screen::width()),
           (ny + 1.0f) * 0.5f * static_cast<float>(Screen::height()), local.z};
+}
+
+void Camera::AddCommandBuffer(CameraEvent event, CommandBufferPtr buffer) {
+  assert(buffer && "Camera::AddCommandBuffer needs a command list");
+  attached_.push_back({event, std::move(buffer)});
+}
+
+void Camera::RemoveCommandBuffer(CameraEvent event, const CommandBufferPtr& buffer) {
+  std::erase_if(attached_,
+                [&](const Attached& a) { return a.event == event && a.buffer == buffer; });
+}
+
+void Camera::RemoveCommandBuffers(CameraEvent event) {
+  std::erase_if(attached_, [&](const Attached& a) { return a.event == event; });
+}
+
+std::vector<CommandBufferPtr> Camera::GetCommandBuffers(CameraEvent event) const {
+  std::vector<CommandBufferPtr> out;
+  for (const auto& a : attached_)
+    if (a.event == event) out.push_back(a.buffer);
+  return out;
 }
 
 }  // namespace engine

@@ -2,7 +2,12 @@
 
 #include "platform/core/Transform.h"
 #include "platform/core/TypeOf.h"
+#include "platform/animation/AnimationComponents.h"
+#include "platform/audio/AudioComponents.h"
 #include "platform/physics/PhysicsComponents.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/sdk/SdkDumpSections.h"
+#include "platform/ui/UiComponents.h"
 
 namespace engine {
 
@@ -13,6 +18,11 @@ void RegisterEngineComponents() {
   RegisterComponent<Transform>();
   // Each module's registration function, one line each:
   RegisterPhysicsComponents();
+  RegisterRenderComponents();
+  RegisterUiComponents();
+  RegisterAudioComponents();
+  RegisterAnimationComponents();
+  sdk::RegisterSdkDumpSections();
 }
 
 }  // namespace engine

@@ -1,0 +1,92 @@
+#pragma once
+// AssetRecord: reading one asset record of assets.json ({"shader": ..., "color": [...]}) with
+// messages that name the field. Used by Material, Mesh and AudioClip FromRecord.
+//
+// Assets loaded by name are shared: the same name with the same record gives the same object
+// (Cached), so renderers that name "material:Red" share one Material, as the scene intends.
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/core/Color.h"
+#include "platform/serialization/AssetKind.h"
+
+namespace engine {
+
+class AssetRecord {
+ public:
+  /// A bad record; the message starts with the field's path inside the record.
+  struct Error : std::runtime_error {
+    using std::runtime_error::runtime_error;
+  };
+
+  /// Between `lo` and `hi` numbers.
+  static std::vector<float> Numbers(const nlohmann::json& v, const std::string& where, size_t lo,
+                                    size_t hi);
+  static Color ToColor(const std::vector<float>& n);
+  /// `v` itself, when it is an object.
+  static const nlohmann::json& Object(const nlohmann::json& v, const std::string& where);
+  /// The text under `key` (required).
+  static std::string Text(const nlohmann::json& record, const char* key, const std::string& where);
+  /// The number under `key`, or `fallback` when absent.
+  static float Number(const nlohmann::json& record, const char* key, float fallback,
+                      const std::string& where);
+
+  /// Runs `make`, turning an Error into `error` and an empty result.
+  template <class T>
+  static std::shared_ptr<T> Catch(std::string& error,
+                                  const std::function<std::shared_ptr<T>()>& make) {
+    try {
+      return make();
+    } catch (const Error& e) {
+      error = e.what();
+      return nullptr;
+    }
+  }
+
+  /// The asset made earlier for `section`/`name` with an equal record, else `make()` (kept).
+  template <class T>
+  static std::shared_ptr<T> Cached(const std::string& section, const std::string& name,
+                                   const nlohmann::json& record,
+                                   const std::function<std::shared_ptr<T>()>& make) {
+    auto& slot = CacheSlot(section + "\n" + name + "\n" + record.dump());
+    if (auto hit = std::static_pointer_cast<T>(slot)) return hit;
+    auto made = make();
+    if (made) slot = made;
+    return made;
+  }
+
+  template <class T>
+  using Reader = std::shared_ptr<T> (*)(const std::string&, const nlohmann::json&, std::string&);
+
+  /// The asset kind of a shared_ptr<T> field: "prefix:Name" loads through `read` (Cached),
+  /// dumps as "prefix:" + nameOf(asset), JSON null empties it.
+  template <class T>
+  static AssetKind MakeKind(std::string prefix, std::string section, Reader<T> read,
+                            std::string (*nameOf)(const T&)) {
+    using Ptr = std::shared_ptr<T>;
+    AssetKind k;
+    k.prefix = prefix;
+    k.section = std::move(section);
+    k.load = [read](void* value, const std::string& sec, const std::string& name,
+                    const nlohmann::json& record, std::string& error) {
+      auto made = Cached<T>(sec, name, record, [&] { return read(name, record, error); });
+      *static_cast<Ptr*>(value) = made;
+      return made != nullptr;
+    };
+    k.clear = [](void* value) { static_cast<Ptr*>(value)->reset(); };
+    k.name = [prefix, nameOf](const void* value) {
+      const Ptr& a = *static_cast<const Ptr*>(value);
+      return a ? prefix + ":" + nameOf(*a) : std::string();
+    };
+    return k;
+  }
+
+ private:
+  static std::shared_ptr<void>& CacheSlot(const std::string& key);
+};
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#include "platform/ui/RectTransform.h"
+
+#include "platform/core/Transform.h"
+#include "platform/ui/Canvas.h"
+
+namespace engine {
+namespace {
+Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
+Vector2 LerpEach(Vector2 a, Vector2 b, Vector2 t) {
+  return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y};
+}
+}  // namespace
+
+Vector2 RectTransform::offsetMin() const { return anchoredPosition - Mul(sizeDelta, pivot); }
+
+Vector2 RectTransform::offsetMax() const {
+  return anchoredPosition + Mul(sizeDelta, Vector2::one() - pivot);
+}
+
+void RectTransform::SetOffsetMin(Vector2 value) {
+  Vector2 change = value - offsetMin();
+  sizeDelta -= change;
+  anchoredPosition += Mul(change, Vector2::one() - pivot);
+}
+
+void RectTransform::SetOffsetMax(Vector2 value) {
+  Vector2 change = value - offsetMax();
+  sizeDelta += change;
+  anchoredPosition += Mul(change, pivot);
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Vector2 size) {
+  Vector2 parent = ParentCanvasRect().size();
+  sizeDelta = size - Mul(parent, anchorMax - anchorMin);
+}
+
+RectTransform* RectTransform::parentRect() const {
+  for (Transform* t = transform().parent(); t; t = t->parent())
+    if (auto* r = t->gameObject().GetComponent<RectTransform>()) return r;
+  return nullptr;
+}
+
+bool RectTransform::IsOverlayRoot() const {
+  const Canvas* c = GetComponent<Canvas>();
+  return c && !c->isWorldSpace() && !parentRect();
+}
+
+Rect RectTransform::ParentCanvasRect() const {
+  if (RectTransform* p = parentRect()) return p->CanvasRect();
+  Vector2 size = Canvas::ReferenceSize();
+  return {0, 0, size.x, size.y};
+}
+
+Rect RectTransform::rect() const {
+  Rect r = CanvasRect();
+  return {-pivot.x * r.width, -pivot.y * r.height, r.width, r.height};
+}
+
+Rect RectTransform::CanvasRect() const {
+  Rect parent = ParentCanvasRect();
+  if (IsOverlayRoot()) return parent;
+  Vector2 size = Mul(parent.size(), anchorMax - anchorMin) + sizeDelta;
+  Vector2 pivotAt =
+      parent.min() + Mul(parent.size(), LerpEach(anchorMin, anchorMax, pivot)) + anchoredPosition;
+  Vector2 lo = pivotAt - Mul(size, pivot);
+  return {lo.x, lo.y, size.x, size.y};
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+// RectTransform: the rectangle of an interface element, beside its Transform, relative to the
+// rectangle of the nearest RectTransform above it (or the overlay canvas area).
+//
+// Anchors are fractions (0..1) of the parent rectangle; the element's size is the anchored
+// span plus `sizeDelta`, and its `pivot` (fractions of its own size) sits at the anchor point
+// chosen by the pivot, moved by `anchoredPosition`. offsetMin/offsetMax are the lower-left and
+// upper-right edges relative to their anchors; setting one moves only that edge.
+#include "platform/core/Component.h"
+#include "platform/core/Vector.h"
+#include "platform/ui/Rect.h"
+
+namespace engine {
+
+template <class T>
+class Reflection;
+
+class RectTransform : public Component {
+ public:
+  /// Scene fields (see Reflection.h).
+  static void Reflect(Reflection<RectTransform>& r);
+  Vector2 anchorMin{0.5f, 0.5f};
+  Vector2 anchorMax{0.5f, 0.5f};
+  Vector2 anchoredPosition;
+  Vector2 sizeDelta{100, 100};
+  Vector2 pivot{0.5f, 0.5f};
+
+  Vector2 offsetMin() const;
+  Vector2 offsetMax() const;
+  void SetOffsetMin(Vector2 value);
+  void SetOffsetMax(Vector2 value);
+  void SetSizeWithCurrentAnchors(Vector2 size);
+
+  /// The rectangle in its own space: the pivot is the origin.
+  Rect rect() const;
+  /// The rectangle in units of the root canvas, from its lower-left corner. A root with a
+  /// Canvas (overlay) covers the whole canvas area.
+  Rect CanvasRect() const;
+  /// The RectTransform above this one, or nullptr at the root of an interface.
+  RectTransform* parentRect() const;
+
+ private:
+  bool IsOverlayRoot() const;
+  Rect ParentCanvasRect() const;
+};
+
+}  // namespace engine
