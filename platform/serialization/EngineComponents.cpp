@@ -4,6 +4,7 @@
 #include "platform/core/TypeOf.h"
 #include "platform/animation/AnimationComponents.h"
 #include "platform/audio/AudioComponents.h"
+#include "platform/navigation/NavigationComponents.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/sdk/SdkDumpSections.h"
@@ -18,6 +19,7 @@ void RegisterEngineComponents() {
   RegisterComponent<Transform>();
   // Each module's registration function, one line each:
   RegisterPhysicsComponents();
+  RegisterNavigationComponents();
   RegisterRenderComponents();
   RegisterUiComponents();
   RegisterAudioComponents();

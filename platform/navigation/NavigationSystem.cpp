@@ -1,0 +1,342 @@
+#include "platform/navigation/NavigationSystem.h"
+
+#include <recastnavigation/DetourCrowd.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshSurface.h"
+#include "platform/navigation/detour/NavMeshBuilder.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace engine {
+
+using detail::NavMeshData;
+
+namespace {
+struct CrowdDeleter {
+  void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
+};
+
+// How far from the mesh an agent may stand and still join it (or be warped onto it).
+constexpr float kJoinReachSide = 2.0f;
+// How far a destination may lie from the mesh and still be walked to.
+const Vector3 kDestinationReach(50, 50, 50);
+// Crowd limit on an agent's radius: avoidance cost grows with it.
+constexpr float kMaxAgentRadius = 8.0f;
+
+Vector3 V(const float* p) { return {p[0], p[1], p[2]}; }
+
+dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) {
+  dtCrowdAgentParams p{};
+  p.radius = std::min(a.radius, kMaxAgentRadius);
+  p.height = a.height;
+  p.maxAcceleration = a.acceleration;
+  p.maxSpeed = a.isStopped ? 0 : a.speed;
+  p.collisionQueryRange = p.radius * 12;
+  p.pathOptimizationRange = p.radius * 30;
+  p.separationWeight = 2;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                  DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+  p.obstacleAvoidanceType = 3;
+  return p;
+}
+
+bool Walkable(const Collider& c, int mask) {
+  if (c.isTrigger || !c.isActiveAndEnabled()) return false;
+  if (!LayerMask::Contains(mask, c.gameObject().layer())) return false;
+  const Rigidbody* rb = c.attachedRigidbody();
+  return !rb || rb->isKinematic;
+}
+}  // namespace
+
+struct NavigationSystem::Impl {
+  World& world;
+  std::unique_ptr<NavMeshData> mesh;
+  std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
+  int capacity = 0;
+  float crowdRadius = 0;
+  std::vector<NavMeshSurface*> surfaces;
+  std::vector<NavMeshAgent*> agents;  // in the order they were enabled
+  bool buildPending = false;
+  int requests = 0;
+  int builds = 0;
+
+  explicit Impl(World& w) : world(w) {}
+
+  void Build();
+  void MakeCrowd(int capacity, float radius);
+  void EnsureCrowd();
+  int NeededCapacity() const;
+  float NeededRadius() const;
+  bool Join(NavMeshAgent& a, Vector3 at);
+  void Leave(NavMeshAgent& a);
+  void Apply(NavMeshAgent& a);
+  void Request(NavMeshAgent& a);
+  void Write(NavMeshAgent& a, float dt);
+  bool Nearest(Vector3 p, Vector3 reach, dtPolyRef* ref, Vector3* out) const;
+};
+
+// ---------------------------------------------------------------- mesh
+
+bool NavigationSystem::Impl::Nearest(Vector3 p, Vector3 reach, dtPolyRef* ref, Vector3* out) const {
+  if (!mesh) return false;
+  float pos[3] = {p.x, p.y, p.z}, ext[3] = {reach.x, reach.y, reach.z}, nearest[3];
+  dtPolyRef r = 0;
+  if (dtStatusFailed(mesh->query->findNearestPoly(pos, ext, &mesh->filter, &r, nearest)) || !r)
+    return false;
+  if (ref) *ref = r;
+  if (out) *out = V(nearest);
+  return true;
+}
+
+void NavigationSystem::Impl::Build() {
+  buildPending = false;
+  ++builds;
+  int mask = 0;
+  for (NavMeshSurface* s : surfaces) mask |= s->layerMask.value;
+  NavMeshBuildSettings settings = surfaces.empty() ? NavMeshBuildSettings{} : surfaces[0]->settings;
+  detail::NavMeshBuilder builder;
+  std::vector<Collider*> found;
+  for (Transform* root : world.roots())
+    for (Collider* c : root->gameObject().GetComponentsInChildren<Collider>())
+      if (Walkable(*c, mask)) {
+        Transform& t = c->transform();
+        builder.AddShape(c->WorldShape(), t.position(), t.rotation());
+      }
+  std::string error;
+  mesh = builder.Build(settings, &error);
+  if (!mesh) Log::Warn("navigation mesh not built: {}", error);
+  // The crowd's queries point into the old mesh: start it again and re-add every agent.
+  for (NavMeshAgent* a : agents) Leave(*a);
+  crowd.reset();
+  if (mesh) MakeCrowd(NeededCapacity(), NeededRadius());
+}
+
+void NavigationSystem::Impl::MakeCrowd(int cap, float radius) {
+  for (NavMeshAgent* a : agents) Leave(*a);
+  crowd.reset(dtAllocCrowd());
+  capacity = cap;
+  crowdRadius = radius;
+  if (!crowd->init(capacity, crowdRadius, mesh->mesh.get())) {
+    Log::Error("navigation crowd could not start ({} agents)", capacity);
+    crowd.reset();
+    return;
+  }
+  for (NavMeshAgent* a : agents) Join(*a, a->transform().position());
+}
+
+int NavigationSystem::Impl::NeededCapacity() const {
+  // Room for the next wave: grow by half again over what is needed now.
+  int cap = std::max(capacity, 64);
+  while (cap < static_cast<int>(agents.size())) cap = cap * 3 / 2;
+  return cap;
+}
+
+float NavigationSystem::Impl::NeededRadius() const {
+  float radius = std::max(crowdRadius, 1.0f);
+  for (NavMeshAgent* a : agents) radius = std::max(radius, std::min(a->radius, kMaxAgentRadius));
+  return radius;
+}
+
+void NavigationSystem::Impl::EnsureCrowd() {
+  int cap = NeededCapacity();
+  float radius = NeededRadius();
+  if (cap != capacity || radius > crowdRadius) MakeCrowd(cap, radius);
+}
+
+// ---------------------------------------------------------------- agents
+
+bool NavigationSystem::Impl::Join(NavMeshAgent& a, Vector3 at) {
+  if (!crowd) return false;
+  Vector3 reach(kJoinReachSide + a.radius, a.height + 1.0f, kJoinReachSide + a.radius);
+  Vector3 onMesh;
+  if (!Nearest(at, reach, nullptr, &onMesh)) return false;
+  dtCrowdAgentParams p = ParamsOf(a);
+  float pos[3] = {onMesh.x, onMesh.y, onMesh.z};
+  int idx = crowd->addAgent(pos, &p);
+  if (idx < 0) return false;
+  a.crowdIndex_ = idx;
+  a.appliedSpeed_ = p.maxSpeed;
+  a.appliedAcceleration_ = a.acceleration;
+  a.appliedRadius_ = a.radius;
+  a.appliedHeight_ = a.height;
+  a.transform().SetPosition(onMesh);
+  a.lastWritten_ = a.transform().position();
+  a.requestPending_ = a.wantsPath_;
+  return true;
+}
+
+void NavigationSystem::Impl::Leave(NavMeshAgent& a) {
+  if (a.crowdIndex_ < 0) return;
+  if (crowd) crowd->removeAgent(a.crowdIndex_);
+  a.crowdIndex_ = -1;
+  a.velocity_ = Vector3::zero();
+  a.hasPath_ = false;
+  a.holding_ = false;
+  a.requestPending_ = a.wantsPath_;
+}
+
+void NavigationSystem::Impl::Apply(NavMeshAgent& a) {
+  float speed = a.isStopped ? 0 : a.speed;
+  if (speed == a.appliedSpeed_ && a.acceleration == a.appliedAcceleration_ &&
+      a.radius == a.appliedRadius_ && a.height == a.appliedHeight_)
+    return;
+  dtCrowdAgentParams p = ParamsOf(a);
+  crowd->updateAgentParameters(a.crowdIndex_, &p);
+  if (a.isStopped && a.appliedSpeed_ != 0) {
+    // Stopping is at once, not a braking distance.
+    dtCrowdAgent* ag = crowd->getEditableAgent(a.crowdIndex_);
+    std::fill(ag->vel, ag->vel + 3, 0.0f);
+    std::fill(ag->dvel, ag->dvel + 3, 0.0f);
+    std::fill(ag->nvel, ag->nvel + 3, 0.0f);
+  }
+  a.appliedSpeed_ = speed;
+  a.appliedAcceleration_ = a.acceleration;
+  a.appliedRadius_ = a.radius;
+  a.appliedHeight_ = a.height;
+}
+
+void NavigationSystem::Impl::Request(NavMeshAgent& a) {
+  a.requestPending_ = false;
+  dtPolyRef ref = 0;
+  Vector3 target;
+  if (!Nearest(a.requested_, kDestinationReach, &ref, &target)) {
+    // Nothing to walk to on this mesh; tried again after the next rebuild.
+    a.hasPath_ = false;
+    return;
+  }
+  float pos[3] = {target.x, target.y, target.z};
+  crowd->requestMoveTarget(a.crowdIndex_, ref, pos);
+  a.target_ = target;
+  a.hasPath_ = true;
+  a.holding_ = false;
+}
+
+namespace {
+float RemainingDistance(const dtCrowdAgent& ag, Vector3 target, bool holding) {
+  Vector3 from = V(ag.npos);
+  if (holding || ag.ncorners == 0) return Vector3::Distance(from, target);
+  float d = 0;
+  for (int i = 0; i < ag.ncorners; ++i) {
+    Vector3 c = V(&ag.cornerVerts[i * 3]);
+    d += Vector3::Distance(from, c);
+    from = c;
+  }
+  // Beyond the corners the crowd looks ahead to, the rest is taken as a straight line.
+  if (!(ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END))
+    d += Vector3::Distance(from, target);
+  return d;
+}
+}  // namespace
+
+void NavigationSystem::Impl::Write(NavMeshAgent& a, float dt) {
+  const dtCrowdAgent& ag = *crowd->getAgent(a.crowdIndex_);
+  Transform& t = a.transform();
+  t.SetPosition(V(ag.npos));
+  a.lastWritten_ = t.position();
+  a.velocity_ = V(ag.vel);
+  if (a.updateRotation) {
+    Vector3 flat(a.velocity_.x, 0, a.velocity_.z);
+    if (flat.sqrMagnitude() > 1e-4f)
+      t.SetRotation(Quaternion::RotateTowards(t.rotation(), Quaternion::LookRotation(flat),
+                                              a.angularSpeed * dt));
+  }
+  a.remaining_ = a.hasPath_ ? RemainingDistance(ag, a.target_, a.holding_) : 0;
+  if (!a.hasPath_ || a.stoppingDistance <= 0) return;
+  // Braking starts early enough to come to rest at the stopping distance.
+  float braking = a.velocity_.sqrMagnitude() / (2.0f * std::max(a.acceleration, 0.01f));
+  if (!a.holding_ && a.remaining_ <= a.stoppingDistance + braking) {
+    crowd->resetMoveTarget(a.crowdIndex_);
+    a.holding_ = true;
+  } else if (a.holding_ && a.velocity_.sqrMagnitude() < 1e-4f &&
+             a.remaining_ > a.stoppingDistance + a.radius) {
+    a.requestPending_ = true;  // pushed away: walk back into range
+  }
+}
+
+// ---------------------------------------------------------------- system
+
+NavigationSystem::NavigationSystem(World& world) : impl_(std::make_unique<Impl>(world)) {}
+
+NavigationSystem::~NavigationSystem() {
+  for (NavMeshAgent* a : impl_->agents) a->crowdIndex_ = -1;
+}
+
+void NavigationSystem::AfterUpdate(float dt) {
+  Impl& m = *impl_;
+  if (!m.crowd) return;
+  m.EnsureCrowd();
+  if (!m.crowd) return;
+  for (NavMeshAgent* a : m.agents) {
+    if (a->crowdIndex_ < 0) {
+      if (!m.Join(*a, a->transform().position())) continue;
+    } else if (Vector3 p = a->transform().position(); p != a->lastWritten_) {
+      m.Leave(*a);
+      if (!m.Join(*a, p)) continue;
+    }
+    m.Apply(*a);
+    if (a->requestPending_) m.Request(*a);
+  }
+  if (dt > 0) m.crowd->update(dt, nullptr);
+  for (NavMeshAgent* a : m.agents)
+    if (a->crowdIndex_ >= 0) m.Write(*a, dt);
+}
+
+void NavigationSystem::EndFrame() {
+  if (impl_->buildPending) impl_->Build();
+}
+
+void NavigationSystem::StepCrowdOnly(float dt) {
+  if (impl_->crowd) impl_->crowd->update(dt, nullptr);
+}
+
+void NavigationSystem::Add(NavMeshSurface& s) { impl_->surfaces.push_back(&s); }
+void NavigationSystem::Remove(NavMeshSurface& s) { std::erase(impl_->surfaces, &s); }
+
+void NavigationSystem::Add(NavMeshAgent& a) {
+  assert(std::find(impl_->agents.begin(), impl_->agents.end(), &a) == impl_->agents.end());
+  impl_->agents.push_back(&a);
+}
+
+void NavigationSystem::Remove(NavMeshAgent& a) {
+  impl_->Leave(a);
+  std::erase(impl_->agents, &a);
+}
+
+void NavigationSystem::RequestBuild(bool counted) {
+  impl_->buildPending = true;
+  if (counted) ++impl_->requests;
+}
+
+int NavigationSystem::buildRequests() const { return impl_->requests; }
+int NavigationSystem::builds() const { return impl_->builds; }
+bool NavigationSystem::hasMesh() const { return impl_->mesh != nullptr; }
+int NavigationSystem::polygonCount() const { return impl_->mesh ? impl_->mesh->polygons : 0; }
+size_t NavigationSystem::agentCount() const { return impl_->agents.size(); }
+size_t NavigationSystem::crowdCapacity() const { return static_cast<size_t>(impl_->capacity); }
+
+bool NavigationSystem::NearestPoint(Vector3 p, Vector3 reach, Vector3* out) const {
+  return impl_->Nearest(p, reach, nullptr, out);
+}
+
+bool NavigationSystem::Warp(NavMeshAgent& a, Vector3 position) {
+  impl_->Leave(a);
+  if (impl_->Join(a, position)) return true;
+  a.transform().SetPosition(position);
+  return false;
+}
+
+void NavigationSystem::Reset(NavMeshAgent& a) {
+  a.wantsPath_ = a.requestPending_ = a.hasPath_ = a.holding_ = false;
+  a.remaining_ = 0;
+  if (a.crowdIndex_ >= 0 && impl_->crowd) impl_->crowd->resetMoveTarget(a.crowdIndex_);
+}
+
+}  // namespace engine

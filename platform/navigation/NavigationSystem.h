@@ -1,0 +1,66 @@
+#pragma once
+// NavigationSystem: the World's navigation mesh (Recast) and crowd (DetourCrowd), made on first
+// use through World::System<NavigationSystem>().
+//
+// Frame hooks (see World.h): AfterUpdate(dt) moves the agents (frame step 7): outside moves are
+// warps, new settings and destinations go to the crowd, the crowd steps, positions are written
+// back. EndFrame builds the mesh once if a surface asked for it during the frame; agents are
+// re-added at their positions and keep their destinations.
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Vector.h"
+#include "platform/core/WorldSystem.h"
+
+namespace engine {
+
+class NavMeshAgent;
+class NavMeshSurface;
+class World;
+
+class NavigationSystem final : public WorldSystem {
+ public:
+  explicit NavigationSystem(World& world);
+  ~NavigationSystem() override;
+  NavigationSystem(const NavigationSystem&) = delete;
+  NavigationSystem& operator=(const NavigationSystem&) = delete;
+
+  void AfterUpdate(float dt) override;
+  void EndFrame() override;
+
+  // ---- Membership (OnEnable/OnDisable) ----
+  void Add(NavMeshSurface& s);
+  void Remove(NavMeshSurface& s);
+  void Add(NavMeshAgent& a);
+  void Remove(NavMeshAgent& a);
+
+  // ---- Mesh ----
+  /// A build at this frame's end; `counted` for BuildNavMesh() calls (not first enables).
+  void RequestBuild(bool counted);
+  /// BuildNavMesh() calls so far, and builds actually made.
+  int buildRequests() const;
+  int builds() const;
+  bool hasMesh() const;
+  /// Polygons of the current mesh (0 without one).
+  int polygonCount() const;
+  /// The nearest point of the mesh within `reach` (world units, each way), if any.
+  bool NearestPoint(Vector3 p, Vector3 reach, Vector3* out) const;
+
+  // ---- Agents (NavMeshAgent calls these) ----
+  bool Warp(NavMeshAgent& a, Vector3 position);
+  void Reset(NavMeshAgent& a);
+
+  // ---- Measuring ----
+  size_t agentCount() const;
+  size_t crowdCapacity() const;
+  /// Only the crowd library's own update of the same agents: the baseline the move step's
+  /// overhead is measured on.
+  void StepCrowdOnly(float dt);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,193 @@
+#include "platform/navigation/detour/NavMeshBuilder.h"
+
+#include <recastnavigation/DetourNavMeshBuilder.h>
+#include <recastnavigation/Recast.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::detail {
+
+namespace {
+constexpr unsigned short kWalkableFlag = 1;
+
+template <class T, void (*Free)(T*)>
+struct RcFree {
+  void operator()(T* p) const { Free(p); }
+};
+using Heightfield = std::unique_ptr<rcHeightfield, RcFree<rcHeightfield, rcFreeHeightField>>;
+using Compact =
+    std::unique_ptr<rcCompactHeightfield, RcFree<rcCompactHeightfield, rcFreeCompactHeightfield>>;
+using Contours = std::unique_ptr<rcContourSet, RcFree<rcContourSet, rcFreeContourSet>>;
+using PolyMesh = std::unique_ptr<rcPolyMesh, RcFree<rcPolyMesh, rcFreePolyMesh>>;
+using Detail = std::unique_ptr<rcPolyMeshDetail, RcFree<rcPolyMeshDetail, rcFreePolyMeshDetail>>;
+
+// Latitude-longitude rings of a unit sphere, split at the equator so a capsule can stretch it.
+constexpr int kSegments = 8;
+constexpr int kRings = 6;
+}  // namespace
+
+int NavMeshBuilder::AddVertex(Vector3 v) {
+  verts_.insert(verts_.end(), {v.x, v.y, v.z});
+  return static_cast<int>(verts_.size() / 3 - 1);
+}
+
+void NavMeshBuilder::AddTriangle(int a, int b, int c, Vector3 inside) {
+  // Recast reads a triangle's up side from its winding: face it away from the shape's inside.
+  auto at = [&](int i) { return Vector3(verts_[i * 3], verts_[i * 3 + 1], verts_[i * 3 + 2]); };
+  Vector3 va = at(a), vb = at(b), vc = at(c);
+  Vector3 e0 = vb - va, e1 = vc - va;
+  Vector3 n(e0.y * e1.z - e0.z * e1.y, e0.z * e1.x - e0.x * e1.z, e0.x * e1.y - e0.y * e1.x);
+  Vector3 out = (va + vb + vc) / 3.0f - inside;
+  if (Vector3::Dot(n, out) < 0) std::swap(b, c);
+  tris_.insert(tris_.end(), {a, b, c});
+}
+
+void NavMeshBuilder::AddShape(const ColliderShape& s, Vector3 position, Quaternion rotation) {
+  Vector3 center = position + rotation * s.center;
+  if (s.kind == ColliderShape::Kind::Box) {
+    int base = static_cast<int>(verts_.size() / 3);
+    for (int i = 0; i < 8; ++i) {
+      Vector3 local((i & 1 ? 1.f : -1.f) * s.halfExtents.x, (i & 2 ? 1.f : -1.f) * s.halfExtents.y,
+                    (i & 4 ? 1.f : -1.f) * s.halfExtents.z);
+      AddVertex(center + rotation * local);
+    }
+    // Each face as two triangles of corner indices (bit 0 = +x, bit 1 = +y, bit 2 = +z).
+    static const int kFaces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                     {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
+    for (const auto& f : kFaces) {
+      AddTriangle(base + f[0], base + f[1], base + f[2], center);
+      AddTriangle(base + f[0], base + f[2], base + f[3], center);
+    }
+    return;
+  }
+  // Spheres and capsules: a sphere whose two halves sit at the capsule's cap centres.
+  float r = s.radius;
+  float half = s.kind == ColliderShape::Kind::Capsule ? std::max(0.0f, s.height * 0.5f - r) : 0;
+  Vector3 axis;
+  (s.direction == 0 ? axis.x : s.direction == 2 ? axis.z : axis.y) = 1;
+  int base = static_cast<int>(verts_.size() / 3);
+  for (int ring = 0; ring <= kRings; ++ring) {
+    float lat = Mathf::PI * (static_cast<float>(ring) / kRings - 0.5f);
+    for (int seg = 0; seg < kSegments; ++seg) {
+      float lon = 2 * Mathf::PI * static_cast<float>(seg) / kSegments;
+      // Unit sphere around the y axis, then turned so y is the capsule's axis.
+      Vector3 p(std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon));
+      Vector3 local = s.direction == 0   ? Vector3(p.y, p.z, p.x)
+                      : s.direction == 2 ? Vector3(p.x, p.z, p.y)
+                                         : p;
+      local = local * r + axis * (p.y < 0 ? -half : half);
+      AddVertex(center + rotation * local);
+    }
+  }
+  auto idx = [&](int ring, int seg) { return base + ring * kSegments + seg % kSegments; };
+  for (int ring = 0; ring < kRings; ++ring)
+    for (int seg = 0; seg < kSegments; ++seg) {
+      AddTriangle(idx(ring, seg), idx(ring + 1, seg), idx(ring + 1, seg + 1), center);
+      AddTriangle(idx(ring, seg), idx(ring + 1, seg + 1), idx(ring, seg + 1), center);
+    }
+}
+
+std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshBuildSettings& s,
+                                                   std::string* error) const {
+  auto fail = [&](const char* what) {
+    if (error) *error = what;
+    return std::unique_ptr<NavMeshData>();
+  };
+  if (tris_.empty()) return fail("no walkable geometry");
+  const int nverts = static_cast<int>(verts_.size() / 3);
+  const int ntris = static_cast<int>(tris_.size() / 3);
+
+  rcConfig cfg{};
+  cfg.cs = std::max(0.02f, s.voxelSize);
+  cfg.ch = cfg.cs * 0.5f;
+  cfg.walkableSlopeAngle = s.agentSlope;
+  cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+  cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / cfg.ch));
+  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+  cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+  cfg.maxSimplificationError = 1.3f;
+  cfg.minRegionArea = 8 * 8;
+  cfg.mergeRegionArea = 20 * 20;
+  cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+  cfg.detailSampleDist = cfg.cs * 6;
+  cfg.detailSampleMaxError = cfg.ch;
+  rcCalcBounds(verts_.data(), nverts, cfg.bmin, cfg.bmax);
+  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+
+  rcContext ctx(false);
+  Heightfield hf(rcAllocHeightfield());
+  if (!hf ||
+      !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+    return fail("heightfield");
+  std::vector<unsigned char> areas(ntris, 0);
+  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts_.data(), nverts, tris_.data(), ntris,
+                          areas.data());
+  if (!rcRasterizeTriangles(&ctx, verts_.data(), nverts, tris_.data(), areas.data(), ntris, *hf,
+                            cfg.walkableClimb))
+    return fail("rasterise");
+  rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
+  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
+  rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
+
+  Compact chf(rcAllocCompactHeightfield());
+  if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf))
+    return fail("compact heightfield");
+  hf.reset();
+  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail("erode");
+  if (!rcBuildDistanceField(&ctx, *chf)) return fail("distance field");
+  if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
+    return fail("regions");
+  Contours cset(rcAllocContourSet());
+  if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
+    return fail("contours");
+  PolyMesh pmesh(rcAllocPolyMesh());
+  if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return fail("polygons");
+  Detail dmesh(rcAllocPolyMeshDetail());
+  if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist,
+                                       cfg.detailSampleMaxError, *dmesh))
+    return fail("detail mesh");
+  if (pmesh->npolys == 0) return fail("nothing walkable");
+  for (int i = 0; i < pmesh->npolys; ++i)
+    pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+
+  dtNavMeshCreateParams p{};
+  p.verts = pmesh->verts;
+  p.vertCount = pmesh->nverts;
+  p.polys = pmesh->polys;
+  p.polyAreas = pmesh->areas;
+  p.polyFlags = pmesh->flags;
+  p.polyCount = pmesh->npolys;
+  p.nvp = pmesh->nvp;
+  p.detailMeshes = dmesh->meshes;
+  p.detailVerts = dmesh->verts;
+  p.detailVertsCount = dmesh->nverts;
+  p.detailTris = dmesh->tris;
+  p.detailTriCount = dmesh->ntris;
+  p.walkableHeight = s.agentHeight;
+  p.walkableRadius = s.agentRadius;
+  p.walkableClimb = s.agentClimb;
+  rcVcopy(p.bmin, pmesh->bmin);
+  rcVcopy(p.bmax, pmesh->bmax);
+  p.cs = cfg.cs;
+  p.ch = cfg.ch;
+  p.buildBvTree = true;
+  unsigned char* data = nullptr;
+  int size = 0;
+  if (!dtCreateNavMeshData(&p, &data, &size)) return fail("navigation data (mesh too large?)");
+
+  auto out = std::make_unique<NavMeshData>();
+  out->mesh.reset(dtAllocNavMesh());
+  if (!out->mesh || dtStatusFailed(out->mesh->init(data, size, DT_TILE_FREE_DATA))) {
+    dtFree(data);
+    return fail("navigation mesh");
+  }
+  out->query.reset(dtAllocNavMeshQuery());
+  if (!out->query || dtStatusFailed(out->query->init(out->mesh.get(), 2048)))
+    return fail("navigation query");
+  out->filter.setIncludeFlags(kWalkableFlag);
+  out->polygons = pmesh->npolys;
+  return out;
+}
+
+}  // namespace engine::detail

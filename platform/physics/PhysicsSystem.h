@@ -1,0 +1,67 @@
+#pragma once
+// PhysicsSystem: the World's physics (Bullet underneath), made on first use through
+// World::System<PhysicsSystem>().
+//
+// Frame hooks (see World.h): BeginFrame turns a press of the primary pointer into OnPointerDown
+// of the first collider hit from the main camera; FixedStep(dt) pushes moved colliders and
+// kinematic bodies into the library, steps it, writes dynamic bodies back to their transforms,
+// then delivers the contacts that began or ended to the components of both objects.
+// Contact callbacks may create, destroy, move and switch objects: deliveries run on a snapshot
+// and check each side is still in the world before every call.
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Ray.h"
+#include "platform/core/WorldSystem.h"
+#include "platform/physics/RaycastHit.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class World;
+
+class PhysicsSystem final : public WorldSystem {
+ public:
+  explicit PhysicsSystem(World& world);
+  ~PhysicsSystem() override;
+  PhysicsSystem(const PhysicsSystem&) = delete;
+  PhysicsSystem& operator=(const PhysicsSystem&) = delete;
+
+  void BeginFrame() override;
+  void FixedStep(float dt) override;
+
+  // ---- Membership (Collider/Rigidbody OnEnable and OnDisable) ----
+  void Add(Collider& c);
+  void Remove(Collider& c);
+  void Add(Rigidbody& rb);
+  void Remove(Rigidbody& rb);
+
+  // ---- Queries (see Physics.h) ----
+  std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask);
+  bool Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit* hit);
+
+  // ---- Settings ----
+  void IgnoreLayerCollision(int a, int b, bool ignore);
+  bool GetIgnoreLayerCollision(int a, int b) const;
+  Vector3 gravity() const;
+  void SetGravity(Vector3 g);
+
+  // ---- Measuring ----
+  struct Stats {
+    size_t colliders = 0;      // in the world
+    size_t bodies = 0;         // rigid bodies in the world
+    size_t touchingPairs = 0;  // trigger overlaps and collisions after the last step
+  };
+  Stats stats() const;
+  /// Only the library's own step of the same world (collision detection and solver) with no
+  /// transform sync and no contact dispatch: the baseline the step's overhead is measured on.
+  void StepLibraryOnly(float dt);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

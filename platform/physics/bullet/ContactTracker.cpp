@@ -1,0 +1,163 @@
+#include "platform/physics/bullet/ContactTracker.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/bullet/BulletMath.h"
+#include "platform/physics/bullet/PhysicsWorld.h"
+
+namespace engine::detail {
+
+namespace {
+uint64_t Key(uint32_t a, uint32_t b) {
+  return a < b ? (uint64_t{a} << 32) | b : (uint64_t{b} << 32) | a;
+}
+uint32_t Low(uint64_t k) { return static_cast<uint32_t>(k); }
+uint32_t High(uint64_t k) { return static_cast<uint32_t>(k >> 32); }
+
+// How fast a side moved into the contact: its velocity before the solver answered it.
+Vector3 ApproachVelocity(const btCollisionObject* o) {
+  if (o->getUserIndex() != kBodyProxy) return Vector3::zero();
+  return static_cast<const BodyProxy*>(o->getUserPointer())->preStepVelocity;
+}
+}  // namespace
+
+void ContactTracker::Collect(PhysicsWorld& world) {
+  current_.clear();
+  btDispatcher& d = *world.world().getDispatcher();
+  int n = d.getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+    int points = m->getNumContacts();
+    if (points == 0) continue;
+    const btCollisionObject* oa = m->getBody0();
+    const btCollisionObject* ob = m->getBody1();
+    for (int j = 0; j < points; ++j) {
+      const btManifoldPoint& pt = m->getContactPoint(j);
+      ColliderProxy* a = PhysicsWorld::Resolve(oa, pt.m_index0);
+      ColliderProxy* b = PhysicsWorld::Resolve(ob, pt.m_index1);
+      if (!a || !b) break;
+      bool trigger = a->trigger || b->trigger;
+      // A trigger counts real overlap only; bodies keep Bullet's resting contacts.
+      if (trigger && pt.getDistance() >= 0) continue;
+      current_.push_back({Key(a->id, b->id), trigger, i});
+      break;
+    }
+  }
+  std::sort(current_.begin(), current_.end(),
+            [](const Touch& x, const Touch& y) { return x.key < y.key; });
+  current_.erase(std::unique(current_.begin(), current_.end(),
+                             [](const Touch& x, const Touch& y) { return x.key == y.key; }),
+                 current_.end());
+}
+
+void ContactTracker::Gather(PhysicsWorld& world) {
+  Collect(world);
+  queue_.clear();
+  // Both lists are sorted by key: one merge finds what ended and what began.
+  size_t i = 0, j = 0;
+  auto ended = [&](const Touch& t) {
+    queue_.push_back(
+        {t.trigger ? Kind::TriggerExit : Kind::CollisionExit, High(t.key), Low(t.key), {}, {}});
+  };
+  std::vector<const Touch*> began;
+  while (i < previous_.size() || j < current_.size()) {
+    if (j == current_.size() || (i < previous_.size() && previous_[i].key < current_[j].key)) {
+      ended(previous_[i++]);
+    } else if (i == previous_.size() || current_[j].key < previous_[i].key) {
+      began.push_back(&current_[j++]);
+    } else {
+      ++i;
+      ++j;
+    }
+  }
+  for (const Touch* t : began) {
+    if (t->trigger)
+      queue_.push_back({Kind::TriggerEnter, High(t->key), Low(t->key), {}, {}});
+    else
+      QueueCollision(world, *t, Kind::CollisionEnter);
+  }
+  previous_.swap(current_);
+}
+
+void ContactTracker::QueueCollision(PhysicsWorld& world, const Touch& t, Kind kind) {
+  Event e{kind, High(t.key), Low(t.key), {}, {}};
+  const btPersistentManifold* m =
+      world.world().getDispatcher()->getManifoldByIndexInternal(t.manifold);
+  ColliderProxy* a = world.FindById(e.idA);
+  ColliderProxy* b = world.FindById(e.idB);
+  // The manifold's first body may be either side of the pair.
+  bool swapped = PhysicsWorld::Resolve(m->getBody0(), m->getContactPoint(0).m_index0) != a;
+  const btCollisionObject* objA = swapped ? m->getBody1() : m->getBody0();
+  const btCollisionObject* objB = swapped ? m->getBody0() : m->getBody1();
+  e.forA.collider = b->collider;
+  e.forB.collider = a->collider;
+  e.forA.rigidbody = b->collider->attachedRigidbody();
+  e.forB.rigidbody = a->collider->attachedRigidbody();
+  for (int j = 0; j < m->getNumContacts(); ++j) {
+    const btManifoldPoint& pt = m->getContactPoint(j);
+    // Bullet's normal points from body 1 towards body 0.
+    Vector3 n = FromBt(pt.m_normalWorldOnB);
+    Vector3 onA = FromBt(swapped ? pt.getPositionWorldOnB() : pt.getPositionWorldOnA());
+    Vector3 onB = FromBt(swapped ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB());
+    if (swapped) n = -n;
+    e.forA.contacts.push_back({onB, n, pt.getDistance()});
+    e.forB.contacts.push_back({onA, -n, pt.getDistance()});
+  }
+  Vector3 rel = ApproachVelocity(objA) - ApproachVelocity(objB);
+  e.forA.relativeVelocity = rel;
+  e.forB.relativeVelocity = -rel;
+  queue_.push_back(std::move(e));
+}
+
+void ContactTracker::Deliver(PhysicsWorld& world) {
+  // Callbacks may add or remove colliders: the queue is ours and each side is looked up again.
+  auto queue = std::move(queue_);
+  queue_.clear();
+  for (const Event& e : queue) {
+    Send(world, e, e.idA, e.idB, e.forA);
+    Send(world, e, e.idB, e.idA, e.forB);
+  }
+}
+
+void ContactTracker::Send(PhysicsWorld& world, const Event& e, uint32_t self, uint32_t other,
+                          const Collision& c) {
+  ColliderProxy* me = world.FindById(self);
+  ColliderProxy* them = world.FindById(other);
+  if (!me || !them) return;
+  Collider& mine = *me->collider;
+  Collider& theirs = *them->collider;
+  std::vector<RefBase> targets;
+  for (const auto& comp : mine.gameObject().components()) targets.emplace_back(comp.get());
+  // The body's object hears about its children's contacts too.
+  Rigidbody* rb = mine.attachedRigidbody();
+  if (rb && &rb->gameObject() != &mine.gameObject())
+    for (const auto& comp : rb->gameObject().components()) targets.emplace_back(comp.get());
+  for (RefBase& r : targets) {
+    auto* comp = static_cast<Component*>(r.object());
+    if (!comp || !comp->isActiveAndEnabled()) continue;
+    if (!world.FindById(self) || !world.FindById(other)) return;
+    switch (e.kind) {
+      case Kind::TriggerEnter:
+        comp->OnTriggerEnter(theirs);
+        break;
+      case Kind::TriggerExit:
+        comp->OnTriggerExit(theirs);
+        break;
+      case Kind::CollisionEnter:
+        comp->OnCollisionEnter(c);
+        break;
+      case Kind::CollisionExit: {
+        Collision exit;
+        exit.collider = &theirs;
+        exit.rigidbody = theirs.attachedRigidbody();
+        comp->OnCollisionExit(exit);
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,491 @@
+#include "platform/physics/bullet/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/bullet/BulletMath.h"
+#include "platform/physics/bullet/ShapeBuilder.h"
+
+namespace engine::detail {
+
+// ---------------------------------------------------------------- filtering
+
+namespace {
+struct FilterInfo {
+  const void* owner = nullptr;  // attached Rigidbody, if any
+  const GameObject* object = nullptr;
+  int layer = 0;
+  bool trigger = false;
+  bool dynamic = false;
+  bool detect = true;
+};
+
+FilterInfo Describe(const btCollisionObject& o) {
+  FilterInfo f;
+  if (o.getUserIndex() == kBodyProxy) {
+    auto* b = static_cast<const BodyProxy*>(o.getUserPointer());
+    f.owner = b->rb;
+    f.object = b->object;
+    f.layer = b->layer;
+    f.dynamic = !b->kinematic;
+    f.detect = b->detect && !b->parts.empty();
+  } else {
+    auto* p = static_cast<const ColliderProxy*>(o.getUserPointer());
+    f.owner = p->ownerRb;
+    f.object = p->object;
+    f.layer = p->layer;
+    f.trigger = p->trigger;
+    f.detect = p->detect;
+  }
+  return f;
+}
+
+bool Near(Vector3 a, Vector3 b) { return (a - b).sqrMagnitude() < 1e-8f; }
+bool Near(Quaternion a, Quaternion b) { return std::fabs(Quaternion::Dot(a, b)) > 1.0f - 1e-7f; }
+
+// Pose of `p` relative to (pos, rot), the body's object.
+void Relative(Vector3 pos, Quaternion rot, Vector3 p, Quaternion q, Vector3& outPos,
+              Quaternion& outRot) {
+  Quaternion inv = Quaternion::Inverse(rot);
+  outPos = inv * (p - pos);
+  outRot = inv * q;
+}
+}  // namespace
+
+struct PairFilter final : btOverlapFilterCallback {
+  explicit PairFilter(const PhysicsWorld& w) : world(w) {}
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+    return world.PassesFilter(*static_cast<const btCollisionObject*>(a->m_clientObject),
+                              *static_cast<const btCollisionObject*>(b->m_clientObject));
+  }
+  const PhysicsWorld& world;
+};
+
+bool PhysicsWorld::PassesFilter(const btCollisionObject& oa, const btCollisionObject& ob) const {
+  FilterInfo a = Describe(oa), b = Describe(ob);
+  if (!a.detect || !b.detect) return false;
+  if (a.owner && a.owner == b.owner) return false;  // a body never touches its own triggers
+  if (a.object == b.object) return false;
+  if (Ignores(a.layer, b.layer)) return false;
+  if (a.trigger || b.trigger) return true;
+  return a.dynamic || b.dynamic;  // static and kinematic colliders do not collide with each other
+}
+
+void PhysicsWorld::SetIgnore(int a, int b, bool ignore) {
+  assert(a >= 0 && a < 32 && b >= 0 && b < 32 && "layers are 0..31");
+  uint32_t before = ignore_[a];
+  if (ignore) {
+    ignore_[a] |= 1u << b;
+    ignore_[b] |= 1u << a;
+  } else {
+    ignore_[a] &= ~(1u << b);
+    ignore_[b] &= ~(1u << a);
+  }
+  // Existing pairs keep their state in the broadphase: everything is re-added next sync.
+  if (ignore_[a] != before) refilter_ = true;
+}
+
+void PhysicsWorld::SetGravity(const btVector3& g) {
+  world_->setGravity(g);
+  for (BodyProxy* b : bodies_)
+    if (b->body && b->useGravity) {
+      b->body->setGravity(g);
+      b->body->activate(true);
+    }
+}
+
+// ---------------------------------------------------------------- lifetime
+
+PhysicsWorld::PhysicsWorld()
+    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                       solver_.get(), config_.get())),
+      filter_(std::make_unique<PairFilter>(*this)) {
+  world_->setGravity(btVector3(0, -9.81f, 0));
+  // Static colliders are kept asleep and updated by hand when they move.
+  world_->setForceUpdateAllAabbs(false);
+  world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  while (!colliders_.empty()) Remove(*colliders_.back()->collider);
+  while (!bodies_.empty()) Remove(*bodies_.back()->rb);
+}
+
+void PhysicsWorld::Add(Collider& c) {
+  assert(!c.proxy_ && "collider added twice");
+  auto* p = new ColliderProxy;
+  p->id = nextId_++;
+  p->collider = &c;
+  p->object = &c.gameObject();
+  p->slot = colliders_.size();
+  colliders_.push_back(p);
+  byId_[p->id] = p;
+  c.proxy_ = p;
+  anyDirty_ = true;
+}
+
+void PhysicsWorld::Remove(Collider& c) {
+  ColliderProxy* p = c.proxy_;
+  if (!p) return;
+  Detach(*p);
+  byId_.erase(p->id);
+  colliders_[p->slot] = colliders_.back();
+  colliders_[p->slot]->slot = p->slot;
+  colliders_.pop_back();
+  c.proxy_ = nullptr;
+  delete p;
+}
+
+void PhysicsWorld::Add(Rigidbody& rb) {
+  assert(!rb.proxy_ && "rigid body added twice");
+  auto* b = new BodyProxy;
+  b->rb = &rb;
+  b->object = &rb.gameObject();
+  b->slot = bodies_.size();
+  bodies_.push_back(b);
+  rb.proxy_ = b;
+  // Colliders below may now belong to this body.
+  for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>())
+    if (c->proxy_) c->proxy_->dirty = true;
+  anyDirty_ = true;
+}
+
+void PhysicsWorld::Remove(Rigidbody& rb) {
+  BodyProxy* b = rb.proxy_;
+  if (!b) return;
+  RemoveBody(*b);
+  for (ColliderProxy* p : b->parts) {
+    p->body = nullptr;
+    p->dirty = true;
+  }
+  for (ColliderProxy* p : colliders_)
+    if (p->ownerRb == &rb) {
+      p->ownerRb = nullptr;
+      p->dirty = true;
+    }
+  bodies_[b->slot] = bodies_.back();
+  bodies_[b->slot]->slot = b->slot;
+  bodies_.pop_back();
+  rb.proxy_ = nullptr;
+  delete b;
+  anyDirty_ = true;
+}
+
+ColliderProxy* PhysicsWorld::FindById(uint32_t id) const {
+  auto it = byId_.find(id);
+  return it == byId_.end() ? nullptr : it->second;
+}
+
+ColliderProxy* PhysicsWorld::Resolve(const btCollisionObject* o, int childIndex) {
+  if (o->getUserIndex() == kColliderProxy) return static_cast<ColliderProxy*>(o->getUserPointer());
+  auto* b = static_cast<BodyProxy*>(o->getUserPointer());
+  if (b->parts.empty()) return nullptr;
+  int i = childIndex >= 0 && childIndex < static_cast<int>(b->parts.size()) ? childIndex : 0;
+  return b->parts[i];
+}
+
+// ---------------------------------------------------------------- standalone colliders
+
+void PhysicsWorld::AddToWorld(btCollisionObject& o) {
+  world_->addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+}
+
+void PhysicsWorld::RemoveStandalone(ColliderProxy& p) {
+  if (!p.object_) return;
+  world_->removeCollisionObject(p.object_.get());
+  p.object_.reset();
+  p.btShape.reset();
+}
+
+void PhysicsWorld::BuildStandalone(ColliderProxy& p) {
+  RemoveStandalone(p);
+  p.btShape = MakeShape(p.shape);
+  auto o = std::make_unique<btCollisionObject>();
+  o->setCollisionShape(p.btShape.get());
+  o->setWorldTransform(ToBt(p.position + p.rotation * p.shape.center, p.rotation));
+  o->setUserPointer(&p);
+  o->setUserIndex(kColliderProxy);
+  o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                       (p.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+  // Triggers stay awake so they meet static colliders too; the rest sleeps until moved.
+  o->forceActivationState(p.trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  p.object_ = std::move(o);
+  AddToWorld(*p.object_);
+}
+
+void PhysicsWorld::Detach(ColliderProxy& p) {
+  if (p.body) {
+    auto& parts = p.body->parts;
+    parts.erase(std::remove(parts.begin(), parts.end(), &p), parts.end());
+    p.body->dirty = true;
+    if (p.btShape) p.body->retired.push_back(std::move(p.btShape));
+    p.body = nullptr;
+  }
+  RemoveStandalone(p);
+}
+
+void PhysicsWorld::AssignOwner(ColliderProxy& p) {
+  Collider& c = *p.collider;
+  Transform& t = p.object->transform();
+  Rigidbody* rb = c.attachedRigidbody();
+  BodyProxy* b = rb ? rb->proxy_ : nullptr;
+  if (p.body && p.body != b) Detach(p);
+  RemoveStandalone(p);
+  p.ownerRb = b ? rb : nullptr;
+  p.trigger = c.isTrigger;
+  p.layer = p.object->layer();
+  p.detect = !b || rb->detectCollisions;
+  p.position = t.position();
+  p.rotation = t.rotation();
+  p.shape = c.ScaledShape(t.lossyScale());
+  p.dirty = false;
+  if (b && !p.trigger) {
+    if (!p.body) {
+      p.body = b;
+      b->parts.push_back(&p);
+    }
+    b->dirty = true;
+    return;
+  }
+  if (p.body) Detach(p);
+  BuildStandalone(p);
+}
+
+void PhysicsWorld::CheckCollider(ColliderProxy& p, bool poses) {
+  Collider& c = *p.collider;
+  if (c.isTrigger != p.trigger) {
+    p.dirty = true;
+    return;
+  }
+  if (!poses) return;
+  Transform& t = p.object->transform();
+  Vector3 pos = t.position();
+  Quaternion rot = t.rotation();
+  ColliderShape shape = c.ScaledShape(t.lossyScale());
+  if (p.body) {
+    BodyProxy& b = *p.body;
+    if (shape != p.shape) b.dirty = true;
+    if (!b.dirty && p.object != b.object) {
+      Vector3 rp;
+      Quaternion rr;
+      Relative(b.position, b.rotation, pos, rot, rp, rr);
+      if (!Near(rp, p.relPosition) || !Near(rr, p.relRotation)) b.dirty = true;
+    }
+    p.shape = shape;
+    p.position = pos;
+    p.rotation = rot;
+    p.layer = p.object->layer();
+    return;
+  }
+  int layer = p.object->layer();
+  bool detect = !p.ownerRb || p.ownerRb->detectCollisions;
+  bool moved = pos != p.position || rot != p.rotation;
+  p.position = pos;
+  p.rotation = rot;
+  if (shape != p.shape || layer != p.layer || detect != p.detect) {
+    p.shape = shape;
+    p.layer = layer;
+    p.detect = detect;
+    BuildStandalone(p);
+    return;
+  }
+  if (!moved) return;
+  p.object_->setWorldTransform(ToBt(pos + rot * shape.center, rot));
+  // Awake triggers get their box from the library's own pass.
+  if (!p.trigger) world_->updateSingleAabb(p.object_.get());
+}
+
+// ---------------------------------------------------------------- bodies
+
+void PhysicsWorld::RemoveBody(BodyProxy& b) {
+  if (!b.body) return;
+  b.rb->velocity_ = FromBt(b.body->getLinearVelocity());
+  b.rb->angularVelocity_ = FromBt(b.body->getAngularVelocity());
+  world_->removeRigidBody(b.body.get());
+  b.body.reset();
+  b.compound.reset();
+  b.placeholder.reset();
+  b.retired.clear();
+}
+
+void PhysicsWorld::RebuildBody(BodyProxy& b) {
+  // Parts' old shapes may still be children of the old compound: drop the body first.
+  RemoveBody(b);
+  Rigidbody& rb = *b.rb;
+  Transform& t = b.object->transform();
+  b.position = t.position();
+  b.rotation = t.rotation();
+  b.kinematic = rb.isKinematic;
+  b.detect = rb.detectCollisions;
+  b.useGravity = rb.useGravity;
+  b.freezeRotation = rb.freezeRotation;
+  b.mass = rb.mass > 0 ? rb.mass : 1e-3f;
+  b.drag = rb.drag;
+  b.angularDrag = rb.angularDrag;
+  b.layer = b.object->layer();
+
+  b.compound = std::make_unique<btCompoundShape>(false);
+  for (size_t i = 0; i < b.parts.size(); ++i) {
+    ColliderProxy& p = *b.parts[i];
+    p.partIndex = static_cast<int>(i);
+    if (p.object == b.object) {
+      p.relPosition = Vector3::zero();
+      p.relRotation = Quaternion::identity();
+    } else {
+      Relative(b.position, b.rotation, p.position, p.rotation, p.relPosition, p.relRotation);
+    }
+    p.btShape = MakeShape(p.shape);
+    b.compound->addChildShape(ToBt(p.relPosition + p.relRotation * p.shape.center, p.relRotation),
+                              p.btShape.get());
+  }
+  if (b.parts.empty()) {
+    // A body with no colliders still moves; its stand-in shape passes no filter.
+    b.placeholder = std::make_unique<btSphereShape>(0.05f);
+    b.compound->addChildShape(btTransform::getIdentity(), b.placeholder.get());
+  }
+
+  btVector3 inertia(0, 0, 0);
+  if (!b.kinematic) b.compound->calculateLocalInertia(b.mass, inertia);
+  btRigidBody::btRigidBodyConstructionInfo info(b.kinematic ? 0 : b.mass, nullptr, b.compound.get(),
+                                                inertia);
+  info.m_startWorldTransform = ToBt(b.position, b.rotation);
+  b.body = std::make_unique<btRigidBody>(info);
+  btRigidBody& body = *b.body;
+  body.setUserPointer(&b);
+  body.setUserIndex(kBodyProxy);
+  if (b.kinematic) {
+    body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    body.setActivationState(DISABLE_DEACTIVATION);
+  } else {
+    body.setLinearVelocity(ToBt(rb.velocity_));
+    body.setAngularVelocity(ToBt(rb.angularVelocity_));
+  }
+  ApplySettings(b);
+  world_->addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  // addRigidBody gives every body the world's gravity.
+  if (!b.useGravity) body.setGravity(btVector3(0, 0, 0));
+  b.dirty = false;
+}
+
+void PhysicsWorld::ApplySettings(BodyProxy& b) {
+  btRigidBody& body = *b.body;
+  // Drag d removes the share 1 - e^-d of the velocity per second; Bullet's damping is that share.
+  body.setDamping(1.0f - std::exp(-std::max(0.0f, b.drag)),
+                  1.0f - std::exp(-std::max(0.0f, b.angularDrag)));
+  body.setAngularFactor(b.freezeRotation ? 0.0f : 1.0f);
+  if (b.useGravity)
+    body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+  else
+    body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+}
+
+void PhysicsWorld::CheckBody(BodyProxy& b) {
+  Rigidbody& rb = *b.rb;
+  if (rb.isKinematic != b.kinematic || rb.detectCollisions != b.detect ||
+      b.object->layer() != b.layer || !b.body) {
+    b.dirty = true;
+    return;
+  }
+  btRigidBody& body = *b.body;
+  float mass = rb.mass > 0 ? rb.mass : 1e-3f;
+  if (mass != b.mass && !b.kinematic) {
+    b.mass = mass;
+    btVector3 inertia;
+    b.compound->calculateLocalInertia(mass, inertia);
+    body.setMassProps(mass, inertia);
+    body.updateInertiaTensor();
+  }
+  if (rb.useGravity != b.useGravity || rb.drag != b.drag || rb.angularDrag != b.angularDrag ||
+      rb.freezeRotation != b.freezeRotation) {
+    b.useGravity = rb.useGravity;
+    b.drag = rb.drag;
+    b.angularDrag = rb.angularDrag;
+    b.freezeRotation = rb.freezeRotation;
+    ApplySettings(b);
+    body.setGravity(b.useGravity ? world_->getGravity() : btVector3(0, 0, 0));
+    body.activate(true);
+  }
+  Transform& t = b.object->transform();
+  Vector3 pos = t.position();
+  Quaternion rot = t.rotation();
+  if (pos != b.position || rot != b.rotation) {
+    b.position = pos;
+    b.rotation = rot;
+    body.setWorldTransform(ToBt(pos, rot));
+    // A kinematic body's velocity comes from the move; a dynamic one is teleported.
+    if (!b.kinematic) {
+      body.setInterpolationWorldTransform(body.getWorldTransform());
+      body.activate(true);
+    }
+  }
+  if (b.kinematic) return;
+  Vector3 force = rb.pendingForce_ + rb.pendingAcceleration_ * b.mass;
+  if (force.sqrMagnitude() > 0) {
+    body.applyCentralForce(ToBt(force));
+    body.activate(true);
+  }
+  rb.pendingForce_ = rb.pendingAcceleration_ = Vector3::zero();
+}
+
+// ---------------------------------------------------------------- steps
+
+void PhysicsWorld::Refilter() {
+  refilter_ = false;
+  for (ColliderProxy* p : colliders_)
+    if (p->object_) {
+      world_->removeCollisionObject(p->object_.get());
+      AddToWorld(*p->object_);
+    }
+  for (BodyProxy* b : bodies_) b->dirty = true;
+}
+
+void PhysicsWorld::Sync(bool poses) {
+  if (refilter_) Refilter();
+  if (anyDirty_) {
+    anyDirty_ = false;
+    for (ColliderProxy* p : colliders_)
+      if (p->dirty) AssignOwner(*p);
+  }
+  if (poses) {
+    for (BodyProxy* b : bodies_)
+      if (!b->dirty) CheckBody(*b);
+    bool flipped = false;
+    for (ColliderProxy* p : colliders_)
+      if (!p->dirty) {
+        CheckCollider(*p, true);
+        flipped = flipped || p->dirty;
+      }
+    if (flipped)
+      for (ColliderProxy* p : colliders_)
+        if (p->dirty) AssignOwner(*p);
+  }
+  for (BodyProxy* b : bodies_) {
+    if (b->dirty) RebuildBody(*b);
+    if (poses) b->preStepVelocity = FromBt(b->body->getLinearVelocity());
+  }
+}
+
+void PhysicsWorld::StepLibrary(float dt) { world_->stepSimulation(dt, 0); }
+
+void PhysicsWorld::WriteBack() {
+  for (BodyProxy* b : bodies_) {
+    if (b->kinematic || !b->body || !b->body->isActive()) continue;
+    const btTransform& tr = b->body->getWorldTransform();
+    Transform& t = b->object->transform();
+    t.SetPositionAndRotation(FromBt(tr.getOrigin()), FromBt(tr.getRotation()));
+    // Kept as the transform reads back, so the next sync sees no outside move.
+    b->position = t.position();
+    b->rotation = t.rotation();
+  }
+}
+
+}  // namespace engine::detail

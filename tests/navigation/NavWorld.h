@@ -1,0 +1,45 @@
+#pragma once
+// A small level for navigation scenarios: two grounds joined by a bridge, and a surface.
+//
+//   zone A: x -10..10, z -10..10     bridge: x -1.5..1.5, z 10..20     zone B: x -10..10, z 20..40
+// All walkable tops are at y = 0.
+#include <gtest/gtest.h>
+
+#include "platform/core/World.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshSurface.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "platform/physics/BoxCollider.h"
+
+namespace navtest {
+
+constexpr float kDt = 0.05f;
+
+struct NavWorld : ::testing::Test {
+  engine::World world;
+  engine::GameObject& zoneA = Ground("zoneA", {0, -0.5f, 0}, {20, 1, 20});
+  engine::GameObject& bridge = Ground("bridge", {0, -0.5f, 15}, {3, 1, 10});
+  engine::GameObject& zoneB = Ground("zoneB", {0, -0.5f, 30}, {20, 1, 20});
+  engine::NavMeshSurface& surface =
+      world.CreateGameObject("nav").AddComponent<engine::NavMeshSurface>();
+
+  engine::NavigationSystem& nav() { return world.System<engine::NavigationSystem>(); }
+
+  engine::GameObject& Ground(const std::string& name, engine::Vector3 at, engine::Vector3 size) {
+    auto& go = world.CreateGameObject(name);
+    go.transform().SetPosition(at);
+    go.AddComponent<engine::BoxCollider>().size = size;
+    return go;
+  }
+  engine::NavMeshAgent& Agent(const std::string& name, engine::Vector3 at) {
+    auto& go = world.CreateGameObject(name);
+    go.transform().SetPosition(at);
+    return go.AddComponent<engine::NavMeshAgent>();
+  }
+  void Run(int frames) {
+    for (int i = 0; i < frames; ++i) world.Tick(kDt);
+  }
+  static engine::Vector3 Pos(const engine::NavMeshAgent& a) { return a.transform().position(); }
+};
+
+}  // namespace navtest
