@@ -6,20 +6,12 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/serialization/DumpSections.h"
+#include "platform/serialization/ObjectPath.h"
 
 namespace engine {
-namespace {
-std::string PathOf(const GameObject& go) {
-  std::string path;
-  for (const Transform* t = &go.transform(); t; t = t->parent())
-    path.insert(0, "/" + t->gameObject().name());
-  return path;
-}
-}  // namespace
-
 void AudioLog::Record(const AudioSource& source, const AudioClip& clip, float volume) {
-  entries_.push_back({PathOf(source.gameObject()), clip.name(), world_.timeState().frameCount,
-                      source.pitch, volume});
+  entries_.push_back({ObjectPath::Of(source.gameObject()), clip.name(),
+                      world_.timeState().frameCount, source.pitch, volume});
 }
 
 nlohmann::json AudioLog::Dump() {

@@ -1,0 +1,100 @@
+// Scenarios for particle effects: playing, stopping, and templates that clean up after
+// themselves.
+#include <gtest/gtest.h>
+
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/render/ParticleSystem.h"
+
+using namespace engine;
+
+namespace {
+constexpr float kDt = 1.0f / 60;
+
+struct Effects : ::testing::Test {
+  World world;
+
+  GameObject& Template(const char* name, float duration, bool looping, bool destroyOnStop) {
+    GameObject& t = world.CreateTemplate(name);
+    auto& ps = t.AddComponent<ParticleSystem>();
+    ps.duration = duration;
+    ps.looping = looping;
+    ps.destroyOnStop = destroyOnStop;
+    return t;
+  }
+  void Run(float seconds) {
+    for (int i = 0, n = static_cast<int>(std::lround(seconds / kDt)); i < n; ++i) world.Tick(kDt);
+  }
+};
+}  // namespace
+
+TEST_F(Effects, ATemplateAskingToBeDestroyedGoesAfterItsDuration) {
+  GameObject& explosion = Template("Explosion", 1.0f, false, true);
+  Ref<GameObject> copy = &world.Instantiate(explosion);
+  Ref<ParticleSystem> ps = copy->GetComponent<ParticleSystem>();
+  EXPECT_TRUE(ps->isPlaying()) << "plays as soon as it is switched on";
+
+  Run(0.95f);
+  EXPECT_TRUE(copy);
+  EXPECT_TRUE(ps->isPlaying());
+  Run(0.1f);
+  EXPECT_FALSE(copy) << "destroyed once its second was over";
+  EXPECT_TRUE(explosion.alive()) << "the template itself stays";
+  EXPECT_FALSE(explosion.GetComponent<ParticleSystem>()->isPlaying());
+}
+
+TEST_F(Effects, KeptEffectsAndLoopingEffectsStay) {
+  Ref<GameObject> kept = &world.Instantiate(Template("Puff", 0.5f, false, false));
+  Ref<GameObject> loop = &world.Instantiate(Template("Marker", 0.5f, true, true));
+  Run(2.1f);
+  ASSERT_TRUE(kept);
+  ASSERT_TRUE(loop);
+  EXPECT_FALSE(kept->GetComponent<ParticleSystem>()->isPlaying()) << "finished, stopped, kept";
+  EXPECT_TRUE(loop->GetComponent<ParticleSystem>()->isPlaying()) << "a loop never finishes";
+  EXPECT_NEAR(loop->GetComponent<ParticleSystem>()->time(), 0.1f, 0.02f)
+      << "2.1 s into a 0.5 s loop is 0.1 s into a cycle";
+}
+
+TEST_F(Effects, StoppingADestroyOnStopEffectRemovesItAtTheFrameEnd) {
+  Ref<GameObject> marker = &world.Instantiate(Template("Marker", 5.0f, true, true));
+  marker->GetComponent<ParticleSystem>()->Stop();
+  EXPECT_TRUE(marker) << "destruction is deferred to the end of the frame";
+  world.Tick(kDt);
+  EXPECT_FALSE(marker);
+}
+
+TEST_F(Effects, SwitchingOffIsNotAnEndAndThePauseHoldsTheClock) {
+  Ref<GameObject> fx = &world.Instantiate(Template("Smoke", 1.0f, false, true));
+  fx->SetActive(false);
+  Run(2.0f);
+  ASSERT_TRUE(fx) << "switched off: cleared but not destroyed";
+  EXPECT_FALSE(fx->GetComponent<ParticleSystem>()->isPlaying());
+
+  fx->SetActive(true);
+  EXPECT_TRUE(fx->GetComponent<ParticleSystem>()->isPlaying()) << "plays again when switched on";
+  Time::SetTimeScale(0);
+  Run(2.0f);
+  EXPECT_TRUE(fx) << "no scaled time passes while paused";
+  Time::SetTimeScale(1);
+  Run(1.05f);
+  EXPECT_FALSE(fx);
+}
+
+TEST_F(Effects, PlayWithChildrenStartsTheSystemsBelow) {
+  GameObject& root = world.CreateGameObject("Burst");
+  root.SetActive(false);  // so the flags below are set before the systems wake
+  auto& parent = root.AddComponent<ParticleSystem>();
+  parent.playOnAwake = false;
+  GameObject& child = world.CreateGameObject("Sparks", &root.transform());
+  auto& sparks = child.AddComponent<ParticleSystem>();
+  sparks.playOnAwake = false;
+  root.SetActive(true);
+  EXPECT_FALSE(parent.isPlaying());
+  parent.Play(false);
+  EXPECT_FALSE(sparks.isPlaying());
+  parent.Play();
+  EXPECT_TRUE(sparks.isPlaying());
+  EXPECT_EQ(parent.playCount(), 2);
+  parent.Stop();
+  EXPECT_FALSE(sparks.isPlaying());
+}
