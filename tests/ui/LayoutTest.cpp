@@ -1,0 +1,98 @@
+// Scenarios for interface rectangles on the 1080-unit reference canvas, and a row that
+// knows the width its children need.
+#include <gtest/gtest.h>
+
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/RectTransform.h"
+
+using namespace engine;
+
+namespace {
+struct Interface : ::testing::Test {
+  World world;
+  GameObject& canvas = world.CreateGameObject("Canvas");
+
+  void SetUp() override {
+    Screen::SetSize(1080, 1920);
+    canvas.AddComponent<Canvas>();
+    canvas.AddComponent<RectTransform>();
+  }
+  void TearDown() override { Screen::SetSize(1080, 1920); }
+  RectTransform& Element(const char* name, GameObject& parent, Vector2 size) {
+    auto& r = world.CreateGameObject(name, &parent.transform()).AddComponent<RectTransform>();
+    r.sizeDelta = size;
+    return r;
+  }
+};
+}  // namespace
+
+TEST_F(Interface, TheOverlayCanvasIs1080UnitsWideWhateverThePixels) {
+  EXPECT_EQ(Canvas::ReferenceSize(), Vector2(1080, 1920));
+  Screen::SetSize(540, 960);
+  EXPECT_EQ(Canvas::ReferenceSize(), Vector2(1080, 1920));
+  EXPECT_FLOAT_EQ(Canvas::ScaleFactor(), 0.5f);
+  EXPECT_EQ(Canvas::ScreenToCanvas({270, 480}), Vector2(540, 960));
+  Screen::SetSize(1080, 2400);
+  EXPECT_EQ(Canvas::ReferenceSize(), Vector2(1080, 2400)) << "a taller screen is a taller canvas";
+  EXPECT_EQ(canvas.GetComponent<RectTransform>()->CanvasRect(), (Rect{0, 0, 1080, 2400}));
+}
+
+TEST_F(Interface, AnchorsOffsetsAndPivotPlaceTheRectangle) {
+  RectTransform& panel = Element("Panel", canvas, {200, 100});
+  panel.anchorMin = panel.anchorMax = {1, 0};  // bottom-right corner
+  panel.pivot = {1, 0};
+  panel.anchoredPosition = {-10, 20};
+  EXPECT_EQ(panel.CanvasRect(), (Rect{870, 20, 200, 100}));
+  EXPECT_EQ(panel.rect(), (Rect{-200, 0, 200, 100}));
+  EXPECT_EQ(panel.offsetMin(), Vector2(-210, 20));
+  EXPECT_EQ(panel.offsetMax(), Vector2(-10, 120));
+
+  RectTransform& bar = Element("Bar", canvas, {0, 0});
+  bar.anchorMin = {0, 1};
+  bar.anchorMax = {1, 1};
+  bar.SetOffsetMin({40, -150});
+  bar.SetOffsetMax({-40, -50});
+  EXPECT_EQ(bar.CanvasRect(), (Rect{40, 1770, 1000, 100})) << "stretched, 40 in from each side";
+  EXPECT_EQ(bar.offsetMin(), Vector2(40, -150));
+  EXPECT_EQ(bar.offsetMax(), Vector2(-40, -50));
+}
+
+TEST_F(Interface, ARowNeedsPaddingChildrenAndSpacingAndFitsItselfToThat) {
+  RectTransform& row = Element("Row", canvas, {0, 120});
+  row.anchorMin = {0, 0.5f};
+  row.anchorMax = {1, 0.5f};
+  auto& group = row.gameObject().AddComponent<HorizontalLayoutGroup>();
+  group.padding = {20, 30, 0, 0};
+  group.spacing = 10;
+  Element("A", row.gameObject(), {100, 100});
+  Element("B", row.gameObject(), {150, 100});
+  RectTransform& hidden = Element("Hidden", row.gameObject(), {500, 100});
+  hidden.gameObject().SetActive(false);
+  RectTransform& fixed = Element("Fixed", row.gameObject(), {999, 100});
+  fixed.gameObject().AddComponent<LayoutElement>().minWidth = 60;
+  RectTransform& ignored = Element("Ignored", row.gameObject(), {400, 100});
+  ignored.gameObject().AddComponent<LayoutElement>().ignoreLayout = true;
+
+  EXPECT_FLOAT_EQ(group.minWidth(), 20 + 100 + 10 + 150 + 10 + 60 + 30);
+
+  // The width fitter of the interface: the upper-right offset becomes the row's need minus
+  // the reference width plus the lower-left offset, so a stretched row is exactly that wide.
+  row.SetOffsetMin({15, row.offsetMin().y});
+  row.SetOffsetMax({group.minWidth() - Canvas::kReferenceWidth + row.offsetMin().x, 0});
+  EXPECT_FLOAT_EQ(row.CanvasRect().width, group.minWidth());
+
+  world.Tick(1.0f / 60);  // the row arranges its children at the late step
+  auto* a = world.Find("Canvas/Row/A")->GetComponent<RectTransform>();
+  auto* b = world.Find("Canvas/Row/B")->GetComponent<RectTransform>();
+  Rect rowRect = row.CanvasRect();
+  EXPECT_FLOAT_EQ(a->CanvasRect().x - rowRect.x, 20);
+  EXPECT_FLOAT_EQ(b->CanvasRect().x - rowRect.x, 130);
+  EXPECT_FLOAT_EQ(fixed.CanvasRect().x - rowRect.x, 290);
+  EXPECT_FLOAT_EQ(fixed.CanvasRect().width, 60);
+  EXPECT_FLOAT_EQ(a->CanvasRect().y + a->CanvasRect().height, rowRect.y + rowRect.height)
+      << "children hang from the row's top edge";
+}
