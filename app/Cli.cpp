@@ -4,14 +4,63 @@
 
 #include <iostream>
 
+#include "app/ScenarioRunner.h"
+#include "app/Validate.h"
+
 namespace marchline {
+
+namespace {
+constexpr const char* kLater = "comes with a later version of marchline";
+
+struct PlayOptions {
+  std::string scene, dataDir, size;
+  bool fullscreen = false;
+  uint64_t seed = 0;
+};
+
+void AddPlay(CLI::App& app, PlayOptions& o) {
+  auto* play = app.add_subcommand("play", "play the game in a window (not in this build yet)");
+  play->add_option("--scene", o.scene, "scene file")->check(CLI::ExistingFile);
+  play->add_option("--data-dir", o.dataDir, "folder of settings.sqlite");
+  play->add_flag("--fullscreen", o.fullscreen, "fill the screen");
+  play->add_option("--size", o.size, "window size WxH, e.g. 540x960");
+  play->add_option("--seed", o.seed, "random seed");
+}
+
+CLI::App* AddRun(CLI::App& app, RunOptions& o, bool& autoplay, std::string& ads) {
+  auto* run = app.add_subcommand("run", "run a scene headless with a fixed frame time");
+  run->add_option("--scene", o.scene, "scene file")->required()->check(CLI::ExistingFile);
+  run->add_option("--frames", o.frames, "frames to run (default: up to the script's last event)")
+      ->check(CLI::NonNegativeNumber);
+  run->add_option("--dt", o.dt, "seconds per frame (default 1/60)")->check(CLI::Range(1e-6, 1.0));
+  run->add_option("--seed", o.seed, "random seed (default 0)");
+  run->add_option("--data-dir", o.dataDir,
+                  "folder of settings.sqlite (default $XDG_DATA_HOME/marchline)");
+  run->add_option("--script", o.script, "JSON script of input, click and dump events")
+      ->check(CLI::ExistingFile);
+  run->add_option("--dump", o.dump, "write the state here at the end (JSON)");
+  run->add_flag("--autoplay", autoplay, std::string("let the autopilot play (") + kLater + ")");
+  run->add_option("--ads", ads, std::string("simulated ad fill (") + kLater + ")")
+      ->check(CLI::IsMember({"fill", "none", "interstitial-only", "rewarded-only"}));
+  return run;
+}
+
+int NotYet(const std::string& what) {
+  std::cerr << "marchline: " << what << " " << kLater << "; use `marchline run --scene F`\n";
+  return kExitBadInput;
+}
+}  // namespace
 
 int RunCli(int argc, char** argv) {
   CLI::App app{"Marchline: a 3D action-strategy game, in a window or headless"};
   app.set_version_flag("--version", std::string("marchline ") + MARCHLINE_VERSION);
   app.require_subcommand(0, 1);
-  auto* play = app.add_subcommand("play", "play the game in a window");
-  auto* run = app.add_subcommand("run", "run a scene headless with a fixed frame time");
+  PlayOptions playOptions;
+  AddPlay(app, playOptions);
+  RunOptions runOptions;
+  bool autoplay = false;
+  std::string ads;
+  CLI::App* run = AddRun(app, runOptions, autoplay, ads);
   auto* validate = app.add_subcommand("validate", "check a scene or prefab file");
   std::string file;
   validate->add_option("file", file, "scene or prefab file")->required();
@@ -20,11 +69,13 @@ int RunCli(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return app.exit(e) == 0 ? kExitOk : kExitBadInput;
   }
-  if (*play || *run || *validate || app.get_subcommands().empty()) {
-    std::cerr << "marchline: scenes cannot be loaded by this build yet\n";
-    return kExitBadInput;
+  if (*validate) return ValidateFile(file);
+  if (*run) {
+    if (autoplay) return NotYet("--autoplay");
+    if (!ads.empty()) return NotYet("--ads");
+    return ScenarioRunner(runOptions).Run();
   }
-  return kExitOk;
+  return NotYet("the window game");
 }
 
 }  // namespace marchline

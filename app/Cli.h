@@ -1,5 +1,11 @@
 #pragma once
-// The command line: subcommands play, run and validate, --help and --version.
+// The command line (CLI11):
+//   marchline                       the window game (not in this build: says so, exit 2)
+//   marchline play [--scene F] [--data-dir D] [--fullscreen] [--size WxH] [--seed N]
+//   marchline run --scene F [--frames N] [--dt S] [--seed N] [--data-dir D] [--script S]
+//                 [--dump OUT] [--autoplay] [--ads fill|none|interstitial-only|rewarded-only]
+//   marchline validate F
+//   marchline --help | --version
 // Exit codes: 0 ok, 1 the game failed, 2 bad arguments or a file that does not load.
 
 namespace marchline {

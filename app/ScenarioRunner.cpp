@@ -1,0 +1,137 @@
+#include "app/ScenarioRunner.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "app/DataDir.h"
+#include "app/Script.h"
+#include "flow/GameRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/device/Application.h"
+#include "platform/device/FixedClock.h"
+#include "platform/serialization/EngineComponents.h"
+#include "platform/serialization/ObjectPath.h"
+#include "platform/serialization/SceneLoader.h"
+#include "platform/serialization/StateDump.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/PlayerPrefsCommit.h"
+#include "platform/ui/Clickable.h"
+
+namespace marchline {
+
+using namespace engine;
+
+namespace {
+// Runs start at a fixed moment (2026-03-01 12:00 UTC, offset 0) so stored dates repeat.
+constexpr std::chrono::seconds kRunEpoch{1772366400};
+
+void ApplyInput(World& world, const ScriptEvent& e) {
+  InputFeed& in = world.input();
+  switch (e.kind) {
+    case ScriptEvent::Kind::PointerDown: in.PointerDown({e.x, e.y}); break;
+    case ScriptEvent::Kind::PointerMove: in.PointerMove({e.x, e.y}); break;
+    case ScriptEvent::Kind::PointerUp:
+      e.hasPosition ? in.PointerUp({e.x, e.y}) : in.PointerUp();
+      break;
+    case ScriptEvent::Kind::Key: in.KeyDown(e.key); break;
+    default: break;
+  }
+}
+}  // namespace
+
+void RegisterAllComponents() {
+  RegisterEngineComponents();
+  game::RegisterGameComponents();
+}
+
+void ScenarioRunner::Click(World& world, const std::string& path) {
+  GameObject* go = ObjectPath::Resolve(path, nullptr, world.roots(), nullptr);
+  if (!go) {
+    Log::Warn("script: click on {}: no such object", path);
+    return;
+  }
+  for (const auto& c : go->components()) {
+    if (auto* clickable = dynamic_cast<Clickable*>(c.get())) {
+      if (!clickable->Press()) Log::Info("script: click on {} ignored (not active or not interactable)", path);
+      return;
+    }
+  }
+  Log::Warn("script: click on {}: it has nothing to press", path);
+}
+
+bool ScenarioRunner::Dump(World& world, const std::string& path) {
+  if (StateDump::WriteFile(world, path)) return true;
+  std::cerr << "marchline run: cannot write the dump " << path << "\n";
+  return false;
+}
+
+int ScenarioRunner::Run() {
+  Script script;
+  if (!options_.script.empty()) {
+    std::string error;
+    auto loaded = Script::Load(options_.script, error);
+    if (!loaded) {
+      std::cerr << "marchline run: " << error << "\n";
+      return kExitBadInput;
+    }
+    script = std::move(*loaded);
+  }
+  RegisterAllComponents();
+  Random::InitState(options_.seed);
+  Application::SetHeadless(true);
+  auto clock = std::make_shared<FixedClock>(LocalClock::TimePoint(kRunEpoch), std::chrono::seconds(0));
+  Application::SetClock(clock);
+  Screen::SetSize(1080, 1920);
+  PlayerPrefs::Open(options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir);
+
+  World world;
+  world.System<PlayerPrefsCommit>();
+  LoadResult loaded = SceneLoader::LoadFile(world, options_.scene);
+  if (!loaded.ok()) {
+    std::cerr << "marchline run: " << loaded.error << "\n";
+    return kExitBadInput;
+  }
+  bool reloadFailed = false;
+  world.SetSceneLoader([&, scene = options_.scene](World& w, int) {
+    LoadResult r = SceneLoader::LoadFile(w, scene);
+    if (!r.ok()) {
+      Log::Error("scene reload failed: {}", r.error);
+      reloadFailed = true;
+    }
+  });
+
+  long long frames = options_.frames >= 0 ? options_.frames : std::max(1LL, script.lastFrame());
+  auto next = script.events.begin();
+  auto dumpsOf = [&](long long frame) {
+    bool ok = true;
+    for (const auto& e : script.events)
+      if (e.kind == ScriptEvent::Kind::Dump && e.frame == frame) ok = Dump(world, e.text) && ok;
+    return ok;
+  };
+  if (!dumpsOf(0)) return kExitGameFailed;
+  const float dt = static_cast<float>(options_.dt);
+  for (long long f = 1; f <= frames; ++f) {
+    for (; next != script.events.end() && next->frame <= f; ++next) {
+      if (next->kind == ScriptEvent::Kind::Click) Click(world, next->text);
+      else ApplyInput(world, *next);
+    }
+    try {
+      world.Tick(dt);
+    } catch (const std::exception& e) {
+      std::cerr << "marchline run: the game failed at frame " << f << ": " << e.what() << "\n";
+      return kExitGameFailed;
+    }
+    clock->Set(LocalClock::TimePoint(kRunEpoch) +
+               std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                   std::chrono::duration<double>(static_cast<double>(f) * options_.dt)));
+    if (!dumpsOf(f)) return kExitGameFailed;
+  }
+  if (next != script.events.end())
+    Log::Warn("script: events after frame {} were not run", frames);
+  if (!options_.dump.empty() && !Dump(world, options_.dump)) return kExitGameFailed;
+  return reloadFailed ? kExitGameFailed : kExitOk;
+}
+
+}  // namespace marchline

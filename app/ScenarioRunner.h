@@ -1,0 +1,43 @@
+#pragma once
+// ScenarioRunner: `marchline run`. Loads a scene headless, ticks it with a fixed frame time,
+// applies the script's events at their frames (Script.h) and writes state dumps. The same
+// scene, script, seed and starting settings give byte-identical dumps: the random generator
+// is seeded, and the wall clock is a fixed one that moves by the frame time.
+#include <cstdint>
+#include <string>
+
+#include "app/Cli.h"
+
+namespace engine {
+class World;
+}
+
+namespace marchline {
+
+struct RunOptions {
+  std::string scene;
+  long long frames = -1;  // -1: up to the script's last event (at least one frame)
+  double dt = 1.0 / 60;   // seconds per frame
+  uint64_t seed = 0;
+  std::string dataDir;    // empty: DefaultDataDir()
+  std::string script;     // empty: no events
+  std::string dump;       // empty: no final dump
+};
+
+class ScenarioRunner {
+ public:
+  explicit ScenarioRunner(RunOptions options) : options_(std::move(options)) {}
+  /// Returns the exit code: 0 ok, 1 the game failed, 2 bad arguments or files.
+  int Run();
+
+ private:
+  void Click(engine::World& world, const std::string& path);
+  bool Dump(engine::World& world, const std::string& path);
+
+  RunOptions options_;
+};
+
+/// Registers the engine's and the game's component classes (idempotent).
+void RegisterAllComponents();
+
+}  // namespace marchline

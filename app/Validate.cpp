@@ -1,0 +1,27 @@
+#include "app/Validate.h"
+
+#include <iostream>
+
+#include "app/Cli.h"
+#include "app/ScenarioRunner.h"
+#include "platform/serialization/SceneLoader.h"
+
+namespace marchline {
+
+int ValidateFile(const std::string& path) {
+  RegisterAllComponents();
+  engine::LoadResult r = engine::SceneLoader::Validate(path);
+  if (!r.ok()) {
+    std::cerr << r.error << "\n";
+    return kExitBadInput;
+  }
+  for (const std::string& line : r.emptyReferences) std::cerr << line << "\n";
+  if (!r.emptyReferences.empty()) {
+    std::cerr << path << ": " << r.emptyReferences.size() << " empty reference(s)\n";
+    return kExitBadInput;
+  }
+  std::cout << path << ": ok\n";
+  return kExitOk;
+}
+
+}  // namespace marchline
