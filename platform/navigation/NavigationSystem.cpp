@@ -293,6 +293,13 @@ void NavigationSystem::EndFrame() {
   if (impl_->buildPending) impl_->Build();
 }
 
+void NavigationSystem::BeforeSceneUnload() {
+  for (NavMeshAgent* a : impl_->agents) impl_->Leave(*a);
+  impl_->crowd.reset();
+  impl_->mesh.reset();
+  impl_->buildPending = false;
+}
+
 void NavigationSystem::StepCrowdOnly(float dt) {
   if (impl_->crowd) impl_->crowd->update(dt, nullptr);
 }

@@ -28,6 +28,8 @@ class NavigationSystem final : public WorldSystem {
 
   void AfterUpdate(float dt) override;
   void EndFrame() override;
+  /// A scene reload drops the mesh; the next scene's surfaces build their own.
+  void BeforeSceneUnload() override;
 
   // ---- Membership (OnEnable/OnDisable) ----
   void Add(NavMeshSurface& s);

@@ -43,7 +43,10 @@ void PhysicsSystem::FixedStep(float dt) {
   impl_->contacts.Deliver(w);
 }
 
-void PhysicsSystem::StepLibraryOnly(float dt) { impl_->world.StepLibrary(dt); }
+void PhysicsSystem::StepLibraryOnly(float dt) {
+  impl_->world.PushPoses();
+  impl_->world.StepLibrary(dt);
+}
 
 PhysicsSystem::Stats PhysicsSystem::stats() const {
   return {impl_->world.colliders().size(), impl_->world.bodyCount(), impl_->contacts.touching()};

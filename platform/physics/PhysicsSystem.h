@@ -55,8 +55,9 @@ class PhysicsSystem final : public WorldSystem {
     size_t touchingPairs = 0;  // trigger overlaps and collisions after the last step
   };
   Stats stats() const;
-  /// Only the library's own step of the same world (collision detection and solver) with no
-  /// transform sync and no contact dispatch: the baseline the step's overhead is measured on.
+  /// The library's own step of the same world (collision detection and solver) after pushing
+  /// the colliders' current poses into it, with none of our checks, write-back or contact
+  /// dispatch: the baseline the step's overhead is measured on.
   void StepLibraryOnly(float dt);
 
  private:

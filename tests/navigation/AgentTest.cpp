@@ -230,3 +230,20 @@ TEST_F(NavWorld, CrowdGrowsForABigWaveAndEveryAgentWalks) {
   Run(20);
   for (NavMeshAgent* a : wave) EXPECT_GT(a->velocity().magnitude(), 0.1f) << a->gameObject().name();
 }
+
+TEST_F(NavWorld, SceneReloadDropsTheOldMeshAndTheNewSceneBuildsItsOwn) {
+  Run(1);
+  ASSERT_TRUE(nav().hasMesh());
+  world.SetSceneLoader([](engine::World& w, int) {
+    auto& ground = w.CreateGameObject("island");
+    ground.transform().SetPosition({100, -0.5f, 100});
+    ground.AddComponent<engine::BoxCollider>().size = {10, 1, 10};
+    w.CreateGameObject("nav").AddComponent<engine::NavMeshSurface>();
+  });
+  world.RequestSceneReload(0);
+  Run(2);
+  ASSERT_TRUE(nav().hasMesh());
+  Vector3 p;
+  EXPECT_FALSE(nav().NearestPoint({0, 0, 0}, {3, 3, 3}, &p)) << "the old zones are gone";
+  EXPECT_TRUE(nav().NearestPoint({100, 0, 100}, {1, 1, 1}, &p));
+}

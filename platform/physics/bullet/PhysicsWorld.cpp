@@ -298,10 +298,23 @@ void PhysicsWorld::CheckCollider(ColliderProxy& p, bool poses) {
     BuildStandalone(p);
     return;
   }
-  if (!moved) return;
-  p.object_->setWorldTransform(ToBt(pos + rot * shape.center, rot));
+  if (moved) MoveStandalone(p);
+}
+
+void PhysicsWorld::MoveStandalone(ColliderProxy& p) {
+  p.object_->setWorldTransform(ToBt(p.position + p.rotation * p.shape.center, p.rotation));
   // Awake triggers get their box from the library's own pass.
   if (!p.trigger) world_->updateSingleAabb(p.object_.get());
+}
+
+void PhysicsWorld::PushPoses() {
+  for (ColliderProxy* p : colliders_) {
+    if (p->dirty || !p->object_) continue;
+    Transform& t = p->object->transform();
+    p->position = t.position();
+    p->rotation = t.rotation();
+    MoveStandalone(*p);
+  }
 }
 
 // ---------------------------------------------------------------- bodies

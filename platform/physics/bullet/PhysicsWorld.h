@@ -33,6 +33,9 @@ class PhysicsWorld {
   /// whose transforms changed and applies body settings.
   void Sync(bool poses);
   void StepLibrary(float dt);
+  /// Only what any user of the library must do to move static colliders and triggers: their
+  /// poses from the transforms, no other checks. Part of the measuring baseline.
+  void PushPoses();
   void WriteBack();
 
   // ---- Filtering ----
@@ -55,6 +58,7 @@ class PhysicsWorld {
   void BuildStandalone(ColliderProxy& p);
   void AssignOwner(ColliderProxy& p);
   void CheckCollider(ColliderProxy& p, bool poses);
+  void MoveStandalone(ColliderProxy& p);
   void CheckBody(BodyProxy& b);
   void RebuildBody(BodyProxy& b);
   void RemoveBody(BodyProxy& b);
