@@ -1,7 +1,8 @@
 #pragma once
 // NavMeshSurface: asks for the World's navigation mesh to be built from the walkable geometry:
 // the non-trigger colliders of active objects whose layer is in `layerMask` and that have no
-// non-kinematic rigid body (grounds, bridges; static obstacles cut holes).
+// non-kinematic rigid body (grounds, bridges; static obstacles cut holes). Colliders on objects
+// with a NavMeshAgent are left out: agents are not ground.
 //
 // The mesh is built at the frame's end after the surface is first enabled and after each
 // BuildNavMesh() request; several requests in one frame make one build.

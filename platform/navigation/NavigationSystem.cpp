@@ -50,6 +50,8 @@ dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) {
 
 bool Walkable(const Collider& c, int mask) {
   if (c.isTrigger || !c.isActiveAndEnabled()) return false;
+  // An agent's own body is no ground: it would cut a hole where the agent stands.
+  if (c.GetComponent<NavMeshAgent>()) return false;
   if (!LayerMask::Contains(mask, c.gameObject().layer())) return false;
   const Rigidbody* rb = c.attachedRigidbody();
   return !rb || rb->isKinematic;
