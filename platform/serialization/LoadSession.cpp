@@ -183,6 +183,9 @@ GameObject* LoadSession::ReadPrefabDoc(Scope& scope) {
 
 GameObject& LoadSession::Prefab(const std::string& name, const Scope& from,
                                 const std::string& objectPath, const std::string& field) {
+  // A name, not a path: "prefab:../../x" must not reach files outside the prefab folders.
+  if (name.empty() || name[0] == '.' || name.find_first_of("/\\") != std::string::npos)
+    Fail(from, objectPath, field, "\"" + name + "\" is not a prefab name");
   const json* inlined = Member(*from.doc, "prefabs");
   inlined = inlined ? Member(*inlined, name) : nullptr;
   if (inlined) {

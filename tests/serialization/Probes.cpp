@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/serialization/EngineComponents.h"
 
 const engine::AssetKind& engine::AssetCodec<probe::Tint>::Kind() {
   static const AssetKind kind = [] {
@@ -33,7 +32,7 @@ const engine::AssetKind& engine::AssetCodec<probe::Tint>::Kind() {
 
 namespace probe {
 void RegisterProbes() {
-  engine::RegisterEngineComponents();
+  engine::RegisterComponent<engine::Transform>();
   engine::RegisterReflected<Target>();
   engine::RegisterReflected<Kinds>();
 }
