@@ -92,6 +92,10 @@ struct OverlapCollector final : btBroadphaseAabbCallback {
       return true;
     }
     auto* b = static_cast<const detail::BodyProxy*>(o->getUserPointer());
+    if (!b->compound) {
+      if (!b->parts.empty()) Test(b->parts[0], o->getWorldTransform());
+      return true;
+    }
     const btCompoundShape& compound = *b->compound;
     for (int i = 0; i < compound.getNumChildShapes() && i < static_cast<int>(b->parts.size()); ++i)
       Test(b->parts[i], o->getWorldTransform() * compound.getChildTransform(i));

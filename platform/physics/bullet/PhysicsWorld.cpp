@@ -346,7 +346,6 @@ void PhysicsWorld::RebuildBody(BodyProxy& b) {
   b.angularDrag = rb.angularDrag;
   b.layer = b.object->layer();
 
-  b.compound = std::make_unique<btCompoundShape>(false);
   for (size_t i = 0; i < b.parts.size(); ++i) {
     ColliderProxy& p = *b.parts[i];
     p.partIndex = static_cast<int>(i);
@@ -357,19 +356,12 @@ void PhysicsWorld::RebuildBody(BodyProxy& b) {
       Relative(b.position, b.rotation, p.position, p.rotation, p.relPosition, p.relRotation);
     }
     p.btShape = MakeShape(p.shape);
-    b.compound->addChildShape(ToBt(p.relPosition + p.relRotation * p.shape.center, p.relRotation),
-                              p.btShape.get());
   }
-  if (b.parts.empty()) {
-    // A body with no colliders still moves; its stand-in shape passes no filter.
-    b.placeholder = std::make_unique<btSphereShape>(0.05f);
-    b.compound->addChildShape(btTransform::getIdentity(), b.placeholder.get());
-  }
+  btCollisionShape* shape = BodyShape(b);
 
   btVector3 inertia(0, 0, 0);
-  if (!b.kinematic) b.compound->calculateLocalInertia(b.mass, inertia);
-  btRigidBody::btRigidBodyConstructionInfo info(b.kinematic ? 0 : b.mass, nullptr, b.compound.get(),
-                                                inertia);
+  if (!b.kinematic) shape->calculateLocalInertia(b.mass, inertia);
+  btRigidBody::btRigidBodyConstructionInfo info(b.kinematic ? 0 : b.mass, nullptr, shape, inertia);
   info.m_startWorldTransform = ToBt(b.position, b.rotation);
   b.body = std::make_unique<btRigidBody>(info);
   btRigidBody& body = *b.body;
@@ -387,6 +379,24 @@ void PhysicsWorld::RebuildBody(BodyProxy& b) {
   // addRigidBody gives every body the world's gravity.
   if (!b.useGravity) body.setGravity(btVector3(0, 0, 0));
   b.dirty = false;
+}
+
+btCollisionShape* PhysicsWorld::BodyShape(BodyProxy& b) {
+  // The common unit: one collider centred on the body's own object needs no compound.
+  if (b.parts.size() == 1) {
+    ColliderProxy& p = *b.parts[0];
+    if (p.object == b.object && p.shape.center == Vector3::zero()) return p.btShape.get();
+  }
+  b.compound = std::make_unique<btCompoundShape>(false);
+  for (ColliderProxy* p : b.parts)
+    b.compound->addChildShape(
+        ToBt(p->relPosition + p->relRotation * p->shape.center, p->relRotation), p->btShape.get());
+  if (b.parts.empty()) {
+    // A body with no colliders still moves; its stand-in shape passes no filter.
+    b.placeholder = std::make_unique<btSphereShape>(0.05f);
+    b.compound->addChildShape(btTransform::getIdentity(), b.placeholder.get());
+  }
+  return b.compound.get();
 }
 
 void PhysicsWorld::ApplySettings(BodyProxy& b) {
@@ -413,7 +423,7 @@ void PhysicsWorld::CheckBody(BodyProxy& b) {
   if (mass != b.mass && !b.kinematic) {
     b.mass = mass;
     btVector3 inertia;
-    b.compound->calculateLocalInertia(mass, inertia);
+    body.getCollisionShape()->calculateLocalInertia(mass, inertia);
     body.setMassProps(mass, inertia);
     body.updateInertiaTensor();
   }

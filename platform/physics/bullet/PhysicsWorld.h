@@ -63,6 +63,8 @@ class PhysicsWorld {
   void RebuildBody(BodyProxy& b);
   void RemoveBody(BodyProxy& b);
   void ApplySettings(BodyProxy& b);
+  /// The body's collision shape: its one collider's own, else a compound of its parts.
+  btCollisionShape* BodyShape(BodyProxy& b);
   void Refilter();
   void AddToWorld(btCollisionObject& o);
   bool PassesFilter(const btCollisionObject& a, const btCollisionObject& b) const;

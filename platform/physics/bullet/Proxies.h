@@ -73,6 +73,7 @@ struct BodyProxy {
   /// Linear velocity before the last step: contacts report how fast bodies met.
   Vector3 preStepVelocity;
 
+  /// Null when the body's one collider is its shape (see PhysicsWorld::BodyShape).
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btCollisionShape> placeholder;  // the shape of a body with no colliders
   /// Shapes of parts that left; the compound may point at them until it is rebuilt.
