@@ -43,6 +43,8 @@ void PhysicsSystem::FixedStep(float dt) {
   impl_->contacts.Deliver(w);
 }
 
+void PhysicsSystem::BeforeSceneUnload() { impl_->world.ClearPairs(); }
+
 void PhysicsSystem::StepLibraryOnly(float dt) {
   impl_->world.PushPoses();
   impl_->world.StepLibrary(dt);

@@ -31,6 +31,8 @@ class PhysicsSystem final : public WorldSystem {
 
   void BeginFrame() override;
   void FixedStep(float dt) override;
+  /// Everything is about to leave the world: drops all pairs first so that is quick.
+  void BeforeSceneUnload() override;
 
   // ---- Membership (Collider/Rigidbody OnEnable and OnDisable) ----
   void Add(Collider& c);

@@ -195,3 +195,21 @@ TEST(Trigger, CallbackThatDestroysItselfStillLetsTheOtherSideHear) {
   Step(world, 2);
   EXPECT_TRUE(log.empty());
 }
+
+TEST(Trigger, AfterASceneReloadTheNewSceneStartsFresh) {
+  World world;
+  Log log;
+  Box(world, "pad", {0, 0, 0}, {2, 2, 2}, true, &log);
+  Sphere(world, "ball", {0, 0, 0}, 0.5f, false, &log);
+  Step(world, 1);
+  ASSERT_EQ(Drain(log).size(), 2u);
+  world.SetSceneLoader([&log](World& w, int) {
+    Box(w, "pad", {0, 0, 0}, {2, 2, 2}, true, &log);
+    Sphere(w, "ball", {0, 0, 0}, 0.5f, false, &log);
+  });
+  world.RequestSceneReload(0);
+  Step(world, 1);
+  EXPECT_TRUE(log.empty()) << "the old scene's contacts end silently";
+  Step(world, 1);
+  EXPECT_EQ(Sides(Drain(log)), (Log{"ball enter pad", "pad enter ball"}));
+}

@@ -116,6 +116,7 @@ PhysicsWorld::PhysicsWorld()
 }
 
 PhysicsWorld::~PhysicsWorld() {
+  ClearPairs();
   while (!colliders_.empty()) Remove(*colliders_.back()->collider);
   while (!bodies_.empty()) Remove(*bodies_.back()->rb);
 }
@@ -495,6 +496,13 @@ void PhysicsWorld::Sync(bool poses) {
     if (b->dirty) RebuildBody(*b);
     if (poses) b->preStepVelocity = FromBt(b->body->getLinearVelocity());
   }
+}
+
+void PhysicsWorld::ClearPairs() {
+  struct RemoveAll final : btOverlapCallback {
+    bool processOverlap(btBroadphasePair&) override { return true; }
+  } removeAll;
+  world_->getPairCache()->processAllOverlappingPairs(&removeAll, dispatcher_.get());
 }
 
 void PhysicsWorld::StepLibrary(float dt) { world_->stepSimulation(dt, 0); }

@@ -37,6 +37,9 @@ class PhysicsWorld {
   /// poses from the transforms, no other checks. Part of the measuring baseline.
   void PushPoses();
   void WriteBack();
+  /// Forgets every broadphase pair at once. Before removing everything (a scene unload): the
+  /// library's removal searches the whole pair list per object, so n removals cost n * pairs.
+  void ClearPairs();
 
   // ---- Filtering ----
   /// The layer collision matrix; re-filters every pair when it changes.
