@@ -17,6 +17,11 @@ class Reflection;
 
 class NavMeshSurface : public Component {
  public:
+  NavMeshSurface() = default;
+  /// Copies the settings; the copy counts its own requests.
+  NavMeshSurface(const NavMeshSurface& o)
+      : Component(o), layerMask(o.layerMask), settings(o.settings) {}
+
   /// Scene fields (see Reflection.h).
   static void Reflect(Reflection<NavMeshSurface>& r);
 

@@ -5,7 +5,8 @@
 // Frame hooks (see World.h): BeginFrame turns a press of the primary pointer into OnPointerDown
 // of the first collider hit from the main camera; FixedStep(dt) pushes moved colliders and
 // kinematic bodies into the library, steps it, writes dynamic bodies back to their transforms,
-// then delivers the contacts that began or ended to the components of both objects.
+// then delivers the contacts that began or ended to the components of both objects (and of
+// the object of a collider's body, when that is another object); ends go before begins.
 // Contact callbacks may create, destroy, move and switch objects: deliveries run on a snapshot
 // and check each side is still in the world before every call.
 #include <cstddef>
