@@ -1,0 +1,46 @@
+#pragma once
+// A world loaded with a chain scene, memory-only stored settings and a fixed frame time.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "flow/ChainScene.h"
+#include "flow/GameManager.h"
+#include "flow/GameRegistry.h"
+#include "flow/Level.h"
+#include "platform/core/World.h"
+#include "platform/serialization/EngineComponents.h"
+#include "platform/serialization/SceneLoader.h"
+#include "platform/storage/PlayerPrefs.h"
+
+namespace flowtest {
+
+class ChainFixture : public ::testing::Test {
+ protected:
+  static constexpr float kDt = 0.02f;
+
+  void SetUp() override {
+    engine::RegisterEngineComponents();
+    game::RegisterGameComponents();
+    engine::PlayerPrefs::Reset();
+  }
+  void TearDown() override { engine::PlayerPrefs::Reset(); }
+
+  void Load(const ChainOptions& options = {}) {
+    auto r = engine::SceneLoader::LoadText(world, ChainScene(options), "chain.json");
+    ASSERT_TRUE(r.ok()) << r.error;
+    world.SetSceneLoader([options](engine::World& w, int) {
+      engine::SceneLoader::LoadText(w, ChainScene(options), "chain.json");
+    });
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) world.Tick(kDt);
+  }
+  void Seconds(float s) { Frames(static_cast<int>(s / kDt + 0.5f)); }
+  GameManager& gm() { return *GameManager::Instance; }
+  Level& zone(int i) { return *gm().levels[static_cast<size_t>(i)]; }
+
+  engine::World world;
+};
+
+}  // namespace flowtest
