@@ -1,7 +1,5 @@
 #include "platform/render/AssetRecord.h"
 
-#include <map>
-
 namespace engine {
 
 std::vector<float> AssetRecord::Numbers(const nlohmann::json& v, const std::string& where,
@@ -41,9 +39,11 @@ float AssetRecord::Number(const nlohmann::json& record, const char* key, float f
   return it->get<float>();
 }
 
-std::shared_ptr<void>& AssetRecord::CacheSlot(const std::string& key) {
+std::map<std::string, std::shared_ptr<void>>& AssetRecord::Cache() {
   static std::map<std::string, std::shared_ptr<void>> cache;
-  return cache[key];
+  return cache;
 }
+
+void AssetRecord::ClearCache() { Cache().clear(); }
 
 }  // namespace engine

@@ -4,7 +4,10 @@
 //
 // Assets loaded by name are shared: the same name with the same record gives the same object
 // (Cached), so renderers that name "material:Red" share one Material, as the scene intends.
+// The cache lives for the process, like loaded assets on a device: a change made to a shared
+// material at run time is still there after a scene reload.
 #include <functional>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -59,6 +62,9 @@ class AssetRecord {
     return made;
   }
 
+  /// Forgets every cached asset (tests that must not see another test's changes).
+  static void ClearCache();
+
   template <class T>
   using Reader = std::shared_ptr<T> (*)(const std::string&, const nlohmann::json&, std::string&);
 
@@ -86,7 +92,8 @@ class AssetRecord {
   }
 
  private:
-  static std::shared_ptr<void>& CacheSlot(const std::string& key);
+  static std::map<std::string, std::shared_ptr<void>>& Cache();
+  static std::shared_ptr<void>& CacheSlot(const std::string& key) { return Cache()[key]; }
 };
 
 }  // namespace engine

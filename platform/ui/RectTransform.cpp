@@ -66,4 +66,8 @@ Rect RectTransform::CanvasRect() const {
   return {lo.x, lo.y, size.x, size.y};
 }
 
+bool RectTransform::ContainsScreenPoint(Vector2 pixels) const {
+  return CanvasRect().Contains(Canvas::ScreenToCanvas(pixels));
+}
+
 }  // namespace engine

@@ -36,6 +36,9 @@ class RectTransform : public Component {
   /// The rectangle in units of the root canvas, from its lower-left corner. A root with a
   /// Canvas (overlay) covers the whole canvas area.
   Rect CanvasRect() const;
+  /// True when a screen point (pixels, origin bottom-left) falls on this rectangle of an
+  /// overlay canvas (pointer presses on buttons).
+  bool ContainsScreenPoint(Vector2 pixels) const;
   /// The RectTransform above this one, or nullptr at the root of an interface.
   RectTransform* parentRect() const;
 

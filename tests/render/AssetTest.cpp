@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/World.h"
+#include "platform/render/AssetRecord.h"
 #include "platform/render/Assets.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/serialization/EngineComponents.h"
@@ -39,7 +40,10 @@ const json kAssets = {
 
 struct SceneAssets : ::testing::Test {
   World world;
-  void SetUp() override { RegisterEngineComponents(); }
+  void SetUp() override {
+    RegisterEngineComponents();
+    AssetRecord::ClearCache();  // no test sees another's changes to shared assets
+  }
   LoadResult Load(const json& scene) {
     return SceneLoader::LoadText(world, scene.dump(), "/tmp/render-assets.json");
   }
@@ -126,4 +130,20 @@ TEST(AssetLibrary, LoadsEverySectionAndABadFileAddsNothing) {
   EXPECT_NE(error->find("extra.json: sounds.Boom.synth"), std::string::npos) << *error;
   EXPECT_EQ(lib.FindMaterial("Blue"), nullptr) << "a failed load adds nothing";
   EXPECT_NE(lib.FindMaterial("Red"), nullptr) << "and keeps what was there";
+}
+
+TEST_F(SceneAssets, ASharedMaterialChangedAtRunTimeStaysChangedAfterAReload) {
+  json scene = Scene({{"materials", {"material:Red"}}}, kAssets);
+  ASSERT_TRUE(Load(scene).ok());
+  MaterialPtr first = On("A").sharedMaterial();
+  first->SetColor(Color::white());
+  world.UnloadScene();
+  ASSERT_TRUE(Load(scene).ok());
+  EXPECT_EQ(On("A").sharedMaterial(), first) << "loaded assets stay loaded";
+  EXPECT_EQ(On("A").sharedMaterial()->color(), Color::white());
+
+  AssetRecord::ClearCache();
+  world.UnloadScene();
+  ASSERT_TRUE(Load(scene).ok());
+  EXPECT_EQ(On("A").sharedMaterial()->color(), Color::red()) << "a cleared cache reads afresh";
 }

@@ -50,6 +50,10 @@ TEST_F(Interface, AnchorsOffsetsAndPivotPlaceTheRectangle) {
   EXPECT_EQ(panel.rect(), (Rect{-200, 0, 200, 100}));
   EXPECT_EQ(panel.offsetMin(), Vector2(-210, 20));
   EXPECT_EQ(panel.offsetMax(), Vector2(-10, 120));
+  Screen::SetSize(540, 960);  // half the pixels: the same rectangle, half as many pixels
+  EXPECT_TRUE(panel.ContainsScreenPoint({440, 15}));
+  EXPECT_FALSE(panel.ContainsScreenPoint({440, 5})) << "below the 20-unit margin";
+  Screen::SetSize(1080, 1920);
 
   RectTransform& bar = Element("Bar", canvas, {0, 0});
   bar.anchorMin = {0, 1};
