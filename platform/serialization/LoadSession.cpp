@@ -7,6 +7,7 @@
 
 #include "platform/core/Layers.h"
 #include "platform/core/World.h"
+#include "platform/serialization/JsonLines.h"
 #include "platform/serialization/ObjectPath.h"
 #include "platform/serialization/Reflection.h"
 
@@ -44,6 +45,25 @@ std::string SectionOf(const std::string& prefix) {
   return "";
 }
 
+/// "Type.rows[1].cost" (a field as messages name it) as the JSON pointer "/rows/1/cost"
+/// below the component's "fields"; "position[1]" as "/position/1".
+std::string FieldPointer(const std::string& field, bool dropType) {
+  std::string out;
+  size_t start = 0;
+  if (dropType) {
+    size_t dot = field.find('.');
+    if (dot == std::string::npos) return "";
+    start = dot + 1;
+  }
+  out += '/';
+  for (size_t i = start; i < field.size(); ++i) {
+    char c = field[i];
+    if (c == '.' || c == '[') out += '/';
+    else if (c != ']') out += c;
+  }
+  return out;
+}
+
 const json* Member(const json& j, const std::string& key) {
   if (!j.is_object()) return nullptr;
   auto it = j.find(key);
@@ -64,17 +84,27 @@ std::string LoadSession::AssetRootOf(const std::string& file) {
 }
 
 void LoadSession::Fail(const Scope& scope, const std::string& objectPath,
-                       const std::string& field, const std::string& problem) const {
+                       const std::string& field, const std::string& problem,
+                       const std::string& pointer) const {
   std::string msg = scope.path;
+  if (scope.text && !pointer.empty()) {
+    // A missing key has no line of its own: the nearest value around it stands in.
+    int line = 0;
+    for (std::string p = pointer; line == 0 && !p.empty(); p.resize(p.rfind('/')))
+      line = JsonLines::LineOf(*scope.text, p);
+    if (line > 0) msg += ":" + std::to_string(line);
+  }
   if (!objectPath.empty()) msg += ": " + objectPath;
   if (!field.empty()) msg += ": " + field;
   throw std::runtime_error(msg + ": " + problem);
 }
 
-std::shared_ptr<const json> LoadSession::ParseFile(std::string_view text,
-                                                   const std::string& path) {
+LoadSession::File LoadSession::ParseFile(std::string_view text, const std::string& path) {
   try {
-    return std::make_shared<const json>(json::parse(text.begin(), text.end()));
+    File f;
+    f.doc = std::make_shared<const json>(json::parse(text.begin(), text.end()));
+    f.text = std::make_shared<const std::string>(text);
+    return f;
   } catch (const json::parse_error& e) {
     size_t end = std::min(e.byte, text.size());
     size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + end, '\n'));
@@ -85,28 +115,29 @@ std::shared_ptr<const json> LoadSession::ParseFile(std::string_view text,
   }
 }
 
-std::shared_ptr<const json> LoadSession::CachedFile(const std::string& path, bool mustExist) {
+LoadSession::File LoadSession::CachedFile(const std::string& path, bool mustExist) {
   std::string key = Key(path);
   if (auto it = files_.find(key); it != files_.end()) return it->second;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     if (mustExist) throw std::runtime_error(path + ": cannot be read");
-    return nullptr;
+    return File();
   }
   std::stringstream text;
   text << in.rdbuf();
-  auto doc = ParseFile(text.str(), path);
-  files_[key] = doc;
-  return doc;
+  File file = ParseFile(text.str(), path);
+  files_[key] = file;
+  return file;
 }
 
 LoadSession::Scope& LoadSession::NewScope(const Scope* from, std::string path,
-                                          std::shared_ptr<const json> doc) {
+                                          const File& file) {
   Scope s;
+  s.doc = file.doc;
+  s.text = file.text;
   s.assetRoot = from ? from->assetRoot : AssetRootOf(path);
   s.main = from && from->main;
   s.path = std::move(path);
-  s.doc = std::move(doc);
   scopes_.push_back(std::move(s));
   return scopes_.back();
 }
@@ -118,8 +149,9 @@ std::vector<std::string> LoadSession::LookupRoots(const Scope& from) const {
 }
 
 GameObject* LoadSession::LoadMain(std::string_view text, const std::string& path) {
-  auto doc = ParseFile(text, path);
-  Scope& scope = NewScope(nullptr, path, doc);
+  File file = ParseFile(text, path);
+  const std::shared_ptr<const json>& doc = file.doc;
+  Scope& scope = NewScope(nullptr, path, file);
   scope.main = true;
   const json* format = Member(*doc, "format");
   if (!doc->is_object()) Fail(scope, "", "", "expected a scene or prefab object");
@@ -151,7 +183,8 @@ void LoadSession::ReadSceneDoc(Scope& scope) {
           number.find_first_not_of("0123456789") == std::string::npos)
         layer = std::stoi(number);
       if (layer < 0 || layer >= Layers::kCount || !name.is_string())
-        Fail(scope, "", "layers." + number, "expected a layer 0..31 with a name text");
+        Fail(scope, "", "layers." + number, "expected a layer 0..31 with a name text",
+             "/layers/" + number);
       Layers::Set(layer, name.get<std::string>());
     }
   }
@@ -159,7 +192,8 @@ void LoadSession::ReadSceneDoc(Scope& scope) {
   if (!objects) return;
   if (!objects->is_array()) Fail(scope, "", "objects", "expected a list of objects");
   scope_ = &scope;
-  for (const json& o : *objects) ReadObject(o, nullptr, false, "", 0);
+  for (size_t i = 0; i < objects->size(); ++i)
+    ReadObject((*objects)[i], nullptr, false, "", 0, "/objects/" + std::to_string(i));
 }
 
 GameObject* LoadSession::ReadPrefabDoc(Scope& scope) {
@@ -175,26 +209,27 @@ GameObject* LoadSession::ReadPrefabDoc(Scope& scope) {
   if (!object) Fail(scope, "", "object", "a prefab needs its \"object\"");
   Scope* outer = scope_;
   scope_ = &scope;
-  GameObject& root = ReadObject(*object, nullptr, true, "", 0);
+  GameObject& root = ReadObject(*object, nullptr, true, "", 0, "/object");
   scope.prefabRoot = &root;
   scope_ = outer;
   return &root;
 }
 
 GameObject& LoadSession::Prefab(const std::string& name, const Scope& from,
-                                const std::string& objectPath, const std::string& field) {
+                                const std::string& objectPath, const std::string& field,
+                                const std::string& pointer) {
   // A name, not a path: "prefab:../../x" must not reach files outside the prefab folders.
   if (name.empty() || name[0] == '.' || name.find_first_of("/\\") != std::string::npos)
-    Fail(from, objectPath, field, "\"" + name + "\" is not a prefab name");
+    Fail(from, objectPath, field, "\"" + name + "\" is not a prefab name", pointer);
   const json* inlined = Member(*from.doc, "prefabs");
   inlined = inlined ? Member(*inlined, name) : nullptr;
   if (inlined) {
     std::string key = Key(from.path) + "#" + name;
     if (auto it = prefabs_.find(key); it != prefabs_.end()) return *it->second;
-    Scope& scope = NewScope(&from, from.path, from.doc);
+    Scope& scope = NewScope(&from, from.path, File{from.doc, from.text});
     Scope* outer = scope_;
     scope_ = &scope;
-    GameObject& root = ReadObject(*inlined, nullptr, true, "", 0);
+    GameObject& root = ReadObject(*inlined, nullptr, true, "", 0, "/prefabs/" + name);
     scope_ = outer;
     scope.prefabRoot = &root;
     prefabs_[key] = &root;
@@ -210,7 +245,7 @@ GameObject& LoadSession::Prefab(const std::string& name, const Scope& from,
     prefabs_[key] = made;
     return *made;
   }
-  Fail(from, objectPath, field, "no prefab called \"" + name + "\"");
+  Fail(from, objectPath, field, "no prefab called \"" + name + "\"", pointer);
 }
 
 const json* LoadSession::FindAsset(const std::string& section, const std::string& name,
@@ -221,8 +256,8 @@ const json* LoadSession::FindAsset(const std::string& section, const std::string
   };
   if (const json* own = lookIn(Member(*from.doc, "assets"))) return own;
   for (const std::string& root : LookupRoots(from)) {
-    auto file = CachedFile(root + "/assets.json", false);
-    if (const json* found = file ? lookIn(file.get()) : nullptr) return found;
+    File file = CachedFile(root + "/assets.json", false);
+    if (const json* found = file.doc ? lookIn(file.doc.get()) : nullptr) return found;
   }
   return nullptr;
 }
@@ -249,29 +284,38 @@ void LoadSession::LoadAsset(const AssetKind& kind, void* value, const std::strin
 // ---------------------------------------------------------------- objects and components
 
 GameObject& LoadSession::ReadObject(const json& o, Transform* parent, bool isTemplate,
-                                    const std::string& parentPath, int depth) {
+                                    const std::string& parentPath, int depth,
+                                    const std::string& pointer) {
   if (depth > kMaxDepth)
     Fail(*scope_, parentPath, "", "objects nested deeper than " + std::to_string(kMaxDepth));
-  if (!o.is_object()) Fail(*scope_, parentPath, "", "expected an object, got " + QuoteJson(o));
+  if (!o.is_object())
+    Fail(*scope_, parentPath, "", "expected an object, got " + QuoteJson(o), pointer);
   const json* name = Member(o, "name");
-  if (!name || !name->is_string()) Fail(*scope_, parentPath, "name", "an object needs a name");
+  if (!name || !name->is_string())
+    Fail(*scope_, parentPath, "name", "an object needs a name", pointer);
   std::string path = parentPath + "/" + name->get<std::string>();
   GameObject& go = isTemplate ? world_.CreateTemplate(name->get<std::string>(), parent)
                               : world_.CreateGameObject(name->get<std::string>(), parent);
   loaded_.push_back({&go, path, scope_});
-  ReadObjectKeys(o, go, path);
+  ReadObjectKeys(o, go, path, pointer);
   if (const json* components = Member(o, "components")) {
-    if (!components->is_array()) Fail(*scope_, path, "components", "expected a list");
-    for (size_t i = 0; i < components->size(); ++i) ReadComponent((*components)[i], go, path, i);
+    if (!components->is_array())
+      Fail(*scope_, path, "components", "expected a list", pointer + "/components");
+    for (size_t i = 0; i < components->size(); ++i)
+      ReadComponent((*components)[i], go, path, pointer + "/components/" + std::to_string(i));
   }
   if (const json* children = Member(o, "children")) {
-    if (!children->is_array()) Fail(*scope_, path, "children", "expected a list of objects");
-    for (const json& c : *children) ReadObject(c, &go.transform(), isTemplate, path, depth + 1);
+    if (!children->is_array())
+      Fail(*scope_, path, "children", "expected a list of objects", pointer + "/children");
+    for (size_t i = 0; i < children->size(); ++i)
+      ReadObject((*children)[i], &go.transform(), isTemplate, path, depth + 1,
+                 pointer + "/children/" + std::to_string(i));
   }
   return go;
 }
 
-void LoadSession::ReadObjectKeys(const json& o, GameObject& go, const std::string& path) {
+void LoadSession::ReadObjectKeys(const json& o, GameObject& go, const std::string& path,
+                                 const std::string& pointer) {
   for (const auto& [key, value] : o.items()) {
     if (key == "name" || key == "components" || key == "children") continue;
     try {
@@ -300,28 +344,32 @@ void LoadSession::ReadObjectKeys(const json& o, GameObject& go, const std::strin
         throw LoadError("", "an object has no key \"" + key + "\"");
       }
     } catch (const LoadError& e) {
-      Fail(*scope_, path, e.field(), e.what());
+      Fail(*scope_, path, e.field(), e.what(),
+           pointer + (e.field().empty() ? "/" + key : FieldPointer(e.field(), false)));
     }
   }
 }
 
 void LoadSession::ReadComponent(const json& c, GameObject& go, const std::string& path,
-                                size_t index) {
-  std::string where = "components[" + std::to_string(index) + "]";
-  if (!c.is_object()) Fail(*scope_, path, where, "expected a component object");
+                                const std::string& pointer) {
+  std::string where = "components[" + pointer.substr(pointer.rfind('/') + 1) + "]";
+  if (!c.is_object()) Fail(*scope_, path, where, "expected a component object", pointer);
   const json* typeName = Member(c, "type");
-  if (!typeName || !typeName->is_string()) Fail(*scope_, path, where, "a component needs a type");
+  if (!typeName || !typeName->is_string())
+    Fail(*scope_, path, where, "a component needs a type", pointer);
   const ComponentType* type = ComponentRegistry::Find(typeName->get<std::string>());
-  if (!type) Fail(*scope_, path, where, "unknown component type " + QuoteJson(*typeName));
+  std::string at = pointer + "/type";
+  if (!type) Fail(*scope_, path, where, "unknown component type " + QuoteJson(*typeName), at);
   if (type->name == "Transform")
-    Fail(*scope_, path, where, "the Transform is set by position, rotation and scale");
-  if (!type->create) Fail(*scope_, path, where, type->name + " cannot be made by name");
+    Fail(*scope_, path, where, "the Transform is set by position, rotation and scale", at);
+  if (!type->create) Fail(*scope_, path, where, type->name + " cannot be made by name", at);
   for (const auto& [key, value] : c.items())
     if (key != "type" && key != "enabled" && key != "fields")
-      Fail(*scope_, path, where, "a component has no key \"" + key + "\"");
+      Fail(*scope_, path, where, "a component has no key \"" + key + "\"", pointer + "/" + key);
   Component& comp = go.AddComponent(*type);
   if (const json* enabled = Member(c, "enabled")) {
-    if (!enabled->is_boolean()) Fail(*scope_, path, type->name + ".enabled", "expected true or false");
+    if (!enabled->is_boolean())
+      Fail(*scope_, path, type->name + ".enabled", "expected true or false", pointer + "/enabled");
     comp.SetEnabled(enabled->get<bool>());
   }
   const json* fields = Member(c, "fields");
@@ -329,15 +377,16 @@ void LoadSession::ReadComponent(const json& c, GameObject& go, const std::string
   const ReflectedClass* cls = ReflectedClasses::Find(*type);
   if (!cls) {
     if (!fields->is_object() || !fields->empty())
-      Fail(*scope_, path, type->name, type->name + " has no reflected fields");
+      Fail(*scope_, path, type->name, type->name + " has no reflected fields", pointer + "/fields");
     return;
   }
   object_ = &go;
   objectPath_ = path;
+  fieldsPointer_ = pointer + "/fields";
   try {
     reader_.ReadFields(*fields, cls->record, cls->self(comp), type->name);
   } catch (const LoadError& e) {
-    Fail(*scope_, path, e.field(), e.what());
+    Fail(*scope_, path, e.field(), e.what(), fieldsPointer_ + FieldPointer(e.field(), true));
   }
 }
 
@@ -345,13 +394,16 @@ void LoadSession::ReadComponent(const json& c, GameObject& go, const std::string
 
 void LoadSession::DeferRef(RefBase& ref, const TypeDesc& type, std::string path,
                            std::string field) {
-  refs_.push_back({&ref, &type, std::move(path), std::move(field), objectPath_, object_, scope_});
+  std::string pointer = fieldsPointer_ + FieldPointer(field, true);
+  refs_.push_back({&ref, &type, std::move(path), std::move(field), objectPath_, std::move(pointer),
+                   object_, scope_});
 }
 
 void LoadSession::DeferCall(PersistentCall& call, std::string path, std::string component,
                             std::string field) {
+  std::string pointer = fieldsPointer_ + FieldPointer(field, true);
   calls_.push_back({&call, std::move(path), std::move(component), std::move(field), objectPath_,
-                    object_, scope_});
+                    std::move(pointer), object_, scope_});
 }
 
 void LoadSession::ResolvePending() {
@@ -364,15 +416,17 @@ void LoadSession::ResolvePending() {
 }
 
 GameObject* LoadSession::Target(const std::string& path, GameObject* holder, const Scope& scope,
-                                const std::string& objectPath, const std::string& field) {
-  if (path.starts_with("prefab:")) return &Prefab(path.substr(7), scope, objectPath, field);
+                                const std::string& objectPath, const std::string& field,
+                                const std::string& pointer) {
+  if (path.starts_with("prefab:"))
+    return &Prefab(path.substr(7), scope, objectPath, field, pointer);
   GameObject* go = ObjectPath::Resolve(path, holder, world_.roots(), scope.prefabRoot);
-  if (!go) Fail(scope, objectPath, field, "no object at \"" + path + "\"");
+  if (!go) Fail(scope, objectPath, field, "no object at \"" + path + "\"", pointer);
   return go;
 }
 
 void LoadSession::Resolve(const PendingRef& p) {
-  GameObject* go = Target(p.path, p.holder, *p.scope, p.objectPath, p.field);
+  GameObject* go = Target(p.path, p.holder, *p.scope, p.objectPath, p.field, p.pointer);
   switch (p.type->kind) {
     case FieldKind::ObjectRef: p.ref->Reset(go); return;
     case FieldKind::TransformRef: p.ref->Reset(&go->transform()); return;
@@ -381,13 +435,13 @@ void LoadSession::Resolve(const PendingRef& p) {
   Component* c = p.type->pickComponent(*go);
   if (!c) {
     std::string wanted = p.type->name.substr(p.type->name.rfind(' ') + 1);
-    Fail(*p.scope, p.objectPath, p.field, "\"" + p.path + "\" has no " + wanted);
+    Fail(*p.scope, p.objectPath, p.field, "\"" + p.path + "\" has no " + wanted, p.pointer);
   }
   p.ref->Reset(c);
 }
 
 void LoadSession::Resolve(const PendingCall& p) {
-  GameObject* go = Target(p.path, p.holder, *p.scope, p.objectPath, p.field);
+  GameObject* go = Target(p.path, p.holder, *p.scope, p.objectPath, p.field, p.pointer);
   for (const auto& c : go->components()) {
     if (!p.component.empty() && c->type().name != p.component) continue;
     if (!c->type().FindMethod(p.call->method)) continue;
@@ -396,7 +450,7 @@ void LoadSession::Resolve(const PendingCall& p) {
   }
   std::string of = p.component.empty() ? "no component" : "no " + p.component;
   Fail(*p.scope, p.objectPath, p.field,
-       of + " of \"" + p.path + "\" has a method \"" + p.call->method + "\"");
+       of + " of \"" + p.path + "\" has a method \"" + p.call->method + "\"", p.pointer);
 }
 
 // ---------------------------------------------------------------- empty references

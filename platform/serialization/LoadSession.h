@@ -51,23 +51,28 @@ class LoadSession final : public FieldReader::Context {
 
  private:
   /// A file, or one prefab inside a file: where names are looked up and "/" starts.
+  struct File {
+    std::shared_ptr<const nlohmann::json> doc;
+    std::shared_ptr<const std::string> text;  // for line numbers in messages
+  };
   struct Scope {
     std::string path;       // the file, for messages
     std::string assetRoot;  // its asset root folder
     std::shared_ptr<const nlohmann::json> doc;
+    std::shared_ptr<const std::string> text;
     GameObject* prefabRoot = nullptr;  // set for prefabs: "/..." starts here
     bool main = false;                 // the file being loaded or validated
   };
   struct PendingRef {
     RefBase* ref;
     const TypeDesc* type;
-    std::string path, field, objectPath;
+    std::string path, field, objectPath, pointer;
     GameObject* holder;
     const Scope* scope;
   };
   struct PendingCall {
     PersistentCall* call;
-    std::string path, component, field, objectPath;
+    std::string path, component, field, objectPath, pointer;
     GameObject* holder;
     const Scope* scope;
   };
@@ -78,31 +83,35 @@ class LoadSession final : public FieldReader::Context {
   };
 
   // files and lookups
-  std::shared_ptr<const nlohmann::json> ParseFile(std::string_view text, const std::string& path);
-  std::shared_ptr<const nlohmann::json> CachedFile(const std::string& path, bool mustExist);
-  Scope& NewScope(const Scope* from, std::string path, std::shared_ptr<const nlohmann::json> doc);
+  File ParseFile(std::string_view text, const std::string& path);
+  File CachedFile(const std::string& path, bool mustExist);
+  Scope& NewScope(const Scope* from, std::string path, const File& file);
   void ReadSceneDoc(Scope& scope);
   GameObject* ReadPrefabDoc(Scope& scope);
   GameObject& Prefab(const std::string& name, const Scope& from, const std::string& objectPath,
-                     const std::string& field);
+                     const std::string& field, const std::string& pointer);
   const nlohmann::json* FindAsset(const std::string& section, const std::string& name,
                                   const Scope& from);
   std::vector<std::string> LookupRoots(const Scope& from) const;
+  /// Throws the message; `pointer` (a JSON pointer into the scope's file) adds the line.
   [[noreturn]] void Fail(const Scope& scope, const std::string& objectPath,
-                         const std::string& field, const std::string& problem) const;
+                         const std::string& field, const std::string& problem,
+                         const std::string& pointer = "") const;
 
   // objects and components
   GameObject& ReadObject(const nlohmann::json& o, Transform* parent, bool isTemplate,
-                         const std::string& parentPath, int depth);
-  void ReadObjectKeys(const nlohmann::json& o, GameObject& go, const std::string& path);
+                         const std::string& parentPath, int depth, const std::string& pointer);
+  void ReadObjectKeys(const nlohmann::json& o, GameObject& go, const std::string& path,
+                      const std::string& pointer);
   void ReadComponent(const nlohmann::json& c, GameObject& go, const std::string& path,
-                     size_t index);
+                     const std::string& pointer);
 
   // deferred references
   void Resolve(const PendingRef& p);
   void Resolve(const PendingCall& p);
   GameObject* Target(const std::string& path, GameObject* holder, const Scope& scope,
-                     const std::string& objectPath, const std::string& field);
+                     const std::string& objectPath, const std::string& field,
+                     const std::string& pointer);
 
   World& world_;
   FieldReader reader_;
@@ -110,8 +119,9 @@ class LoadSession final : public FieldReader::Context {
   Scope* scope_ = nullptr;            // the scope being read
   GameObject* object_ = nullptr;      // the object whose fields are being read
   std::string objectPath_;            // its path, for messages
+  std::string fieldsPointer_;         // JSON pointer of its component's "fields"
   std::map<std::string, GameObject*> prefabs_;  // by source ("file" or "file#Name")
-  std::map<std::string, std::shared_ptr<const nlohmann::json>> files_;  // parsed, by path
+  std::map<std::string, File> files_;  // parsed, by path
   std::vector<PendingRef> refs_;
   std::vector<PendingCall> calls_;
   std::vector<Loaded> loaded_;

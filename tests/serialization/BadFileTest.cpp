@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/World.h"
+#include "platform/serialization/JsonLines.h"
 #include "platform/serialization/SceneLoader.h"
 #include "serialization/Probes.h"
 
@@ -34,44 +35,44 @@ const BadCase kCases[] = {
     {"unknown format tag", "!{\"format\": \"marchline-scene/9\"}",
      "bad.json: format: unknown format tag \"marchline-scene/9\""},
     {"unknown component type", R"({"name": "A", "components": [{"type": "Nope"}]})",
-     "bad.json: /A: components[0]: unknown component type \"Nope\""},
+     "bad.json:1: /A: components[0]: unknown component type \"Nope\""},
     {"unknown object key", R"({"name": "A", "colour": 1})",
-     "bad.json: /A: an object has no key \"colour\""},
-    {"object without a name", R"({"tag": "x"})", "bad.json: name: an object needs a name"},
-    {"layer out of range", R"({"name": "A", "layer": 40})", "bad.json: /A: layer: expected a layer"},
-    {"unknown layer name", R"({"name": "A", "layer": "Nowhere"})", "bad.json: /A: layer:"},
+     "bad.json:1: /A: an object has no key \"colour\""},
+    {"object without a name", R"({"tag": "x"})", "bad.json:1: name: an object needs a name"},
+    {"layer out of range", R"({"name": "A", "layer": 40})", "bad.json:1: /A: layer: expected a layer"},
+    {"unknown layer name", R"({"name": "A", "layer": "Nowhere"})", "bad.json:1: /A: layer:"},
     {"position of two numbers", R"({"name": "A", "position": [1, 2]})",
-     "bad.json: /A: position: expected [x, y, z], got [1,2]"},
-    {"unknown field", nullptr, "bad.json: /A: probe::Kinds.nope: probe::Kinds has no field \"nope\""},
+     "bad.json:1: /A: position: expected [x, y, z], got [1,2]"},
+    {"unknown field", nullptr, "bad.json:1: /A: probe::Kinds.nope: probe::Kinds has no field \"nope\""},
     {"unknown enum member", nullptr,
-     "bad.json: /A: probe::Kinds.mode: probe::Mode has no member \"Fly\""},
-    {"unknown flag", nullptr, "bad.json: /A: probe::Kinds.perks[1]: probe::Perk has no flag \"Fast\""},
-    {"text for a number", nullptr, "bad.json: /A: probe::Kinds.count: expected a whole number, got \"many\""},
-    {"fraction for an int", nullptr, "bad.json: /A: probe::Kinds.count: expected a whole number, got 1.5"},
-    {"number for a bool", nullptr, "bad.json: /A: probe::Kinds.on: expected true or false, got 1"},
-    {"wrong type inside a record", nullptr, "bad.json: /A: probe::Kinds.rows[1].cost: expected a whole number"},
-    {"unknown record field", nullptr, "bad.json: /A: probe::Kinds.rows[0].price: probe::Row has no field \"price\""},
+     "bad.json:1: /A: probe::Kinds.mode: probe::Mode has no member \"Fly\""},
+    {"unknown flag", nullptr, "bad.json:1: /A: probe::Kinds.perks[1]: probe::Perk has no flag \"Fast\""},
+    {"text for a number", nullptr, "bad.json:1: /A: probe::Kinds.count: expected a whole number, got \"many\""},
+    {"fraction for an int", nullptr, "bad.json:1: /A: probe::Kinds.count: expected a whole number, got 1.5"},
+    {"number for a bool", nullptr, "bad.json:1: /A: probe::Kinds.on: expected true or false, got 1"},
+    {"wrong type inside a record", nullptr, "bad.json:1: /A: probe::Kinds.rows[1].cost: expected a whole number"},
+    {"unknown record field", nullptr, "bad.json:1: /A: probe::Kinds.rows[0].price: probe::Row has no field \"price\""},
     {"fixed array of the wrong length", nullptr,
-     "bad.json: /A: probe::Kinds.triple: expected a list of 3 values, got 1"},
-    {"unknown reference", nullptr, "bad.json: /A: probe::Kinds.object: no object at \"/Nowhere\""},
+     "bad.json:1: /A: probe::Kinds.triple: expected a list of 3 values, got 1"},
+    {"unknown reference", nullptr, "bad.json:1: /A: probe::Kinds.object: no object at \"/Nowhere\""},
     {"reference to an object without the component", nullptr,
-     "bad.json: /A: probe::Kinds.target: \"/B\" has no probe::Target"},
+     "bad.json:1: /A: probe::Kinds.target: \"/B\" has no probe::Target"},
     {"number for a reference", nullptr,
-     "bad.json: /A: probe::Kinds.place: expected a path, \"prefab:Name\" or null, got 3"},
-    {"unknown prefab", nullptr, "bad.json: /A: probe::Kinds.prefab: no prefab called \"Ghost\""},
-    {"unknown asset", nullptr, "bad.json: /A: probe::Kinds.tint: no material called \"Ghost\""},
+     "bad.json:1: /A: probe::Kinds.place: expected a path, \"prefab:Name\" or null, got 3"},
+    {"unknown prefab", nullptr, "bad.json:1: /A: probe::Kinds.prefab: no prefab called \"Ghost\""},
+    {"unknown asset", nullptr, "bad.json:1: /A: probe::Kinds.tint: no material called \"Ghost\""},
     {"asset of another kind", nullptr,
-     "bad.json: /A: probe::Kinds.tint: expected \"material:Name\", got \"sound:Red\""},
+     "bad.json:1: /A: probe::Kinds.tint: expected \"material:Name\", got \"sound:Red\""},
     {"listener method missing", nullptr,
-     "bad.json: /A: probe::Kinds.onDone[0]: no component of \"/B\" has a method \"Nope\""},
-    {"listener without target", nullptr, "bad.json: /A: probe::Kinds.onDone[0].target: expected a path"},
+     "bad.json:1: /A: probe::Kinds.onDone[0]: no component of \"/B\" has a method \"Nope\""},
+    {"listener without target", nullptr, "bad.json:1: /A: probe::Kinds.onDone[0].target: expected a path"},
     {"bad field deep in the tree",
      R"({"name": "A", "children": [{"name": "B", "components": [{"type": "probe::Kinds", "fields": {"count": "x"}}]}]})",
-     "bad.json: /A/B: probe::Kinds.count: expected a whole number"},
+     "bad.json:1: /A/B: probe::Kinds.count: expected a whole number"},
     {"component key unknown", R"({"name": "A", "components": [{"type": "probe::Target", "field": {}}]})",
-     "bad.json: /A: components[0]: a component has no key \"field\""},
+     "bad.json:1: /A: components[0]: a component has no key \"field\""},
     {"Transform as a component", R"({"name": "A", "components": [{"type": "Transform"}]})",
-     "bad.json: /A: components[0]: the Transform is set by position, rotation and scale"},
+     "bad.json:1: /A: components[0]: the Transform is set by position, rotation and scale"},
 };
 
 // Field values for the cases above that leave `objects` null, in the same order.
@@ -177,4 +178,58 @@ TEST(Validate, WakesNothing) {
   EXPECT_TRUE(r.ok());
   EXPECT_EQ(world.objectCount(), 0u);
   EXPECT_EQ(&World::Current(), &world);
+}
+
+TEST(BadFile, MessagesCarryTheLineOfTheValue) {
+  probe::RegisterProbes();
+  const std::string file = R"({
+  "format": "marchline-scene/1",
+  "objects": [
+    { "name": "A",
+      "components": [
+        { "type": "probe::Target" },
+        { "type": "probe::Kinds",
+          "fields": {
+            "count": 3,
+            "rows": [
+              { "cost": 1 },
+              { "cost": "dear" }
+            ],
+            "object": "/Nowhere"
+          } } ] },
+    { "name": "B", "components": [ { "type": "Unknown" } ] }
+  ]
+})";
+  // Each case keeps one of the three faults and mends the other two.
+  const std::pair<std::string, std::string> mend[] = {
+      {"{ \"cost\": \"dear\" }", "{ \"cost\": 2 }"},
+      {"\"object\": \"/Nowhere\"", "\"object\": null"},
+      {"\"Unknown\"", "\"probe::Target\""}};
+  const std::string messages[] = {
+      "bad.json:12: /A: probe::Kinds.rows[1].cost: expected a whole number, got \"dear\"",
+      "bad.json:14: /A: probe::Kinds.object: no object at \"/Nowhere\"",
+      "bad.json:16: /B: components[0]: unknown component type \"Unknown\""};
+  for (int keep = 0; keep < 3; ++keep) {
+    std::string text = file;
+    for (int i = 0; i < 3; ++i)
+      if (i != keep) text.replace(text.find(mend[i].first), mend[i].first.size(), mend[i].second);
+    World world;
+    EXPECT_EQ(SceneLoader::LoadText(world, text, "bad.json").error, messages[keep]);
+  }
+  // A missing key is placed at the value that should hold it.
+  World world;
+  LoadResult r = SceneLoader::LoadText(world, R"({"format": "marchline-scene/1", "objects": [
+    {"name": "A", "components": [{"type": "probe::Kinds",
+      "fields": {"onDone": [
+         {"method": "Hit"}]}}]}]})", "bad.json");
+  EXPECT_EQ(r.error, "bad.json:4: /A: probe::Kinds.onDone[0].target: expected a path, got null");
+}
+
+TEST(JsonLines, FindsValuesByPointer) {
+  const std::string text = "{\n \"a\": [\n  1,\n  {\"b\": \"x\",\n   \"c\": []},\n  [] ],\n \"d\": {}\n}";
+  const std::pair<const char*, int> cases[] = {
+      {"", 1}, {"/a", 2}, {"/a/0", 3}, {"/a/1", 4}, {"/a/1/b", 4}, {"/a/1/c", 5},
+      {"/a/2", 6}, {"/d", 7}, {"/a/3", 0}, {"/e", 0}, {"/a/1/c/0", 0}};
+  for (const auto& [pointer, line] : cases)
+    EXPECT_EQ(JsonLines::LineOf(text, pointer), line) << pointer;
 }
