@@ -1,9 +1,12 @@
 #include "platform/render/Assets.h"
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Log.h"
 #include "platform/render/AssetRecord.h"
+#include "platform/serialization/SceneLoader.h"
 
 namespace engine {
 namespace {
@@ -83,7 +86,13 @@ void Assets::Clear() {
 }
 
 Assets& Assets::Game() {
-  static Assets game;
+  static Assets game = [] {
+    Assets a;
+    std::string path = SceneLoader::GameAssetRoot() + "/assets.json";
+    if (!std::filesystem::exists(path)) return a;
+    if (auto error = a.LoadFile(path)) Log::Error("{}", *error);
+    return a;
+  }();
   return game;
 }
 

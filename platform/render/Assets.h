@@ -44,7 +44,9 @@ class Assets {
   bool empty() const { return materials_.empty() && meshes_.empty() && sounds_.empty(); }
   void Clear();
 
-  /// The game's own library (assets/assets.json), filled by the front end at start-up.
+  /// The game's own library: <game asset root>/assets.json (SceneLoader::GameAssetRoot),
+  /// read on first use; a file that does not load is logged and leaves it empty. The same
+  /// name and record give the same objects as scene fields naming them.
   static Assets& Game();
 
  private:

@@ -2,6 +2,8 @@
 // state dumps that name them back, and records that do not load.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/World.h"
@@ -146,4 +148,26 @@ TEST_F(SceneAssets, ASharedMaterialChangedAtRunTimeStaysChangedAfterAReload) {
   world.UnloadScene();
   ASSERT_TRUE(Load(scene).ok());
   EXPECT_EQ(On("A").sharedMaterial()->color(), Color::red()) << "a cleared cache reads afresh";
+}
+
+TEST(GameAssets, TheGameLibraryAndScenesNamingItsAssetsShareOneObject) {
+  namespace fs = std::filesystem;
+  fs::path root =
+      fs::temp_directory_path() / ("marchline-game-assets-" + std::to_string(::getpid()));
+  fs::create_directories(root);
+  std::ofstream(root / "assets.json") << kAssets.dump();
+  std::string before = SceneLoader::GameAssetRoot();
+  SceneLoader::SetGameAssetRoot(root.string());
+  RegisterEngineComponents();
+
+  MaterialPtr red = Assets::Game().FindMaterial("Red");
+  ASSERT_NE(red, nullptr);
+  World world;
+  json scene = Scene({{"materials", {"material:Red"}}}, json::object());
+  LoadResult r = SceneLoader::LoadText(world, scene.dump(), (root / "elsewhere.json").string());
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(world.Find("A")->GetComponent<MeshRenderer>()->sharedMaterial(), red);
+
+  SceneLoader::SetGameAssetRoot(before);
+  fs::remove_all(root);
 }
