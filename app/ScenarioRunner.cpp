@@ -62,6 +62,7 @@ void ScenarioRunner::Click(World& world, const std::string& path) {
 }
 
 bool ScenarioRunner::Dump(World& world, const std::string& path) {
+  // An output that cannot be written is a bad argument (exit 2), not a game failure.
   if (StateDump::WriteFile(world, path)) return true;
   std::cerr << "marchline run: cannot write the dump " << path << "\n";
   return false;
@@ -110,7 +111,7 @@ int ScenarioRunner::Run() {
       if (e.kind == ScriptEvent::Kind::Dump && e.frame == frame) ok = Dump(world, e.text) && ok;
     return ok;
   };
-  if (!dumpsOf(0)) return kExitGameFailed;
+  if (!dumpsOf(0)) return kExitBadInput;
   const float dt = static_cast<float>(options_.dt);
   for (long long f = 1; f <= frames; ++f) {
     for (; next != script.events.end() && next->frame <= f; ++next) {
@@ -126,11 +127,11 @@ int ScenarioRunner::Run() {
     clock->Set(LocalClock::TimePoint(kRunEpoch) +
                std::chrono::duration_cast<std::chrono::system_clock::duration>(
                    std::chrono::duration<double>(static_cast<double>(f) * options_.dt)));
-    if (!dumpsOf(f)) return kExitGameFailed;
+    if (!dumpsOf(f)) return kExitBadInput;
   }
   if (next != script.events.end())
     Log::Warn("script: events after frame {} were not run", frames);
-  if (!options_.dump.empty() && !Dump(world, options_.dump)) return kExitGameFailed;
+  if (!options_.dump.empty() && !Dump(world, options_.dump)) return kExitBadInput;
   return reloadFailed ? kExitGameFailed : kExitOk;
 }
 

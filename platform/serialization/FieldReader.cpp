@@ -94,7 +94,7 @@ void FieldReader::Read(const json& j, const TypeDesc& type, void* value,
     case FieldKind::ComponentRef: return ReadRef(j, type, value, field);
     case FieldKind::Asset:
       if (j.is_null()) {
-        type.asset->clear(value);
+        if (type.asset->clear) type.asset->clear(value);
         return;
       }
       if (!j.is_string()) Fail(field, "\"" + type.asset->prefix + ":Name\" or null", j);

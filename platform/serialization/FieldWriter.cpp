@@ -101,7 +101,7 @@ json FieldWriter::Write(const TypeDesc& type, const void* value) {
     case FieldKind::TransformRef:
     case FieldKind::ComponentRef: return Path(type.ref(v)->object());
     case FieldKind::Asset: {
-      std::string name = type.asset->name(value);
+      std::string name = type.asset->name ? type.asset->name(value) : std::string();
       return name.empty() ? json(nullptr) : json(name);
     }
     case FieldKind::Event: return Calls(*type.persistent(v));

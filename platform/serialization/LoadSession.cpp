@@ -278,6 +278,7 @@ void LoadSession::LoadAsset(const AssetKind& kind, void* value, const std::strin
     throw LoadError(field, "expected \"" + kind.prefix + ":Name\", got \"" + text + "\"");
   const json* record = FindAsset(section, name, *scope_);
   if (!record) throw LoadError(field, "no " + prefix + " called \"" + name + "\"");
+  if (!kind.load) throw LoadError(field, kind.prefix + " assets cannot be read from records");
   if (!kind.load(value, section, name, *record, error)) throw LoadError(field, error);
 }
 

@@ -57,6 +57,8 @@ TEST(Cli, ExitCodes) {
       {{"run", "--scene", scene, "--data-dir", data, "--ads", "fill"}, kExitBadInput},
       {{"run", "--scene", scene, "--data-dir", data, "--ads", "plenty"}, kExitBadInput},
       {{"run", "--scene", kFixtures + "fails.json", "--frames", "3", "--data-dir", data}, kExitGameFailed},
+      {{"run", "--scene", scene, "--frames", "1", "--data-dir", data, "--dump", "/nonexistent/out.json"},
+       kExitBadInput},
       {{"play"}, kExitBadInput},
       {{"dance"}, kExitBadInput},
   };
