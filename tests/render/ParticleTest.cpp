@@ -5,6 +5,8 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/serialization/EngineComponents.h"
+#include "platform/serialization/SceneLoader.h"
 
 using namespace engine;
 
@@ -97,4 +99,22 @@ TEST_F(Effects, PlayWithChildrenStartsTheSystemsBelow) {
   EXPECT_EQ(parent.playCount(), 2);
   parent.Stop();
   EXPECT_FALSE(sparks.isPlaying());
+}
+
+TEST_F(Effects, AnEffectPrefabFromAFileCleansItselfUpAfterItsDuration) {
+  RegisterEngineComponents();
+  const char* prefab = R"({"format": "marchline-prefab/1", "object": {
+    "name": "Explosion", "components": [{"type": "ParticleSystem",
+      "fields": {"duration": 0.5, "looping": false, "destroyOnStop": true}}]}})";
+  LoadResult r = SceneLoader::LoadText(world, prefab, "/tmp/Explosion.json");
+  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_NE(r.root, nullptr);
+  Ref<GameObject> a = &world.Instantiate(*r.root, Vector3(1, 0, 0), Quaternion::identity());
+  Run(0.25f);
+  Ref<GameObject> b = &world.Instantiate(*r.root, Vector3(2, 0, 0), Quaternion::identity());
+  Run(0.3f);
+  EXPECT_FALSE(a) << "0.55 s after it started";
+  EXPECT_TRUE(b) << "0.3 s after it started";
+  Run(0.25f);
+  EXPECT_FALSE(b);
 }
