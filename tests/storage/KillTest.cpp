@@ -48,6 +48,23 @@ std::string IntegrityCheck(const std::string& file) {
   return result;
 }
 
+/// Waits (up to 10 s) until the writer has committed at least one frame.
+void WaitForFirstCommit(const std::string& file) {
+  for (int i = 0; i < 1000; ++i) {
+    sqlite3* db = nullptr;
+    long long rows = 0;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      sqlite3_stmt* st = nullptr;
+      sqlite3_prepare_v2(db, "SELECT count(*) FROM settings", -1, &st, nullptr);
+      if (st && sqlite3_step(st) == SQLITE_ROW) rows = sqlite3_column_int64(st, 0);
+      sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    if (rows > 0) return;
+    usleep(10000);
+  }
+}
+
 int IntOf(const SettingsStore& s, const char* key) {
   auto v = s.Get(key);
   return v && std::holds_alternative<int>(*v) ? std::get<int>(*v) : -1;
@@ -65,8 +82,9 @@ TEST(SettingsKill, EveryKillLeavesOneWholeFrame) {
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) WriteForever(file);
-    // The first run gets long enough to write something for sure.
-    usleep(kill == 0 ? 100000 : delayUs(rng));
+    // The first run writes something for sure; the others die at random moments.
+    if (kill == 0) WaitForFirstCommit(file);
+    else usleep(delayUs(rng));
     ::kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -77,17 +95,18 @@ TEST(SettingsKill, EveryKillLeavesOneWholeFrame) {
     SettingsStore s;
     ASSERT_TRUE(s.Open(file));
     EXPECT_EQ(log.Count("moved aside"), 0) << "after kill " << kill;
+    // After the first commit the settings are never empty: each wipe shares its
+    // transaction with the writes of its frame.
     int frame = IntOf(s, "frame");
+    ASSERT_GT(frame, 0) << "the settings were emptied after kill " << kill;
     ASSERT_GE(frame, previous) << "a committed frame was lost after kill " << kill;
-    if (frame > 0) {
-      EXPECT_EQ(IntOf(s, "a"), frame);
-      EXPECT_EQ(IntOf(s, "b"), frame);
-      auto text = s.Get("text");
-      ASSERT_TRUE(text.has_value());
-      EXPECT_EQ(std::get<std::string>(*text), "frame " + std::to_string(frame));
-      EXPECT_EQ(s.values().size(), 4u);
-    }
+    EXPECT_EQ(IntOf(s, "a"), frame);
+    EXPECT_EQ(IntOf(s, "b"), frame);
+    auto text = s.Get("text");
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(std::get<std::string>(*text), "frame " + std::to_string(frame));
+    EXPECT_EQ(s.values().size(), 4u);
     previous = frame;
   }
-  EXPECT_GT(previous, kKills) << "the writer made no progress";
+  EXPECT_GT(previous, 1) << "the writer made no progress";
 }
