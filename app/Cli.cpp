@@ -1,7 +1,6 @@
 #include "app/Cli.h"
 
 #include <CLI/CLI.hpp>
-
 #include <iostream>
 
 #include "app/ScenarioRunner.h"

@@ -30,13 +30,20 @@ constexpr std::chrono::seconds kRunEpoch{1772366400};
 void ApplyInput(World& world, const ScriptEvent& e) {
   InputFeed& in = world.input();
   switch (e.kind) {
-    case ScriptEvent::Kind::PointerDown: in.PointerDown({e.x, e.y}); break;
-    case ScriptEvent::Kind::PointerMove: in.PointerMove({e.x, e.y}); break;
+    case ScriptEvent::Kind::PointerDown:
+      in.PointerDown({e.x, e.y});
+      break;
+    case ScriptEvent::Kind::PointerMove:
+      in.PointerMove({e.x, e.y});
+      break;
     case ScriptEvent::Kind::PointerUp:
       e.hasPosition ? in.PointerUp({e.x, e.y}) : in.PointerUp();
       break;
-    case ScriptEvent::Kind::Key: in.KeyDown(e.key); break;
-    default: break;
+    case ScriptEvent::Kind::Key:
+      in.KeyDown(e.key);
+      break;
+    default:
+      break;
   }
 }
 }  // namespace
@@ -54,7 +61,8 @@ void ScenarioRunner::Click(World& world, const std::string& path) {
   }
   for (const auto& c : go->components()) {
     if (auto* clickable = dynamic_cast<Clickable*>(c.get())) {
-      if (!clickable->Press()) Log::Info("script: click on {} ignored (not active or not interactable)", path);
+      if (!clickable->Press())
+        Log::Info("script: click on {} ignored (not active or not interactable)", path);
       return;
     }
   }
@@ -82,7 +90,8 @@ int ScenarioRunner::Run() {
   RegisterAllComponents();
   Random::InitState(options_.seed);
   Application::SetHeadless(true);
-  auto clock = std::make_shared<FixedClock>(LocalClock::TimePoint(kRunEpoch), std::chrono::seconds(0));
+  auto clock =
+      std::make_shared<FixedClock>(LocalClock::TimePoint(kRunEpoch), std::chrono::seconds(0));
   Application::SetClock(clock);
   Screen::SetSize(1080, 1920);
   PlayerPrefs::Open(options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir);
@@ -115,8 +124,10 @@ int ScenarioRunner::Run() {
   const float dt = static_cast<float>(options_.dt);
   for (long long f = 1; f <= frames; ++f) {
     for (; next != script.events.end() && next->frame <= f; ++next) {
-      if (next->kind == ScriptEvent::Kind::Click) Click(world, next->text);
-      else ApplyInput(world, *next);
+      if (next->kind == ScriptEvent::Kind::Click)
+        Click(world, next->text);
+      else
+        ApplyInput(world, *next);
     }
     try {
       world.Tick(dt);
@@ -129,8 +140,7 @@ int ScenarioRunner::Run() {
                    std::chrono::duration<double>(static_cast<double>(f) * options_.dt)));
     if (!dumpsOf(f)) return kExitBadInput;
   }
-  if (next != script.events.end())
-    Log::Warn("script: events after frame {} were not run", frames);
+  if (next != script.events.end()) Log::Warn("script: events after frame {} were not run", frames);
   if (!options_.dump.empty() && !Dump(world, options_.dump)) return kExitBadInput;
   return reloadFailed ? kExitGameFailed : kExitOk;
 }

@@ -19,9 +19,9 @@ struct RunOptions {
   long long frames = -1;  // -1: up to the script's last event (at least one frame)
   double dt = 1.0 / 60;   // seconds per frame
   uint64_t seed = 0;
-  std::string dataDir;    // empty: DefaultDataDir()
-  std::string script;     // empty: no events
-  std::string dump;       // empty: no final dump
+  std::string dataDir;  // empty: DefaultDataDir()
+  std::string script;   // empty: no events
+  std::string dump;     // empty: no final dump
 };
 
 class ScenarioRunner {

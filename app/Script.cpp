@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
-
-#include <nlohmann/json.hpp>
 
 namespace marchline {
 
@@ -14,8 +13,8 @@ using nlohmann::json;
 
 namespace {
 constexpr std::array<std::string_view, static_cast<size_t>(engine::KeyCode::Count)> kKeyNames{
-    "A", "B", "X", "Z", "Escape", "Space", "Return", "LeftArrow", "RightArrow", "UpArrow",
-    "DownArrow", "F11"};
+    "A",      "B",         "X",          "Z",       "Escape",    "Space",
+    "Return", "LeftArrow", "RightArrow", "UpArrow", "DownArrow", "F11"};
 
 struct ScriptError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -30,10 +29,14 @@ float Coordinate(const json& e, const char* key, const std::string& where) {
 void ReadPointer(const json& e, ScriptEvent& ev, const std::string& where) {
   const json& p = e["pointer"];
   std::string kind = p.is_string() ? p.get<std::string>() : "";
-  if (kind == "down") ev.kind = ScriptEvent::Kind::PointerDown;
-  else if (kind == "move") ev.kind = ScriptEvent::Kind::PointerMove;
-  else if (kind == "up") ev.kind = ScriptEvent::Kind::PointerUp;
-  else throw ScriptError(where + ": \"pointer\" must be \"down\", \"move\" or \"up\"");
+  if (kind == "down")
+    ev.kind = ScriptEvent::Kind::PointerDown;
+  else if (kind == "move")
+    ev.kind = ScriptEvent::Kind::PointerMove;
+  else if (kind == "up")
+    ev.kind = ScriptEvent::Kind::PointerUp;
+  else
+    throw ScriptError(where + ": \"pointer\" must be \"down\", \"move\" or \"up\"");
   ev.hasPosition = e.contains("x") || e.contains("y") || kind != "up";
   if (ev.hasPosition) {
     ev.x = Coordinate(e, "x", where);
@@ -66,7 +69,8 @@ ScriptEvent ReadEvent(const json& e, const std::string& where) {
     bool click = e.contains("click");
     const json& v = click ? e["click"] : e["dump"];
     if (!v.is_string() || v.get<std::string>().empty())
-      throw ScriptError(where + (click ? ": \"click\" must be an object path" : ": \"dump\" must be a file name"));
+      throw ScriptError(where + (click ? ": \"click\" must be an object path"
+                                       : ": \"dump\" must be a file name"));
     ev.kind = click ? ScriptEvent::Kind::Click : ScriptEvent::Kind::Dump;
     ev.text = v.get<std::string>();
   }

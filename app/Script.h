@@ -22,10 +22,10 @@ struct ScriptEvent {
   enum class Kind { PointerDown, PointerMove, PointerUp, Key, Click, Dump };
   Kind kind = Kind::Key;
   long long frame = 0;
-  float x = 0, y = 0;   // pixels, origin bottom-left (pointer events)
+  float x = 0, y = 0;  // pixels, origin bottom-left (pointer events)
   bool hasPosition = false;
   engine::KeyCode key = engine::KeyCode::A;
-  std::string text;     // click: object path; dump: output file
+  std::string text;  // click: object path; dump: output file
 };
 
 struct Script {

@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   engine::SceneLoader::SetGameAssetRoot("/nonexistent");
   engine::SceneLoader::ValidateText(text, "/nonexistent/scenes/fuzz.json");
   engine::World world;
-  engine::LoadResult r = engine::SceneLoader::LoadText(world, text, "/nonexistent/scenes/fuzz.json");
+  engine::LoadResult r =
+      engine::SceneLoader::LoadText(world, text, "/nonexistent/scenes/fuzz.json");
   if (r.ok()) {
     (void)engine::StateDump::Make(world).dump();
     world.Tick(1.0f / 60);

@@ -9,9 +9,8 @@
 //
 // Any field of that type is then loaded from "material:Name" and dumped by name.
 #include <functional>
-#include <string>
-
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 
 #include "platform/serialization/TypeDesc.h"
 

@@ -51,22 +51,25 @@ void FieldReader::ReadFields(const json& fields, const RecordDesc& record, void*
   }
 }
 
-void FieldReader::Read(const json& j, const TypeDesc& type, void* value,
-                       const std::string& field) {
+void FieldReader::Read(const json& j, const TypeDesc& type, void* value, const std::string& field) {
   switch (type.kind) {
     case FieldKind::Bool:
       if (!j.is_boolean()) Fail(field, "true or false", j);
       *static_cast<bool*>(value) = j.get<bool>();
       return;
     case FieldKind::Int:
-    case FieldKind::Float: return ReadNumber(j, type, value, field);
+    case FieldKind::Float:
+      return ReadNumber(j, type, value, field);
     case FieldKind::String:
       if (!j.is_string()) Fail(field, "a text", j);
       *static_cast<std::string*>(value) = j.get<std::string>();
       return;
-    case FieldKind::Enum: return ReadEnum(j, type, value, field);
-    case FieldKind::Flags: return ReadFlags(j, type, value, field);
-    case FieldKind::LayerMask: return ReadLayerMask(j, type, value, field);
+    case FieldKind::Enum:
+      return ReadEnum(j, type, value, field);
+    case FieldKind::Flags:
+      return ReadFlags(j, type, value, field);
+    case FieldKind::LayerMask:
+      return ReadLayerMask(j, type, value, field);
     case FieldKind::Vector2:
       return ReadFloats(j, &static_cast<Vector2*>(value)->x, 2, 2, field, "[x, y]");
     case FieldKind::Vector3:
@@ -87,11 +90,14 @@ void FieldReader::Read(const json& j, const TypeDesc& type, void* value,
       *static_cast<Color*>(value) = c;
       return;
     }
-    case FieldKind::List: return ReadList(j, type, value, field);
-    case FieldKind::Record: return ReadFields(j, *type.record, value, field);
+    case FieldKind::List:
+      return ReadList(j, type, value, field);
+    case FieldKind::Record:
+      return ReadFields(j, *type.record, value, field);
     case FieldKind::ObjectRef:
     case FieldKind::TransformRef:
-    case FieldKind::ComponentRef: return ReadRef(j, type, value, field);
+    case FieldKind::ComponentRef:
+      return ReadRef(j, type, value, field);
     case FieldKind::Asset:
       if (j.is_null()) {
         if (type.asset->clear) type.asset->clear(value);
@@ -100,7 +106,8 @@ void FieldReader::Read(const json& j, const TypeDesc& type, void* value,
       if (!j.is_string()) Fail(field, "\"" + type.asset->prefix + ":Name\" or null", j);
       context_.LoadAsset(*type.asset, value, j.get<std::string>(), field);
       return;
-    case FieldKind::Event: return ReadEvent(j, type, value, field);
+    case FieldKind::Event:
+      return ReadEvent(j, type, value, field);
   }
 }
 
@@ -127,8 +134,8 @@ void FieldReader::ReadEnum(const json& j, const TypeDesc& type, void* value,
   if (!j.is_string()) Fail(field, "one of " + NameList(type), j);
   const long long* v = FindEnumValue(type, j.get<std::string>());
   if (!v)
-    throw LoadError(field, type.name + " has no member " + QuoteJson(j) + " (members: " +
-                               NameList(type) + ")");
+    throw LoadError(
+        field, type.name + " has no member " + QuoteJson(j) + " (members: " + NameList(type) + ")");
   type.setInt(value, *v);
 }
 
@@ -220,21 +227,29 @@ void FieldReader::ReadEvent(const json& j, const TypeDesc& type, void* value,
         throw LoadError(where, "a listener has no key \"" + key + "\"");
     const json* target = e.contains("target") ? &e["target"] : nullptr;
     const json* method = e.contains("method") ? &e["method"] : nullptr;
-    if (!target || !target->is_string()) Fail(where + ".target", "a path", target ? *target : json());
-    if (!method || !method->is_string()) Fail(where + ".method", "a method name", method ? *method : json());
+    if (!target || !target->is_string())
+      Fail(where + ".target", "a path", target ? *target : json());
+    if (!method || !method->is_string())
+      Fail(where + ".method", "a method name", method ? *method : json());
     PersistentCall& call = calls[i];
     call.method = method->get<std::string>();
     if (e.contains("arg")) {
       const json& a = e["arg"];
-      if (a.is_boolean()) call.arg = a.get<bool>();
-      else if (a.is_number_integer()) call.arg = a.get<int>();
-      else if (a.is_number()) call.arg = static_cast<float>(std::clamp(a.get<double>(), -3.0e38, 3.0e38));
-      else if (a.is_string()) call.arg = a.get<std::string>();
-      else Fail(where + ".arg", "true, false, a number or a text", a);
+      if (a.is_boolean())
+        call.arg = a.get<bool>();
+      else if (a.is_number_integer())
+        call.arg = a.get<int>();
+      else if (a.is_number())
+        call.arg = static_cast<float>(std::clamp(a.get<double>(), -3.0e38, 3.0e38));
+      else if (a.is_string())
+        call.arg = a.get<std::string>();
+      else
+        Fail(where + ".arg", "true, false, a number or a text", a);
     }
     std::string component;
     if (e.contains("component")) {
-      if (!e["component"].is_string()) Fail(where + ".component", "a component type name", e["component"]);
+      if (!e["component"].is_string())
+        Fail(where + ".component", "a component type name", e["component"]);
       component = e["component"].get<std::string>();
     }
     context_.DeferCall(call, target->get<std::string>(), component, where);

@@ -2,9 +2,8 @@
 // FieldReader: JSON values into reflected fields, checked against their TypeDesc. References,
 // persistent listeners and assets are handed to the Context, which resolves them once the
 // whole file's objects exist. Every problem throws LoadError naming the field.
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/serialization/AssetKind.h"
 #include "platform/serialization/LoadError.h"

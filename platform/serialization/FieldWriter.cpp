@@ -78,33 +78,47 @@ json FieldWriter::WriteFields(const RecordDesc& record, const void* owner) {
 json FieldWriter::Write(const TypeDesc& type, const void* value) {
   void* v = const_cast<void*>(value);  // the accessors take void*; nothing is changed here
   switch (type.kind) {
-    case FieldKind::Bool: return *static_cast<const bool*>(value);
+    case FieldKind::Bool:
+      return *static_cast<const bool*>(value);
     case FieldKind::Int:
-    case FieldKind::LayerMask: return type.getInt(value);
-    case FieldKind::Float: return Number(static_cast<float>(type.getFloat(value)));
-    case FieldKind::String: return *static_cast<const std::string*>(value);
-    case FieldKind::Enum: return EnumName(type, type.getInt(value));
-    case FieldKind::Flags: return FlagNames(type, type.getInt(value));
-    case FieldKind::Vector2: return Floats(&static_cast<const Vector2*>(value)->x, 2);
-    case FieldKind::Vector3: return Floats(&static_cast<const Vector3*>(value)->x, 3);
-    case FieldKind::Vector4: return Floats(&static_cast<const Vector4*>(value)->x, 4);
-    case FieldKind::Quaternion: return Floats(&static_cast<const Quaternion*>(value)->x, 4);
-    case FieldKind::Color: return Floats(&static_cast<const Color*>(value)->r, 4);
+    case FieldKind::LayerMask:
+      return type.getInt(value);
+    case FieldKind::Float:
+      return Number(static_cast<float>(type.getFloat(value)));
+    case FieldKind::String:
+      return *static_cast<const std::string*>(value);
+    case FieldKind::Enum:
+      return EnumName(type, type.getInt(value));
+    case FieldKind::Flags:
+      return FlagNames(type, type.getInt(value));
+    case FieldKind::Vector2:
+      return Floats(&static_cast<const Vector2*>(value)->x, 2);
+    case FieldKind::Vector3:
+      return Floats(&static_cast<const Vector3*>(value)->x, 3);
+    case FieldKind::Vector4:
+      return Floats(&static_cast<const Vector4*>(value)->x, 4);
+    case FieldKind::Quaternion:
+      return Floats(&static_cast<const Quaternion*>(value)->x, 4);
+    case FieldKind::Color:
+      return Floats(&static_cast<const Color*>(value)->r, 4);
     case FieldKind::List: {
       json out = json::array();
       for (size_t i = 0, n = type.size(value); i < n; ++i)
         out.push_back(Write(*type.element, type.at(v, i)));
       return out;
     }
-    case FieldKind::Record: return WriteFields(*type.record, value);
+    case FieldKind::Record:
+      return WriteFields(*type.record, value);
     case FieldKind::ObjectRef:
     case FieldKind::TransformRef:
-    case FieldKind::ComponentRef: return Path(type.ref(v)->object());
+    case FieldKind::ComponentRef:
+      return Path(type.ref(v)->object());
     case FieldKind::Asset: {
       std::string name = type.asset->name ? type.asset->name(value) : std::string();
       return name.empty() ? json(nullptr) : json(name);
     }
-    case FieldKind::Event: return Calls(*type.persistent(v));
+    case FieldKind::Event:
+      return Calls(*type.persistent(v));
   }
   return nullptr;
 }

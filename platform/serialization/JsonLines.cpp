@@ -79,9 +79,11 @@ class Scanner {
       if (c == '[') Segment("0");
       return c == '[' || Key() ? Descend() : false;
     }
-    if (c == '"') String();
+    if (c == '"')
+      String();
     else
-      while (!End() && std::string_view(",]} \t\r\n").find(Peek()) == std::string_view::npos) ++pos_;
+      while (!End() && std::string_view(",]} \t\r\n").find(Peek()) == std::string_view::npos)
+        ++pos_;
     return true;
   }
   bool Descend() {

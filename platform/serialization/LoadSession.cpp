@@ -58,8 +58,10 @@ std::string FieldPointer(const std::string& field, bool dropType) {
   out += '/';
   for (size_t i = start; i < field.size(); ++i) {
     char c = field[i];
-    if (c == '.' || c == '[') out += '/';
-    else if (c != ']') out += c;
+    if (c == '.' || c == '[')
+      out += '/';
+    else if (c != ']')
+      out += c;
   }
   return out;
 }
@@ -83,9 +85,8 @@ std::string LoadSession::AssetRootOf(const std::string& file) {
   return dir.empty() ? std::string(".") : dir.string();
 }
 
-void LoadSession::Fail(const Scope& scope, const std::string& objectPath,
-                       const std::string& field, const std::string& problem,
-                       const std::string& pointer) const {
+void LoadSession::Fail(const Scope& scope, const std::string& objectPath, const std::string& field,
+                       const std::string& problem, const std::string& pointer) const {
   std::string msg = scope.path;
   if (scope.text && !pointer.empty()) {
     // A missing key has no line of its own: the nearest value around it stands in.
@@ -130,8 +131,7 @@ LoadSession::File LoadSession::CachedFile(const std::string& path, bool mustExis
   return file;
 }
 
-LoadSession::Scope& LoadSession::NewScope(const Scope* from, std::string path,
-                                          const File& file) {
+LoadSession::Scope& LoadSession::NewScope(const Scope* from, std::string path, const File& file) {
   Scope s;
   s.doc = file.doc;
   s.text = file.text;
@@ -163,8 +163,9 @@ GameObject* LoadSession::LoadMain(std::string_view text, const std::string& path
     return root;
   }
   if (*format != kSceneFormat)
-    Fail(scope, "", "format", "unknown format tag " + QuoteJson(*format) + " (expected \"" +
-                                  kSceneFormat + "\" or \"" + kPrefabFormat + "\")");
+    Fail(scope, "", "format",
+         "unknown format tag " + QuoteJson(*format) + " (expected \"" + kSceneFormat + "\" or \"" +
+             kPrefabFormat + "\")");
   ReadSceneDoc(scope);
   return nullptr;
 }
@@ -327,11 +328,13 @@ void LoadSession::ReadObjectKeys(const json& o, GameObject& go, const std::strin
         int layer = value.is_number_integer() ? value.get<int>()
                     : value.is_string()       ? Layers::NameToLayer(value.get<std::string>())
                                               : -1;
-        if (layer < 0 || layer >= Layers::kCount || (value.is_number_integer() && value.get<long long>() != layer))
+        if (layer < 0 || layer >= Layers::kCount ||
+            (value.is_number_integer() && value.get<long long>() != layer))
           throw LoadError(key, "expected a layer 0..31 or a layer name, got " + QuoteJson(value));
         go.SetLayer(layer);
       } else if (key == "active") {
-        if (!value.is_boolean()) throw LoadError(key, "expected true or false, got " + QuoteJson(value));
+        if (!value.is_boolean())
+          throw LoadError(key, "expected true or false, got " + QuoteJson(value));
         go.SetActive(value.get<bool>());
       } else if (key == "position" || key == "scale") {
         Vector3 v;
@@ -429,9 +432,14 @@ GameObject* LoadSession::Target(const std::string& path, GameObject* holder, con
 void LoadSession::Resolve(const PendingRef& p) {
   GameObject* go = Target(p.path, p.holder, *p.scope, p.objectPath, p.field, p.pointer);
   switch (p.type->kind) {
-    case FieldKind::ObjectRef: p.ref->Reset(go); return;
-    case FieldKind::TransformRef: p.ref->Reset(&go->transform()); return;
-    default: break;
+    case FieldKind::ObjectRef:
+      p.ref->Reset(go);
+      return;
+    case FieldKind::TransformRef:
+      p.ref->Reset(&go->transform());
+      return;
+    default:
+      break;
   }
   Component* c = p.type->pickComponent(*go);
   if (!c) {
@@ -475,7 +483,8 @@ void CollectEmpty(const TypeDesc& type, void* value, const std::string& field, b
         CollectEmpty(*f.type, f.at(value), field + "." + f.name, optional || f.optional, where,
                      out);
       return;
-    default: return;
+    default:
+      return;
   }
 }
 }  // namespace

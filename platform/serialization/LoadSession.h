@@ -9,11 +9,10 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/serialization/FieldReader.h"
 
@@ -116,12 +115,12 @@ class LoadSession final : public FieldReader::Context {
   World& world_;
   FieldReader reader_;
   std::deque<Scope> scopes_;
-  Scope* scope_ = nullptr;            // the scope being read
-  GameObject* object_ = nullptr;      // the object whose fields are being read
-  std::string objectPath_;            // its path, for messages
-  std::string fieldsPointer_;         // JSON pointer of its component's "fields"
+  Scope* scope_ = nullptr;                      // the scope being read
+  GameObject* object_ = nullptr;                // the object whose fields are being read
+  std::string objectPath_;                      // its path, for messages
+  std::string fieldsPointer_;                   // JSON pointer of its component's "fields"
   std::map<std::string, GameObject*> prefabs_;  // by source ("file" or "file#Name")
-  std::map<std::string, File> files_;  // parsed, by path
+  std::map<std::string, File> files_;           // parsed, by path
   std::vector<PendingRef> refs_;
   std::vector<PendingCall> calls_;
   std::vector<Loaded> loaded_;

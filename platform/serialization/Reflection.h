@@ -49,66 +49,101 @@
 namespace engine {
 
 /// Member names of an enum; see the top of this file.
-template <class E> struct EnumNames;
+template <class E>
+struct EnumNames;
 
-#define ENGINE_ENUM_NAMES(E, ...) \
-  [[maybe_unused]] inline auto EngineEnumNames(E) { return std::to_array<const char*>({__VA_ARGS__}); }
-#define ENGINE_FLAG_NAMES(E, ...) \
-  [[maybe_unused]] inline auto EngineFlagNames(E) { return std::to_array<const char*>({__VA_ARGS__}); }
+#define ENGINE_ENUM_NAMES(E, ...)                     \
+  [[maybe_unused]] inline auto EngineEnumNames(E) {   \
+    return std::to_array<const char*>({__VA_ARGS__}); \
+  }
+#define ENGINE_FLAG_NAMES(E, ...)                     \
+  [[maybe_unused]] inline auto EngineFlagNames(E) {   \
+    return std::to_array<const char*>({__VA_ARGS__}); \
+  }
 
-template <class T> class Reflection;
-template <class T> const TypeDesc& TypeDescOf();
-template <class R> const RecordDesc& RecordDescOf();
+template <class T>
+class Reflection;
+template <class T>
+const TypeDesc& TypeDescOf();
+template <class R>
+const RecordDesc& RecordDescOf();
 
 /// T declares `static void Reflect(engine::Reflection<T>&)`.
 template <class T>
-concept Reflectable = requires(Reflection<T>& r) { T::Reflect(r); };
+concept Reflectable = requires(Reflection<T>& r) {
+  T::Reflect(r);
+};
 
 namespace detail {
 
-template <class E> concept HasEnumTrait = requires { EnumNames<E>::names; };
-template <class E> concept HasEnumFn = requires(E e) { EngineEnumNames(e); };
-template <class E> concept HasFlagFn = requires(E e) { EngineFlagNames(e); };
+template <class E>
+concept HasEnumTrait = requires {
+  EnumNames<E>::names;
+};
+template <class E>
+concept HasEnumFn = requires(E e) {
+  EngineEnumNames(e);
+};
+template <class E>
+concept HasFlagFn = requires(E e) {
+  EngineFlagNames(e);
+};
 
-template <class E> constexpr bool IsFlagEnum() {
+template <class E>
+constexpr bool IsFlagEnum() {
   if constexpr (HasEnumTrait<E>) {
-    if constexpr (requires { EnumNames<E>::flags; }) return EnumNames<E>::flags;
-    else return false;
+    if constexpr (requires { EnumNames<E>::flags; })
+      return EnumNames<E>::flags;
+    else
+      return false;
   } else {
     return HasFlagFn<E>;
   }
 }
 
-template <class E> std::vector<std::pair<std::string, long long>> EnumTable() {
+template <class E>
+std::vector<std::pair<std::string, long long>> EnumTable() {
   std::vector<std::pair<std::string, long long>> out;
   constexpr bool flags = IsFlagEnum<E>();
   auto add = [&](const auto& names) {
     for (size_t i = 0; i < names.size(); ++i)
       out.emplace_back(std::string(names[i]), flags ? (1LL << i) : static_cast<long long>(i));
   };
-  if constexpr (HasEnumTrait<E>) add(EnumNames<E>::names);
-  else if constexpr (HasEnumFn<E>) add(EngineEnumNames(E{}));
-  else add(EngineFlagNames(E{}));
+  if constexpr (HasEnumTrait<E>)
+    add(EnumNames<E>::names);
+  else if constexpr (HasEnumFn<E>)
+    add(EngineEnumNames(E{}));
+  else
+    add(EngineFlagNames(E{}));
   return out;
 }
 
-template <class T> struct VectorTraits : std::false_type {};
-template <class E, class A> struct VectorTraits<std::vector<E, A>> : std::true_type {
+template <class T>
+struct VectorTraits : std::false_type {};
+template <class E, class A>
+struct VectorTraits<std::vector<E, A>> : std::true_type {
   using Element = E;
 };
-template <class T> struct ArrayTraits : std::false_type {};
-template <class E, size_t N> struct ArrayTraits<std::array<E, N>> : std::true_type {
+template <class T>
+struct ArrayTraits : std::false_type {};
+template <class E, size_t N>
+struct ArrayTraits<std::array<E, N>> : std::true_type {
   using Element = E;
   static constexpr size_t size = N;
 };
-template <class T> struct RefTraits : std::false_type {};
-template <class U> struct RefTraits<Ref<U>> : std::true_type {
+template <class T>
+struct RefTraits : std::false_type {};
+template <class U>
+struct RefTraits<Ref<U>> : std::true_type {
   using Target = U;
 };
-template <class T> struct EventTraits : std::false_type {};
-template <class... A> struct EventTraits<Event<A...>> : std::true_type {};
+template <class T>
+struct EventTraits : std::false_type {};
+template <class... A>
+struct EventTraits<Event<A...>> : std::true_type {};
 
-template <class T> constexpr bool kAlwaysFalse = false;
+template <class T>
+constexpr bool kAlwaysFalse = false;
 
 template <class T>
 concept LayerMaskLike = requires(T t) {
@@ -116,7 +151,8 @@ concept LayerMaskLike = requires(T t) {
   T::kEverything;
 };
 
-template <class T> void SetNumberAccess(TypeDesc& d) {
+template <class T>
+void SetNumberAccess(TypeDesc& d) {
   if constexpr (std::is_floating_point_v<T>) {
     d.getFloat = [](const void* p) { return static_cast<double>(*static_cast<const T*>(p)); };
     d.setFloat = [](void* p, double v) {
@@ -130,7 +166,8 @@ template <class T> void SetNumberAccess(TypeDesc& d) {
   }
 }
 
-template <class T> void DescribeRef(TypeDesc& d) {
+template <class T>
+void DescribeRef(TypeDesc& d) {
   using U = typename RefTraits<T>::Target;
   d.ref = [](void* p) -> RefBase* { return static_cast<T*>(p); };
   if constexpr (std::is_same_v<U, GameObject>) {
@@ -147,8 +184,10 @@ template <class T> void DescribeRef(TypeDesc& d) {
   }
 }
 
-template <class T, class E> void DescribeList(TypeDesc& d) {
-  static_assert(!std::is_same_v<E, bool>, "use std::vector<int> or a record: vector<bool> has no element addresses");
+template <class T, class E>
+void DescribeList(TypeDesc& d) {
+  static_assert(!std::is_same_v<E, bool>,
+                "use std::vector<int> or a record: vector<bool> has no element addresses");
   d.kind = FieldKind::List;
   d.element = &TypeDescOf<E>();
   d.name = "list of " + d.element->name;
@@ -156,7 +195,8 @@ template <class T, class E> void DescribeList(TypeDesc& d) {
   d.at = [](void* p, size_t i) -> void* { return &(*static_cast<T*>(p))[i]; };
 }
 
-template <class T> TypeDesc MakeTypeDesc() {
+template <class T>
+TypeDesc MakeTypeDesc() {
   TypeDesc d;
   d.name = ComponentTypeName(typeid(T));
   if constexpr (std::is_same_v<T, bool>) {
@@ -176,7 +216,9 @@ template <class T> TypeDesc MakeTypeDesc() {
     SetNumberAccess<T>(d);
   } else if constexpr (LayerMaskLike<T>) {
     d.kind = FieldKind::LayerMask;
-    d.getInt = [](const void* p) { return static_cast<long long>(static_cast<const T*>(p)->value); };
+    d.getInt = [](const void* p) {
+      return static_cast<long long>(static_cast<const T*>(p)->value);
+    };
     d.setInt = [](void* p, long long v) { static_cast<T*>(p)->value = static_cast<int>(v); };
   } else if constexpr (std::is_same_v<T, Vector2>) {
     d.kind = FieldKind::Vector2;
@@ -212,7 +254,8 @@ template <class T> TypeDesc MakeTypeDesc() {
 }
 
 /// A method argument as the parameter type the method declares.
-template <class P> std::decay_t<P> ArgAs(const CallArg& a) {
+template <class P>
+std::decay_t<P> ArgAs(const CallArg& a) {
   using D = std::decay_t<P>;
   if constexpr (std::is_same_v<D, std::string>) {
     const auto* s = std::get_if<std::string>(&a);
@@ -225,7 +268,8 @@ template <class P> std::decay_t<P> ArgAs(const CallArg& a) {
   }
 }
 
-template <class C, class F, class... A> MethodFn MakeMethod(F fn) {
+template <class C, class F, class... A>
+MethodFn MakeMethod(F fn) {
   static_assert(sizeof...(A) <= 1, "methods callable by name take at most one argument");
   return [fn](Component& c, const CallArg& arg) {
     C& self = static_cast<C&>(c);
@@ -255,7 +299,8 @@ class FieldOptions {
   size_t index_;
 };
 
-template <class T> class Reflection {
+template <class T>
+class Reflection {
  public:
   /// `cast` turns the owner pointer the loader holds into a T*; `type` is null for records.
   Reflection(RecordDesc& record, ComponentType* type, std::function<T*(void*)> cast,
@@ -263,18 +308,21 @@ template <class T> class Reflection {
       : record_(record), type_(type), cast_(std::move(cast)), className_(std::move(className)) {}
 
   /// Adds the fields and methods of base class B (when B declares its own Reflect).
-  template <class B> void Base() {
+  template <class B>
+  void Base() {
     static_assert(std::is_base_of_v<B, T>, "Base<B>() needs a base class of T");
     if constexpr (Reflectable<B>) {
       auto outer = cast_;
-      Reflection<B> rb(record_, type_, [outer](void* o) -> B* { return outer(o); },
-                       detail::ComponentTypeName(typeid(B)));
+      Reflection<B> rb(
+          record_, type_, [outer](void* o) -> B* { return outer(o); },
+          detail::ComponentTypeName(typeid(B)));
       B::Reflect(rb);
     }
   }
 
   /// A field called `name` in scene files and dumps (the C++ member name).
-  template <class C, class V> FieldOptions Field(std::string name, V C::*member) {
+  template <class C, class V>
+  FieldOptions Field(std::string name, V C::*member) {
     static_assert(std::is_base_of_v<C, T>, "the member must belong to T or a base of T");
     assert(!record_.Find(name) && "field reflected twice");
     FieldDesc f;
@@ -289,7 +337,8 @@ template <class T> class Reflection {
   }
 
   /// A method callable by name (persistent listeners, Invoke, scene scripts).
-  template <class C, class R, class... A> void Method(const std::string& name, R (C::*fn)(A...)) {
+  template <class C, class R, class... A>
+  void Method(const std::string& name, R (C::*fn)(A...)) {
     AddMethod(name, detail::MakeMethod<C, R (C::*)(A...), A...>(fn));
   }
   template <class C, class R, class... A>
@@ -298,7 +347,8 @@ template <class T> class Reflection {
   }
 
   /// A class-wide value, shown in dumps as "<Class>.<name>".
-  template <class V> void Static(const std::string& name, V* value) {
+  template <class V>
+  void Static(const std::string& name, V* value) {
     StaticValues::Add(className_ + "." + name, TypeDescOf<V>(), value);
   }
 
@@ -315,16 +365,19 @@ template <class T> class Reflection {
   std::string className_;
 };
 
-template <class T> const TypeDesc& TypeDescOf() {
+template <class T>
+const TypeDesc& TypeDescOf() {
   static const TypeDesc desc = detail::MakeTypeDesc<T>();
   return desc;
 }
 
-template <class R> const RecordDesc& RecordDescOf() {
+template <class R>
+const RecordDesc& RecordDescOf() {
   static const RecordDesc desc = [] {
     RecordDesc d;
     d.name = detail::ComponentTypeName(typeid(R));
-    Reflection<R> r(d, nullptr, [](void* o) { return static_cast<R*>(o); }, d.name);
+    Reflection<R> r(
+        d, nullptr, [](void* o) { return static_cast<R*>(o); }, d.name);
     R::Reflect(r);
     return d;
   }();
@@ -334,7 +387,8 @@ template <class R> const RecordDesc& RecordDescOf() {
 /// Registers component class T by name with its reflected fields and methods. Safe to call
 /// more than once. Called from the modules' registration functions (EngineComponents.h,
 /// game::RegisterGameComponents).
-template <class T> ComponentType& RegisterReflected() {
+template <class T>
+ComponentType& RegisterReflected() {
   static_assert(std::is_base_of_v<Component, T>, "RegisterReflected is for component classes");
   ComponentType& type = RegisterComponent<T>();
   ReflectedClass& cls = ReflectedClasses::Get(type);
@@ -342,14 +396,16 @@ template <class T> ComponentType& RegisterReflected() {
   cls.record.name = type.name;
   cls.self = [](Component& c) -> void* { return static_cast<T*>(&c); };
   if constexpr (Reflectable<T>) {
-    Reflection<T> r(cls.record, &type, [](void* o) { return static_cast<T*>(o); }, type.name);
+    Reflection<T> r(
+        cls.record, &type, [](void* o) { return static_cast<T*>(o); }, type.name);
     T::Reflect(r);
   }
   return type;
 }
 
 /// A class-wide value not declared in a Reflect ("GameManager.money").
-template <class V> void RegisterStatic(const std::string& name, V* value) {
+template <class V>
+void RegisterStatic(const std::string& name, V* value) {
   StaticValues::Add(name, TypeDescOf<V>(), value);
 }
 

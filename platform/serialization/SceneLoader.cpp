@@ -71,7 +71,9 @@ LoadResult SceneLoader::ValidateText(std::string_view text, const std::string& p
   return result;
 }
 
-void SceneLoader::SetGameAssetRoot(std::string dir) { LoadSession::SetGameAssetRoot(std::move(dir)); }
+void SceneLoader::SetGameAssetRoot(std::string dir) {
+  LoadSession::SetGameAssetRoot(std::move(dir));
+}
 const std::string& SceneLoader::GameAssetRoot() { return LoadSession::GameAssetRoot(); }
 
 }  // namespace engine

@@ -16,7 +16,8 @@ using nlohmann::json;
 
 namespace {
 json Vec(Vector3 v) {
-  return json::array({FieldWriter::Number(v.x), FieldWriter::Number(v.y), FieldWriter::Number(v.z)});
+  return json::array(
+      {FieldWriter::Number(v.x), FieldWriter::Number(v.y), FieldWriter::Number(v.z)});
 }
 
 void AddTree(const GameObject& go, json& out) {
@@ -45,9 +46,8 @@ json StateDump::Object(const GameObject& go) {
 
 json StateDump::Make(World& world) {
   const detail::TimeState& t = world.timeState();
-  json out = {{"frame", t.frameCount},
-              {"time", t.time},
-              {"timeScale", FieldWriter::Number(t.timeScale)}};
+  json out = {
+      {"frame", t.frameCount}, {"time", t.time}, {"timeScale", FieldWriter::Number(t.timeScale)}};
   json objects = json::array();
   for (const Transform* root : world.roots()) AddTree(root->gameObject(), objects);
   out["objects"] = std::move(objects);

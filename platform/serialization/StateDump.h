@@ -7,9 +7,8 @@
 // Objects in scene order (depth first), keys sorted: the same state gives the same bytes.
 // "position" and "rotation" (Euler degrees) are world values. The sections after "statics"
 // come from DumpSections; missing ones are written empty.
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace engine {
 

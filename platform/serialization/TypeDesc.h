@@ -19,16 +19,17 @@ struct AssetKind;
 struct RecordDesc;
 
 /// Specialised next to an asset value type (see AssetKind.h); empty means "not an asset".
-template <class T> struct AssetCodec {};
+template <class T>
+struct AssetCodec {};
 
 enum class FieldKind {
-  Bool,          // bool
-  Int,           // any integral type but bool
-  Float,         // float, double
-  String,        // std::string
-  Enum,          // an enum with names: one name
-  Flags,         // an enum with flag names: a set of bits
-  LayerMask,     // a layer mask (an `int value` member): an int or a list of layer names
+  Bool,       // bool
+  Int,        // any integral type but bool
+  Float,      // float, double
+  String,     // std::string
+  Enum,       // an enum with names: one name
+  Flags,      // an enum with flag names: a set of bits
+  LayerMask,  // a layer mask (an `int value` member): an int or a list of layer names
   Vector2,
   Vector3,
   Vector4,

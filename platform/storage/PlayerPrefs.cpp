@@ -1,7 +1,6 @@
 #include "platform/storage/PlayerPrefs.h"
 
 #include <memory>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/serialization/DumpSections.h"

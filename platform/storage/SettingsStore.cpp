@@ -93,13 +93,13 @@ bool SettingsStore::Open(const std::string& path) {
 bool SettingsStore::OpenDb() {
   Close();
   db_ = std::make_unique<Db>();
-  int rc = sqlite3_open_v2(path_.c_str(), &db_->handle,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = sqlite3_open_v2(path_.c_str(), &db_->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                           nullptr);
   if (rc != SQLITE_OK) return false;
   sqlite3_busy_timeout(db_->handle, 2000);
   std::optional<long long> tables = db_->Scalar("SELECT count(*) FROM sqlite_master");
   std::optional<long long> appId = db_->Scalar("PRAGMA application_id");
-  if (!tables || !appId) return false;  // not a database at all
+  if (!tables || !appId) return false;                        // not a database at all
   if (*tables > 0 && *appId != kApplicationId) return false;  // someone else's database
   if (db_->Text("PRAGMA quick_check") != "ok") return false;
   return db_->Exec("PRAGMA journal_mode=WAL") && db_->Exec("PRAGMA synchronous=NORMAL") &&
@@ -171,9 +171,10 @@ void SettingsStore::Commit() {
   std::vector<Op> ops = std::move(ops_);
   ops_.clear();
   if (!db_->Exec("BEGIN IMMEDIATE")) return;
-  Statement set(db_->handle,
-                "INSERT INTO settings(key, ivalue, svalue) VALUES(?1, ?2, ?3) "
-                "ON CONFLICT(key) DO UPDATE SET ivalue = excluded.ivalue, svalue = excluded.svalue");
+  Statement set(
+      db_->handle,
+      "INSERT INTO settings(key, ivalue, svalue) VALUES(?1, ?2, ?3) "
+      "ON CONFLICT(key) DO UPDATE SET ivalue = excluded.ivalue, svalue = excluded.svalue");
   Statement del(db_->handle, "DELETE FROM settings WHERE key = ?1");
   Statement all(db_->handle, "DELETE FROM settings");
   bool ok = set.ok() && del.ok() && all.ok();
@@ -184,8 +185,10 @@ void SettingsStore::Commit() {
     sqlite3_clear_bindings(s.get());
     if (op.kind != Op::DeleteAll) s.Text(1, op.key);
     if (op.kind == Op::Set) {
-      if (const int* i = std::get_if<int>(&op.value)) sqlite3_bind_int64(s.get(), 2, *i);
-      else s.Text(3, std::get<std::string>(op.value));
+      if (const int* i = std::get_if<int>(&op.value))
+        sqlite3_bind_int64(s.get(), 2, *i);
+      else
+        s.Text(3, std::get<std::string>(op.value));
     }
     ok = s.Step() == SQLITE_DONE;
   }

@@ -65,7 +65,8 @@ class Reloader : public engine::Behaviour {
   static inline int loads = 0;
   void Awake() override { ++loads; }
   void Update() override {
-    if (static_cast<int>(engine::Time::frameCount()) == reloadAtFrame) engine::SceneManager::LoadScene(0);
+    if (static_cast<int>(engine::Time::frameCount()) == reloadAtFrame)
+      engine::SceneManager::LoadScene(0);
   }
   static void Reflect(engine::Reflection<Reloader>& r) {
     r.Field("reloadAtFrame", &Reloader::reloadAtFrame);
@@ -77,9 +78,12 @@ class Failer : public engine::Behaviour {
  public:
   int failAtFrame = 1;
   void Update() override {
-    if (static_cast<int>(engine::Time::frameCount()) == failAtFrame) throw std::runtime_error("boom");
+    if (static_cast<int>(engine::Time::frameCount()) == failAtFrame)
+      throw std::runtime_error("boom");
   }
-  static void Reflect(engine::Reflection<Failer>& r) { r.Field("failAtFrame", &Failer::failAtFrame); }
+  static void Reflect(engine::Reflection<Failer>& r) {
+    r.Field("failAtFrame", &Failer::failAtFrame);
+  }
 };
 
 class Linker : public engine::Behaviour {

@@ -58,7 +58,8 @@ class ScenarioTest : public ::testing::Test {
 std::string ClickScript(const std::string& out) {
   return R"({"frame": 2, "pointer": "down", "x": 540, "y": 1600},
             {"frame": 3, "pointer": "move", "x": 640, "y": 1600},
-            {"frame": 3, "dump": ")" + out + R"(/d3.json"},
+            {"frame": 3, "dump": ")" +
+         out + R"(/d3.json"},
             {"frame": 4, "key": "A"},
             {"frame": 5, "pointer": "up"},
             {"frame": 6, "click": "/UI/Button"},
@@ -66,7 +67,8 @@ std::string ClickScript(const std::string& out) {
             {"frame": 7, "click": "/UI/Locked"},
             {"frame": 7, "click": "/UI/Hidden"},
             {"frame": 7, "click": "/UI/Nowhere"},
-            {"frame": 8, "dump": ")" + out + R"(/d8.json"})";
+            {"frame": 8, "dump": ")" +
+         out + R"(/d8.json"})";
 }
 }  // namespace
 

@@ -12,8 +12,8 @@ using namespace engine;
 namespace {
 struct BadCase {
   const char* what;
-  const char* objects;   // the "objects" list, or a whole file when it starts with '!'
-  const char* message;   // expected part of the message
+  const char* objects;  // the "objects" list, or a whole file when it starts with '!'
+  const char* message;  // expected part of the message
 };
 
 std::string Scene(const char* objects) {
@@ -39,22 +39,31 @@ const BadCase kCases[] = {
     {"unknown object key", R"({"name": "A", "colour": 1})",
      "bad.json:1: /A: an object has no key \"colour\""},
     {"object without a name", R"({"tag": "x"})", "bad.json:1: name: an object needs a name"},
-    {"layer out of range", R"({"name": "A", "layer": 40})", "bad.json:1: /A: layer: expected a layer"},
+    {"layer out of range", R"({"name": "A", "layer": 40})",
+     "bad.json:1: /A: layer: expected a layer"},
     {"unknown layer name", R"({"name": "A", "layer": "Nowhere"})", "bad.json:1: /A: layer:"},
     {"position of two numbers", R"({"name": "A", "position": [1, 2]})",
      "bad.json:1: /A: position: expected [x, y, z], got [1,2]"},
-    {"unknown field", nullptr, "bad.json:1: /A: probe::Kinds.nope: probe::Kinds has no field \"nope\""},
+    {"unknown field", nullptr,
+     "bad.json:1: /A: probe::Kinds.nope: probe::Kinds has no field \"nope\""},
     {"unknown enum member", nullptr,
      "bad.json:1: /A: probe::Kinds.mode: probe::Mode has no member \"Fly\""},
-    {"unknown flag", nullptr, "bad.json:1: /A: probe::Kinds.perks[1]: probe::Perk has no flag \"Fast\""},
-    {"text for a number", nullptr, "bad.json:1: /A: probe::Kinds.count: expected a whole number, got \"many\""},
-    {"fraction for an int", nullptr, "bad.json:1: /A: probe::Kinds.count: expected a whole number, got 1.5"},
-    {"number for a bool", nullptr, "bad.json:1: /A: probe::Kinds.on: expected true or false, got 1"},
-    {"wrong type inside a record", nullptr, "bad.json:1: /A: probe::Kinds.rows[1].cost: expected a whole number"},
-    {"unknown record field", nullptr, "bad.json:1: /A: probe::Kinds.rows[0].price: probe::Row has no field \"price\""},
+    {"unknown flag", nullptr,
+     "bad.json:1: /A: probe::Kinds.perks[1]: probe::Perk has no flag \"Fast\""},
+    {"text for a number", nullptr,
+     "bad.json:1: /A: probe::Kinds.count: expected a whole number, got \"many\""},
+    {"fraction for an int", nullptr,
+     "bad.json:1: /A: probe::Kinds.count: expected a whole number, got 1.5"},
+    {"number for a bool", nullptr,
+     "bad.json:1: /A: probe::Kinds.on: expected true or false, got 1"},
+    {"wrong type inside a record", nullptr,
+     "bad.json:1: /A: probe::Kinds.rows[1].cost: expected a whole number"},
+    {"unknown record field", nullptr,
+     "bad.json:1: /A: probe::Kinds.rows[0].price: probe::Row has no field \"price\""},
     {"fixed array of the wrong length", nullptr,
      "bad.json:1: /A: probe::Kinds.triple: expected a list of 3 values, got 1"},
-    {"unknown reference", nullptr, "bad.json:1: /A: probe::Kinds.object: no object at \"/Nowhere\""},
+    {"unknown reference", nullptr,
+     "bad.json:1: /A: probe::Kinds.object: no object at \"/Nowhere\""},
     {"reference to an object without the component", nullptr,
      "bad.json:1: /A: probe::Kinds.target: \"/B\" has no probe::Target"},
     {"number for a reference", nullptr,
@@ -65,11 +74,13 @@ const BadCase kCases[] = {
      "bad.json:1: /A: probe::Kinds.tint: expected \"material:Name\", got \"sound:Red\""},
     {"listener method missing", nullptr,
      "bad.json:1: /A: probe::Kinds.onDone[0]: no component of \"/B\" has a method \"Nope\""},
-    {"listener without target", nullptr, "bad.json:1: /A: probe::Kinds.onDone[0].target: expected a path"},
+    {"listener without target", nullptr,
+     "bad.json:1: /A: probe::Kinds.onDone[0].target: expected a path"},
     {"bad field deep in the tree",
      R"({"name": "A", "children": [{"name": "B", "components": [{"type": "probe::Kinds", "fields": {"count": "x"}}]}]})",
      "bad.json:1: /A/B: probe::Kinds.count: expected a whole number"},
-    {"component key unknown", R"({"name": "A", "components": [{"type": "probe::Target", "field": {}}]})",
+    {"component key unknown",
+     R"({"name": "A", "components": [{"type": "probe::Target", "field": {}}]})",
      "bad.json:1: /A: components[0]: a component has no key \"field\""},
     {"Transform as a component", R"({"name": "A", "components": [{"type": "Transform"}]})",
      "bad.json:1: /A: components[0]: the Transform is set by position, rotation and scale"},
@@ -127,13 +138,12 @@ TEST_P(BadFileTest, ValidateReportsTheSameMessage) {
   EXPECT_NE(r.error.find(c.message), std::string::npos) << "got: " << r.error;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadFileTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                           std::string n;
-                           for (const char* p = info.param.what; *p; ++p)
-                             n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, BadFileTest, ::testing::ValuesIn(kCases), [](const auto& info) {
+  std::string n;
+  for (const char* p = info.param.what; *p; ++p)
+    n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  return n;
+});
 
 TEST(BadFile, AFailedLoadLeavesEarlierObjectsAlone) {
   probe::RegisterProbes();
@@ -221,15 +231,17 @@ TEST(BadFile, MessagesCarryTheLineOfTheValue) {
   LoadResult r = SceneLoader::LoadText(world, R"({"format": "marchline-scene/1", "objects": [
     {"name": "A", "components": [{"type": "probe::Kinds",
       "fields": {"onDone": [
-         {"method": "Hit"}]}}]}]})", "bad.json");
+         {"method": "Hit"}]}}]}]})",
+                                       "bad.json");
   EXPECT_EQ(r.error, "bad.json:4: /A: probe::Kinds.onDone[0].target: expected a path, got null");
 }
 
 TEST(JsonLines, FindsValuesByPointer) {
-  const std::string text = "{\n \"a\": [\n  1,\n  {\"b\": \"x\",\n   \"c\": []},\n  [] ],\n \"d\": {}\n}";
+  const std::string text =
+      "{\n \"a\": [\n  1,\n  {\"b\": \"x\",\n   \"c\": []},\n  [] ],\n \"d\": {}\n}";
   const std::pair<const char*, int> cases[] = {
-      {"", 1}, {"/a", 2}, {"/a/0", 3}, {"/a/1", 4}, {"/a/1/b", 4}, {"/a/1/c", 5},
-      {"/a/2", 6}, {"/d", 7}, {"/a/3", 0}, {"/e", 0}, {"/a/1/c/0", 0}};
+      {"", 1},     {"/a", 2}, {"/a/0", 3}, {"/a/1", 4}, {"/a/1/b", 4},  {"/a/1/c", 5},
+      {"/a/2", 6}, {"/d", 7}, {"/a/3", 0}, {"/e", 0},   {"/a/1/c/0", 0}};
   for (const auto& [pointer, line] : cases)
     EXPECT_EQ(JsonLines::LineOf(text, pointer), line) << pointer;
 }

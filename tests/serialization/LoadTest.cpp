@@ -29,7 +29,8 @@ class LoadTest : public ::testing::Test {
     LoadResult r = SceneLoader::LoadFile(world, kFixtures + file);
     ASSERT_TRUE(r.ok()) << r.error;
   }
-  template <class T> T& On(const char* path) {
+  template <class T>
+  T& On(const char* path) {
     GameObject* go = world.Find(path);
     EXPECT_NE(go, nullptr) << path;
     T* c = go ? go->GetComponent<T>() : nullptr;
@@ -105,7 +106,8 @@ TEST_F(LoadTest, StaticsAppearInDumps) {
   probe::Target::total = 42;
   json dump = StateDump::Make(world);
   EXPECT_EQ(dump["statics"]["probe::Target.total"], 42);
-  for (const char* key : {"frame", "time", "timeScale", "objects", "prefs", "analytics", "sounds", "ads"})
+  for (const char* key :
+       {"frame", "time", "timeScale", "objects", "prefs", "analytics", "sounds", "ads"})
     EXPECT_TRUE(dump.contains(key)) << key;
 }
 

@@ -48,7 +48,7 @@ TEST(PrefabInstantiate, InlinePrefabKeepsOutsideReferences) {
                   "fields": {"object": "/", "prefab": "prefab:Shell"}}]}},
     "objects": [{"name": "Gun", "components": [{"type": "probe::Kinds",
                   "fields": {"prefab": "prefab:Shell"}}]}]})",
-                                        "inline.json");
+                                       "inline.json");
   ASSERT_TRUE(r.ok()) << r.error;
   auto& gun = *world.Find("Gun")->GetComponent<probe::Kinds>();
   GameObject& shell = world.Instantiate(*gun.prefab);

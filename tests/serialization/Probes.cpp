@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-
 const engine::AssetKind& engine::AssetCodec<probe::Tint>::Kind() {
   static const AssetKind kind = [] {
     AssetKind k;

@@ -126,10 +126,12 @@ void RegisterProbes();
 
 }  // namespace probe
 
-template <> struct engine::EnumNames<probe::Mode> {
+template <>
+struct engine::EnumNames<probe::Mode> {
   static constexpr std::array names{"Game", "Pause", "Win"};
 };
 
-template <> struct engine::AssetCodec<probe::Tint> {
+template <>
+struct engine::AssetCodec<probe::Tint> {
   static const engine::AssetKind& Kind();
 };

@@ -83,8 +83,10 @@ TEST(SettingsKill, EveryKillLeavesOneWholeFrame) {
     ASSERT_GE(pid, 0);
     if (pid == 0) WriteForever(file);
     // The first run writes something for sure; the others die at random moments.
-    if (kill == 0) WaitForFirstCommit(file);
-    else usleep(delayUs(rng));
+    if (kill == 0)
+      WaitForFirstCommit(file);
+    else
+      usleep(delayUs(rng));
     ::kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
