@@ -1,9 +1,11 @@
 #include "platform/serialization/SceneLoader.h"
 
+#include <array>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/core/Layers.h"
 #include "platform/core/World.h"
 #include "platform/serialization/LoadSession.h"
 
@@ -21,8 +23,16 @@ bool ReadText(const std::string& path, std::string& text, LoadResult& result) {
   return true;
 }
 
+std::array<std::string, Layers::kCount> LayerNames() {
+  std::array<std::string, Layers::kCount> names;
+  for (int i = 0; i < Layers::kCount; ++i) names[i] = Layers::LayerToName(i);
+  return names;
+}
+
 LoadResult Load(World& world, std::string_view text, const std::string& path, bool validate) {
   LoadResult result;
+  // Layer names are global: a file that does not load (or is only checked) leaves them be.
+  const auto layers = LayerNames();
   World::LoadScope scope(world);
   try {
     LoadSession session(world);
@@ -37,6 +47,7 @@ LoadResult Load(World& world, std::string_view text, const std::string& path, bo
   if (validate || !result.ok()) {
     scope.Abandon();
     result.root = nullptr;
+    for (int i = 0; i < Layers::kCount; ++i) Layers::Set(i, layers[i]);
   }
   return result;
 }

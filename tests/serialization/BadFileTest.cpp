@@ -2,6 +2,7 @@
 // field, and leaves the world without a single object from it.
 #include <gtest/gtest.h>
 
+#include "platform/core/Layers.h"
 #include "platform/core/World.h"
 #include "platform/serialization/JsonLines.h"
 #include "platform/serialization/SceneLoader.h"
@@ -155,6 +156,20 @@ TEST(BadFile, AFailedLoadLeavesEarlierObjectsAlone) {
   EXPECT_FALSE(r.ok());
   ASSERT_EQ(world.roots().size(), 1u);
   EXPECT_EQ(world.roots()[0]->gameObject().name(), "Kept");
+}
+
+TEST(BadFile, LayerNamesOfAFailedOrCheckedFileAreNotKept) {
+  probe::RegisterProbes();
+  World world;
+  const std::string named = R"({"format": "marchline-scene/1", "layers": {"20": "Ghosts"},
+                                "objects": [)";
+  EXPECT_FALSE(
+      SceneLoader::LoadText(world, named + R"({"name": "A", "bad": 1}]})", "bad.json").ok());
+  EXPECT_TRUE(SceneLoader::ValidateText(named + "]}", "v.json").ok());
+  EXPECT_EQ(Layers::NameToLayer("Ghosts"), -1);
+  EXPECT_TRUE(SceneLoader::LoadText(world, named + "]}", "good.json").ok());
+  EXPECT_EQ(Layers::NameToLayer("Ghosts"), 20);
+  Layers::Reset();
 }
 
 TEST(BadFile, MissingFileIsNamed) {
