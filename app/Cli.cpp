@@ -1,6 +1,8 @@
 #include "app/Cli.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <exception>
 #include <iostream>
 
 #include "app/ScenarioRunner.h"
@@ -44,6 +46,20 @@ CLI::App* AddRun(CLI::App& app, RunOptions& o, bool& autoplay, std::string& ads)
   return run;
 }
 
+/// An exception that escapes the game where it cannot be caught (an Awake run while a load
+/// scope closes) still ends the run with "the game failed", not an abort.
+[[noreturn]] void GameFailed() {
+  std::string what = "unknown failure";
+  try {
+    if (auto e = std::current_exception()) std::rethrow_exception(e);
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+  }
+  std::cerr << "marchline: the game failed: " << what << "\n";
+  std::_Exit(kExitGameFailed);
+}
+
 int NotYet(const std::string& what) {
   std::cerr << "marchline: " << what << " " << kLater << "; use `marchline run --scene F`\n";
   return kExitBadInput;
@@ -68,6 +84,10 @@ int RunCli(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return app.exit(e) == 0 ? kExitOk : kExitBadInput;
   }
+  struct TerminateAsFailure {
+    std::terminate_handler previous = std::set_terminate(GameFailed);
+    ~TerminateAsFailure() { std::set_terminate(previous); }
+  } failure;
   if (*validate) return ValidateFile(file);
   if (*run) {
     if (autoplay) return NotYet("--autoplay");

@@ -86,6 +86,11 @@ class Failer : public engine::Behaviour {
   }
 };
 
+class AwakeFailer : public engine::Behaviour {
+ public:
+  void Awake() override { throw std::runtime_error("no set-up"); }
+};
+
 class Linker : public engine::Behaviour {
  public:
   engine::Ref<engine::GameObject> target;
@@ -94,6 +99,7 @@ class Linker : public engine::Behaviour {
 
 inline void RegisterAppProbes() {
   engine::RegisterReflected<Linker>();
+  engine::RegisterReflected<AwakeFailer>();
   engine::RegisterReflected<Pressable>();
   engine::RegisterReflected<InputRecorder>();
   engine::RegisterReflected<Reloader>();

@@ -70,3 +70,11 @@ TEST(Cli, ExitCodes) {
     EXPECT_EQ(Cli(c.args), c.exit) << line;
   }
 }
+
+TEST(CliDeathTest, AFailureWhileWakingTheSceneExitsWithOne) {
+  RegisterAllComponents();
+  app_probe::RegisterAppProbes();
+  TempDir dir;
+  EXPECT_EXIT(Cli({"run", "--scene", kFixtures + "awake-fails.json", "--data-dir", dir.path()}),
+              ::testing::ExitedWithCode(kExitGameFailed), "the game failed: no set-up");
+}
