@@ -122,11 +122,18 @@ void FieldReader::ReadNumber(const json& j, const TypeDesc& type, void* value,
   if (j.is_number_float()) {
     double d = j.get<double>();
     if (std::floor(d) != d || std::fabs(d) > 9.0e15) Fail(field, "a whole number", j);
-    type.setInt(value, static_cast<long long>(d));
-    return;
+    return ReadNumber(json(static_cast<long long>(d)), type, value, field);
   }
   if (!j.is_number_integer()) Fail(field, "a whole number", j);
-  type.setInt(value, j.get<long long>());
+  bool tooBig = j.is_number_unsigned() &&
+                j.get<unsigned long long>() > static_cast<unsigned long long>(type.intMax);
+  long long v = tooBig ? type.intMax : j.get<long long>();
+  if (tooBig || v < type.intMin || v > type.intMax)
+    Fail(
+        field,
+        "a whole number from " + std::to_string(type.intMin) + " to " + std::to_string(type.intMax),
+        j);
+  type.setInt(value, v);
 }
 
 void FieldReader::ReadEnum(const json& j, const TypeDesc& type, void* value,

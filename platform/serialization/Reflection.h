@@ -163,6 +163,12 @@ void SetNumberAccess(TypeDesc& d) {
   } else {
     d.getInt = [](const void* p) { return static_cast<long long>(*static_cast<const T*>(p)); };
     d.setInt = [](void* p, long long v) { *static_cast<T*>(p) = static_cast<T>(v); };
+    using Limits = std::numeric_limits<T>;
+    d.intMin = static_cast<long long>(Limits::min());
+    d.intMax =
+        Limits::max() > static_cast<unsigned long long>(std::numeric_limits<long long>::max())
+            ? std::numeric_limits<long long>::max()
+            : static_cast<long long>(Limits::max());
   }
 }
 

@@ -52,6 +52,8 @@ struct TypeDesc {
   // Int, Enum, Flags, LayerMask: the value as a wide integer, whatever the C++ width.
   std::function<long long(const void*)> getInt;
   std::function<void(void*, long long)> setInt;
+  /// Int: the values the C++ type holds (a file value outside is an error, not a wrap).
+  long long intMin = 0, intMax = 0;
   // Float: the value as a double.
   std::function<double(const void*)> getFloat;
   std::function<void(void*, double)> setFloat;
