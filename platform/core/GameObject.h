@@ -98,6 +98,7 @@ class GameObject : public Object {
   bool activeInHierarchy_ = true;
   bool isTemplate_ = false;
   bool destroyPending_ = false;
+  bool dying_ = false;  // retired, deleted at the end of this frame's destruction step
   size_t storageIndex_ = 0;
 };
 

@@ -224,31 +224,44 @@ void World::CollectSubtree(GameObject& go, std::vector<GameObject*>& out) {
   for (Transform* c : go.transform().children()) CollectSubtree(c->gameObject(), out);
 }
 
-void World::DestroyNow(GameObject& root) {
-  std::vector<GameObject*> tree;
-  CollectSubtree(root, tree);
-  auto& siblings = root.transform().SiblingList();
-  siblings.erase(std::remove(siblings.begin(), siblings.end(), &root.transform()), siblings.end());
-  root.transform().parent_ = nullptr;
+void World::Retire(GameObject& root, std::vector<GameObject*>& dead) {
+  if (root.dying_) return;
+  const size_t first = dead.size();
+  CollectSubtree(root, dead);
+  for (size_t i = first; i < dead.size(); ++i) dead[i]->dying_ = true;
+  if (Transform* p = root.transform().parent_) {
+    auto& siblings = p->children_;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), &root.transform()));
+    root.transform().parent_ = nullptr;
+  } else {
+    rootsDirty_ = true;  // swept in one pass by Bury
+  }
   std::vector<RefBase> comps;
-  for (GameObject* go : tree)
-    for (auto& c : go->components_) comps.emplace_back(c.get());
+  for (size_t i = first; i < dead.size(); ++i)
+    for (auto& c : dead[i]->components_) comps.emplace_back(c.get());
   for (auto& r : comps)
     if (auto* c = static_cast<Component*>(r.object())) frameLoop_.Deactivate(*c);
-  for (GameObject* go : tree) go->SetActiveInHierarchy(false);
+  for (size_t i = first; i < dead.size(); ++i) dead[i]->SetActiveInHierarchy(false);
   for (auto& r : comps) {
     auto* c = static_cast<Component*>(r.object());
     if (c && c->awoken_ && c != &c->gameObject().transform()) c->OnDestroy();
   }
-  DeleteObjects(tree);
 }
 
-void World::DeleteObjects(const std::vector<GameObject*>& gone) {
+void World::Bury(std::vector<GameObject*>& dead, std::vector<std::unique_ptr<Component>>& loose) {
+  if (rootsDirty_) {
+    auto dying = [](Transform* t) { return t->gameObject().dying_; };
+    std::erase_if(roots_, dying);
+    std::erase_if(templateRoots_, dying);
+    rootsDirty_ = false;
+  }
   std::vector<Component*> comps;
-  for (GameObject* go : gone)
+  for (GameObject* go : dead)
     for (auto& c : go->components_) comps.push_back(c.get());
+  for (auto& c : loose) comps.push_back(c.get());
   frameLoop_.Forget(comps);
-  for (GameObject* go : gone) {
+  loose.clear();
+  for (GameObject* go : dead) {
     size_t i = go->storageIndex_;
     assert(objects_[i].get() == go);
     std::unique_ptr<GameObject> owned = std::move(objects_[i]);
@@ -260,9 +273,23 @@ void World::DeleteObjects(const std::vector<GameObject*>& gone) {
     // Children were collected too; their transforms must not point at freed parents.
     go->transform_->children_.clear();
   }
+  dead.clear();
+}
+
+void World::DestroyNow(GameObject& root) {
+  std::vector<GameObject*> dead;
+  std::vector<std::unique_ptr<Component>> loose;
+  Retire(root, dead);
+  Bury(dead, loose);
 }
 
 void World::DestroyPending() {
+  if (destroyQueue_.empty()) return;
+  // Callbacks first, for everything destroyed (including what they destroy in turn); then
+  // one sweep of the roots and the frame lists, so a frame's cost does not grow with the
+  // number of objects times the number destroyed.
+  std::vector<GameObject*> dead;
+  std::vector<std::unique_ptr<Component>> loose;
   while (!destroyQueue_.empty()) {
     auto queue = std::move(destroyQueue_);
     destroyQueue_.clear();
@@ -270,25 +297,33 @@ void World::DestroyPending() {
       Object* o = r.object();
       if (!o) continue;
       if (auto* go = dynamic_cast<GameObject*>(o)) {
-        DestroyNow(*go);
+        Retire(*go, dead);
         continue;
       }
       auto* c = static_cast<Component*>(o);
       GameObject& owner = c->gameObject();
+      if (owner.dying_) continue;  // goes with its object
       frameLoop_.Deactivate(*c);
       if (c->awoken_) c->OnDestroy();
-      frameLoop_.Forget({c});
       auto& list = owner.components_;
-      list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }),
-                 list.end());
+      auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
+      if (it == list.end()) continue;
+      loose.push_back(std::move(*it));
+      list.erase(it);
     }
   }
+  Bury(dead, loose);
 }
 
 void World::UnloadScene() {
   for (auto& s : systems_) s.system->BeforeSceneUnload();
-  while (!roots_.empty()) DestroyNow(roots_.back()->gameObject());
-  while (!templateRoots_.empty()) DestroyNow(templateRoots_.back()->gameObject());
+  std::vector<GameObject*> dead;
+  std::vector<std::unique_ptr<Component>> loose;
+  for (auto* list : {&roots_, &templateRoots_}) {
+    std::vector<Transform*> snapshot = *list;
+    for (Transform* t : snapshot) Retire(t->gameObject(), dead);
+  }
+  Bury(dead, loose);
   DestroyPending();
   destroyQueue_.clear();
 }

@@ -134,9 +134,14 @@ class World {
   GameObject& Clone(const GameObject& original, Transform* parent, const Vector3* position,
                     const Quaternion* rotation);
   void DestroyPending();
+  /// Destroys `root` and its children now (callbacks, then deletion).
   void DestroyNow(GameObject& root);
   void CollectSubtree(GameObject& go, std::vector<GameObject*>& out);
-  void DeleteObjects(const std::vector<GameObject*>& gone);
+  /// Goodbye callbacks for `root` and below; the objects are marked dying and detached, and
+  /// stay in memory until Bury.
+  void Retire(GameObject& root, std::vector<GameObject*>& dead);
+  /// Deletes retired objects and loose components, sweeping roots and frame lists once.
+  void Bury(std::vector<GameObject*>& dead, std::vector<std::unique_ptr<Component>>& loose);
   void RunFixedSteps();
 
   detail::TimeState time_;
@@ -157,6 +162,7 @@ class World {
   SceneLoader sceneLoader_;
   int reloadRequest_ = -1;
   bool ticking_ = false;
+  bool rootsDirty_ = false;
 };
 
 /// Shorthands for the current world, as game code writes them.
