@@ -73,6 +73,9 @@ class PhysicsWorld {
   bool PassesFilter(const btCollisionObject& a, const btCollisionObject& b) const;
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  // Sphere-box pairs (sensors around boxed bodies) get Bullet's analytic test instead of
+  // GJK/EPA, which costs most of a step when spheres hold boxes deep inside them.
+  std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox_, boxSphere_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
