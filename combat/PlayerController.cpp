@@ -2,17 +2,68 @@
 
 #include "platform/serialization/Reflection.h"
 
+#include "combat/HealthRegenParticle.h"
 #include "economy/MoneyUI.h"
+#include "economy/PlayerUpgradeUI.h"
 #include "flow/GameManager.h"
 #include "flow/Level.h"
 #include "flow/MenuUI.h"
 #include "movement/AgentMovement.h"
+#include "movement/Handle.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/core/World.h"
 #include "platform/navigation/NavMeshAgent.h"
 
 void PlayerController::Start() {
   Target::Start();
+  if (PlayerUpgradeUI::Instance && !PlayerUpgradeUI::Instance->costs.empty()) {
+    maxHp = PlayerUpgradeUI::Instance->GetHealth();
+    Health = maxHp;  // no changeHealth: the bar starts full
+  }
   TryFindEnemy();
+  _handle = Handle::Instance;
+}
+
+engine::Vector3 PlayerController::StepOffset(engine::Vector3 knobLocal) {
+  return {knobLocal.x / 100.0f, 0, knobLocal.y / 100.0f};
+}
+
+void PlayerController::Update() {
+  if (healthRegen) RegenerationStep();
+  Steer();
+}
+
+void PlayerController::Steer() {
+  if (!movement) return;
+  engine::Vector3 offset = _handle ? StepOffset(_handle->localPosition()) : engine::Vector3{};
+  engine::Vector3 destination = transform().position() + offset;
+  movement->ChangeDestination(destination);
+  bool pointerHeld = engine::Input::GetMouseButton(0) || engine::Input::touchCount() > 0;
+  if (pointerHeld || !haveTarget) {
+    if (offset.sqrMagnitude() >= 1e-10f) movement->ChangeLook(destination);
+  } else if (unitTarget) {
+    movement->ChangeLook(unitTarget->transform());
+  }
+}
+
+void PlayerController::RegenerationStep() {
+  if (HRTimer > 0) {
+    HRTimer -= engine::Time::deltaTime();
+    return;
+  }
+  HRTimer = speedHealthUp;
+  HealthRegenParticle* effect = HealthRegenParticle::Instance.get();
+  if (Health >= maxHp) {
+    if (effect) effect->ChangeState(false);
+    return;
+  }
+  Health += 1;
+  if (effect) {
+    effect->ChangeState(true);
+    effect->ChangeParent(&transform(), {0, 1.8f, 0});
+  }
+  changeHealth.Invoke(Health, maxHp);
 }
 
 void PlayerController::HealthUp() {
@@ -61,7 +112,10 @@ void PlayerController::Reflect(engine::Reflection<PlayerController>& r) {
   r.Field("speedHealthUp", &PlayerController::speedHealthUp);
   r.Field("healthRegen", &PlayerController::healthRegen);
   r.Field("HRTimer", &PlayerController::HRTimer);
+  r.Field("_handle", &PlayerController::_handle).Optional();
   r.Method("HealthUp", &PlayerController::HealthUp);
   r.Method("ResetPlayerPosition", &PlayerController::ResetPlayerPosition);
   r.Method("ResetPlayer", &PlayerController::ResetPlayer);
+  r.Method("Hide", &PlayerController::Hide);
+  r.Method("Show", static_cast<void (PlayerController::*)()>(&PlayerController::Show));
 }

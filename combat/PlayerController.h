@@ -1,6 +1,8 @@
 #pragma once
-// PlayerController: the hero, the friendly combatant the player steers. Finds targets with the
-// common nearest-target search; never destroyed by its death (the fail window opens instead).
+// PlayerController: the hero, the friendly combatant the player steers. Each frame it walks one
+// step towards the joystick knob's offset, faces its walking direction while the pointer is
+// held (its target once released), and regains health in a friendly base area. Finds targets
+// with the common nearest-target search; never destroyed by its death (the fail window opens).
 #include "combat/Target.h"
 
 namespace engine {
@@ -21,10 +23,17 @@ class PlayerController : public Target {
   engine::Ref<AgentMovement> movement;
   float speedHealthUp = 0.5f;  // seconds per regenerated health point
   bool healthRegen = false;
-  float HRTimer = 0;
+  float HRTimer = 0;  // seconds to the next regenerated point
+  /// The joystick knob (Handle::Instance at start); its local x, y (within 100) steer the hero.
+  engine::Ref<engine::Transform> _handle;
 
   void Awake() override { Instance = this; }
+  /// Base start, then the maximum health of the stored health level and the first search.
   void Start() override;
+  void Update() override;
+
+  /// World offset of the next step for a knob at local (hx, hy): (hx / 100, 0, hy / 100).
+  static engine::Vector3 StepOffset(engine::Vector3 knobLocal);
 
   /// Full health; raises changeHealth(maxHp, maxHp).
   void HealthUp();
@@ -41,4 +50,8 @@ class PlayerController : public Target {
 
  protected:
   void TargetDie(Target* target) override;
+
+ private:
+  void RegenerationStep();
+  void Steer();
 };

@@ -1,11 +1,18 @@
 #pragma once
-// GemsUI: the gems wallet. (Thin for now: amount and add.)
+// GemsUI: the gems wallet. Holds the amount, stores it under "Gems" on every change, shows it
+// in its text and announces every new amount on the class-wide GemsChanged. The stored amount
+// is loaded one frame after start, through the ordinary add (see StoredAmount for an add that
+// comes earlier).
+#include "economy/StoredAmount.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
 
 namespace engine {
 template <class T> class Reflection;
-}
+class Text;
+}  // namespace engine
 
 class GemsUI : public engine::Behaviour {
  public:
@@ -13,8 +20,22 @@ class GemsUI : public engine::Behaviour {
   static void Reflect(engine::Reflection<GemsUI>& r);
 
   static inline engine::Ref<GemsUI> Instance;
+  /// Raised with the new amount after every change (the load included). Class-wide.
+  static engine::Event<int>& GemsChanged();
+  static constexpr const char* GemsId = "Gems";
+
+  engine::Ref<engine::Text> gemsText;
+  /// The amount; written only by AddGems. 0 until the load one frame after start.
   int Gems = 0;
 
   void Awake() override { Instance = this; }
-  void AddGems(int amount) { Gems += amount; }
+  void Start() override;
+
+  /// Adds `gemsIn` (negative pays), stores, shows and announces the new amount.
+  void AddGems(int gemsIn);
+  void RemoveGems(int gemsIn) { AddGems(-gemsIn); }
+
+ private:
+  engine::Routine Load();
+  StoredAmount stored_{GemsId};
 };

@@ -1,8 +1,31 @@
 #include "economy/MoneyUI.h"
 
+#include <string>
+
 #include "platform/serialization/Reflection.h"
+#include "platform/ui/Text.h"
+
+engine::Event<int>& MoneyUI::MoneyChanged() {
+  static engine::Event<int> e;
+  return e;
+}
+
+void MoneyUI::Start() { StartCoroutine(Load()); }
+
+engine::Routine MoneyUI::Load() {
+  co_await engine::NextFrame();
+  if (!stored_.loaded()) AddMoney(0);  // the first add reads the stored amount
+}
+
+void MoneyUI::AddMoney(int moneyIn) {
+  Money = stored_.Add(Money, moneyIn);
+  if (moneyText) moneyText->text = std::to_string(Money);
+  MoneyChanged().Invoke(Money);
+}
 
 void MoneyUI::Reflect(engine::Reflection<MoneyUI>& r) {
+  r.Field("moneyText", &MoneyUI::moneyText).Optional();
   r.Field("Money", &MoneyUI::Money);
   r.Method("AddMoney", &MoneyUI::AddMoney);
+  r.Method("RemoveMoney", &MoneyUI::RemoveMoney);
 }

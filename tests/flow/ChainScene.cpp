@@ -74,6 +74,7 @@ std::string ChainScene(const ChainOptions& o) {
         Obj("UI", {Comp("MenuUI")}, {Obj("LevelCounter", {Comp("Text")})}),
         Obj("Camera", {Comp("CameraController")}), confetti, Obj("Zones", json::array(), zones)}}};
   scene["objects"][2]["tag"] = "Player";
+  scene["objects"][4]["tag"] = "MainCamera";  // the win zoom needs the main camera
   return scene.dump(2);
 }
 

@@ -1,0 +1,5 @@
+#include "movement/Handle.h"
+
+#include "platform/serialization/Reflection.h"
+
+void Handle::Reflect(engine::Reflection<Handle>& /*r*/) {}

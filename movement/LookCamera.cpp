@@ -1,0 +1,21 @@
+#include "movement/LookCamera.h"
+
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/serialization/Reflection.h"
+
+void LookCamera::OnEnable() {
+  if (camera) return;
+  if (engine::Camera* main = engine::Camera::main()) camera = &main->transform();
+}
+
+void LookCamera::LateUpdate() {
+  if (!camera) return;
+  transform().LookAt(*camera);
+  // LookAt points the front at the camera; the face to show is the back of the object.
+  transform().Rotate({0, 180, 0});
+}
+
+void LookCamera::Reflect(engine::Reflection<LookCamera>& r) {
+  r.Field("camera", &LookCamera::camera).Optional();
+}
