@@ -16,8 +16,10 @@ int ValidateFile(const std::string& path) {
     return kExitBadInput;
   }
   for (const std::string& line : r.emptyReferences) std::cerr << line << "\n";
-  if (!r.emptyReferences.empty()) {
-    std::cerr << path << ": " << r.emptyReferences.size() << " empty reference(s)\n";
+  for (const std::string& line : r.setupFaults) std::cerr << line << "\n";
+  if (!r.emptyReferences.empty() || !r.setupFaults.empty()) {
+    std::cerr << path << ": " << r.emptyReferences.size() << " empty reference(s), "
+              << r.setupFaults.size() << " set-up fault(s)\n";
     return kExitBadInput;
   }
   std::cout << path << ": ok\n";

@@ -505,4 +505,24 @@ std::vector<std::string> LoadSession::EmptyReferences() const {
   return out;
 }
 
+std::vector<std::string> LoadSession::SetupFaults() const {
+  std::vector<std::string> out;
+  std::vector<std::string> faults;
+  for (const Loaded& l : loaded_) {
+    if (!l.scope->main) continue;
+    for (const auto& c : l.object->components()) {
+      const ReflectedClass* cls = ReflectedClasses::Find(c->type());
+      if (!cls || cls->record.checks.empty()) continue;
+      void* self = cls->self(*c);
+      for (const auto& check : cls->record.checks) {
+        faults.clear();
+        check(self, faults);
+        for (const std::string& f : faults)
+          out.push_back(l.scope->path + ": " + l.path + ": " + c->type().name + "." + f);
+      }
+    }
+  }
+  return out;
+}
+
 }  // namespace engine

@@ -34,6 +34,9 @@ class LoadSession final : public FieldReader::Context {
   /// "file: /Path: Type.field: empty reference" for each reference field of the main file's
   /// objects that is left empty (fields marked Optional are skipped).
   std::vector<std::string> EmptyReferences() const;
+  /// "file: /Path: Type.<fault>" for each fault the classes' set-up checks (Reflection::Check)
+  /// find on the main file's objects.
+  std::vector<std::string> SetupFaults() const;
 
   /// The game's own asset folder (assets/), the last place names are looked up.
   static void SetGameAssetRoot(std::string dir);

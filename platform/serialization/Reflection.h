@@ -352,6 +352,17 @@ class Reflection {
     AddMethod(name, detail::MakeMethod<C, R (C::*)(A...) const, A...>(fn));
   }
 
+  /// A set-up check for `marchline validate`, run once the file's references are wired. It
+  /// appends one line per fault (the field and its value); the loader adds file and object.
+  template <class C>
+  void Check(void (C::*fn)(std::vector<std::string>& faults) const) {
+    static_assert(std::is_base_of_v<C, T>, "the check must belong to T or a base of T");
+    auto cast = cast_;
+    record_.checks.push_back([cast, fn](void* owner, std::vector<std::string>& faults) {
+      (static_cast<const C*>(cast(owner))->*fn)(faults);
+    });
+  }
+
   /// A class-wide value, shown in dumps as "<Class>.<name>".
   template <class V>
   void Static(const std::string& name, V* value) {

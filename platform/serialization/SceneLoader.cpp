@@ -38,7 +38,10 @@ LoadResult Load(World& world, std::string_view text, const std::string& path, bo
     LoadSession session(world);
     result.root = session.LoadMain(text, path);
     session.ResolvePending();
-    if (validate) result.emptyReferences = session.EmptyReferences();
+    if (validate) {
+      result.emptyReferences = session.EmptyReferences();
+      result.setupFaults = session.SetupFaults();
+    }
   } catch (const std::exception& e) {
     result.error = e.what();
     result.root = nullptr;

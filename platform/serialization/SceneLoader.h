@@ -20,6 +20,8 @@ struct LoadResult {
   GameObject* root = nullptr;
   /// Validate only: reference fields left empty, one line each.
   std::vector<std::string> emptyReferences;
+  /// Validate only: faults found by the component classes' own set-up checks, one line each.
+  std::vector<std::string> setupFaults;
   bool ok() const { return error.empty(); }
 };
 

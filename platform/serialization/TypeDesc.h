@@ -97,6 +97,9 @@ struct FieldDesc {
 struct RecordDesc {
   std::string name;
   std::vector<FieldDesc> fields;
+  /// Set-up checks of a component class (Reflection::Check), run by `marchline validate` on
+  /// the wired objects: each appends one line per fault it finds (`owner` as in FieldDesc::at).
+  std::vector<std::function<void(void* owner, std::vector<std::string>& faults)>> checks;
 
   const FieldDesc* Find(std::string_view field) const {
     for (const auto& f : fields)
