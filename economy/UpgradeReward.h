@@ -1,0 +1,20 @@
+#pragma once
+// UpgradeReward: the one place the upgrade windows ask for a rewarded video. The rewarded
+// gateway (Utility::RewardController) replaces the body of Show when it exists; until then a
+// handler installed by the front end or a test plays the video, and with none nothing is
+// granted.
+#include <functional>
+#include <string>
+
+class UpgradeReward {
+ public:
+  using Success = std::function<void()>;
+  using Handler = std::function<void(const std::string& placement, Success success)>;
+
+  /// Asks for a rewarded video under `placement`; `success` runs (on the main thread) only if
+  /// the reward is earned.
+  static void Show(const std::string& placement, Success success);
+
+  /// Replaces the video source (tests, front ends); an empty handler removes it.
+  static inline Handler handler;
+};
