@@ -7,25 +7,27 @@
 
 #include "app/ScenarioRunner.h"
 #include "app/Validate.h"
+#include "app/WindowFrontEnd.h"
 
 namespace marchline {
 
 namespace {
 constexpr const char* kLater = "comes with a later version of marchline";
 
-struct PlayOptions {
-  std::string scene, dataDir, size;
-  bool fullscreen = false;
-  uint64_t seed = 0;
-};
+using PlayOptions = WindowRequest;
 
 void AddPlay(CLI::App& app, PlayOptions& o) {
-  auto* play = app.add_subcommand("play", "play the game in a window (not in this build yet)");
+  auto* play = app.add_subcommand("play", "play the game in a window");
   play->add_option("--scene", o.scene, "scene file")->check(CLI::ExistingFile);
   play->add_option("--data-dir", o.dataDir, "folder of settings.sqlite");
   play->add_flag("--fullscreen", o.fullscreen, "fill the screen");
   play->add_option("--size", o.size, "window size WxH, e.g. 540x960");
   play->add_option("--seed", o.seed, "random seed");
+  play->add_option("--frames", o.frames, "play this many frames at 1/60 s, then exit")
+      ->check(CLI::PositiveNumber);
+  play->add_option("--screenshot", o.screenshot, "with --frames: write the last frame (PNG)");
+  play->add_option("--script", o.script, "JSON script of input events, replayed in the window")
+      ->check(CLI::ExistingFile);
 }
 
 CLI::App* AddRun(CLI::App& app, RunOptions& o, bool& autoplay, std::string& ads) {
@@ -94,7 +96,7 @@ int RunCli(int argc, char** argv) {
     if (!ads.empty()) return NotYet("--ads");
     return ScenarioRunner(runOptions).Run();
   }
-  return NotYet("the window game");
+  return RunWindowFrontEnd(playOptions);
 }
 
 }  // namespace marchline

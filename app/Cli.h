@@ -1,7 +1,8 @@
 #pragma once
 // The command line (CLI11):
-//   marchline                       the window game (not in this build: says so, exit 2)
+//   marchline                       the window game (app/WindowFrontEnd.h)
 //   marchline play [--scene F] [--data-dir D] [--fullscreen] [--size WxH] [--seed N]
+//                  [--frames N [--screenshot FILE.png]] [--script S]
 //   marchline run --scene F [--frames N] [--dt S] [--seed N] [--data-dir D] [--script S]
 //                 [--dump OUT] [--autoplay] [--ads fill|none|interstitial-only|rewarded-only]
 //   marchline validate F

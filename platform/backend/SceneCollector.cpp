@@ -1,0 +1,252 @@
+#include "platform/backend/SceneCollector.h"
+
+#include <cmath>
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/TrailRenderer.h"
+
+namespace engine::backend {
+
+namespace {
+constexpr float kShadowHeight = 0.02f;  // just above a ground at y = 0
+constexpr int kParticlesPerBurst = 24;
+
+glm::vec3 G(Vector3 v) { return {v.x, v.y, v.z}; }
+
+std::array<float, 16> ToArray(const glm::mat4& m) {
+  std::array<float, 16> a;
+  const float* p = glm::value_ptr(m);
+  std::copy(p, p + 16, a.begin());
+  return a;
+}
+
+std::array<float, 4> ToArray(Color c) { return {c.r, c.g, c.b, c.a}; }
+
+glm::mat4 ModelOf(const Transform& t, Vector3 meshScale) {
+  Quaternion q = t.rotation();
+  glm::mat4 m = glm::translate(glm::mat4(1), G(t.position()));
+  m *= glm::mat4_cast(glm::quat(q.w, q.x, q.y, q.z));
+  return glm::scale(m, G(Vector3::Scale(t.lossyScale(), meshScale)));
+}
+
+/// The primitive's own unit size scaled to the mesh's (a plane keeps its flat y).
+Vector3 MeshScale(const Mesh& mesh) {
+  Vector3 unit = Mesh::DefaultSize(mesh.primitive()), size = mesh.size();
+  auto ratio = [](float s, float u) { return u > 0 ? s / u : 1.0f; };
+  return {ratio(size.x, unit.x), ratio(size.y, unit.y), ratio(size.z, unit.z)};
+}
+
+Color ColorOf(const Renderer& r) {
+  const auto& block = r.propertyBlock();
+  if (block.HasColor(Material::kColorProperty)) return block.GetColor(Material::kColorProperty);
+  auto m = r.sharedMaterial();
+  return m ? m->color() : Color::white();
+}
+
+/// A property from the renderer's block, else from its shared material.
+template <class Get>
+bool Lookup(const Renderer& r, std::string_view name, Get get) {
+  if (r.propertyBlock().Has(name)) return get(r.propertyBlock()), true;
+  auto m = r.sharedMaterial();
+  if (m && m->Has(name)) return get(*m), true;
+  return false;
+}
+
+/// A small repeatable hash in 0..1 (particle directions must not flicker between frames).
+float Hash(uint32_t n) {
+  n = (n << 13) ^ n;
+  n = n * (n * n * 15731u + 789221u) + 1376312589u;
+  return static_cast<float>(n & 0x7fffffffu) / static_cast<float>(0x7fffffff);
+}
+
+void PushQuad(std::vector<ColorVertex>& out, const Vector3 (&p)[4], const Color (&c)[4]) {
+  static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
+  for (int i : kOrder) out.push_back({{p[i].x, p[i].y, p[i].z}, {c[i].r, c[i].g, c[i].b, c[i].a}});
+}
+}  // namespace
+
+void DrawList::Clear() {
+  hasCamera = false;
+  for (auto& v : opaque) v.clear();
+  for (auto& v : transparent) v.clear();
+  shadows.clear();
+  outlines.clear();
+  effects.clear();
+}
+
+MeshInstance InstanceOf(const Renderer& r, const Mesh& mesh) {
+  MeshInstance inst;
+  inst.model = ToArray(ModelOf(r.gameObject().transform(), MeshScale(mesh)));
+  inst.color = ToArray(ColorOf(r));
+  Lookup(r, "_MainTex_ST", [&](const ShaderProperties& p) {
+    Vector4 st = p.GetVector("_MainTex_ST");
+    inst.tiling = {st.x, st.y, st.z, st.w};
+  });
+  Lookup(r, "_Progress", [&](const ShaderProperties& p) {
+    inst.extra[0] = p.GetFloat("_Progress");
+    inst.extra[1] = 1;
+  });
+  return inst;
+}
+
+void SceneCollector::Collect(World& world, int width, int height, DrawList& out) {
+  out.Clear();
+  now_ = Time::time();
+  Color ambient = RenderSettings::ambientLight;
+  out.ambient = {ambient.r, ambient.g, ambient.b};
+  Camera* camera = Camera::main();
+  if (!camera) return;
+  SetCamera(*camera, width, height, out);
+  for (Transform* root : world.roots()) Visit(root->gameObject(), out);
+  AddOutlines(*camera, out);
+  trails_.Sweep();
+}
+
+void SceneCollector::SetCamera(const Camera& camera, int width, int height, DrawList& out) {
+  const Transform& t = camera.gameObject().transform();
+  cameraForward_ = t.forward();
+  cameraRight_ = t.right();
+  cameraUp_ = t.up();
+  glm::vec3 eye = G(t.position());
+  out.view = ToArray(glm::lookAtLH(eye, eye + G(cameraForward_), G(cameraUp_)));
+  float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+  out.projection = ToArray(glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), aspect,
+                                                 camera.nearClipPlane, camera.farClipPlane));
+  out.cameraPosition = {eye.x, eye.y, eye.z};
+  out.hasCamera = true;
+  // The sky material paints the background; without one, the camera's colour does.
+  Color top = camera.backgroundColor, bottom = camera.backgroundColor;
+  if (const auto& sky = RenderSettings::skybox) {
+    top = sky->GetColor("_SkyTint", sky->color());
+    bottom = sky->GetColor("_GroundColor", Color::Lerp(top, Color::white(), 0.35f));
+  }
+  out.skyTop = ToArray(top);
+  out.skyBottom = ToArray(bottom);
+}
+
+void SceneCollector::Visit(const GameObject& go, DrawList& out) {
+  if (!go.activeInHierarchy()) return;
+  for (const auto& c : go.components()) {
+    if (!c->enabled()) continue;
+    if (auto* mr = dynamic_cast<const MeshRenderer*>(c.get()))
+      AddRenderer(*mr, mr->mesh, out);
+    else if (auto* smr = dynamic_cast<const SkinnedMeshRenderer*>(c.get()))
+      AddRenderer(*smr, smr->sharedMesh, out);
+    else if (auto* tr = dynamic_cast<const TrailRenderer*>(c.get()))
+      AddTrail(*tr, out);
+    else if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get()))
+      AddParticles(*ps, out);
+  }
+  const Transform& t = go.transform();
+  for (int i = 0; i < t.childCount(); ++i) Visit(t.GetChild(i).gameObject(), out);
+}
+
+void SceneCollector::AddRenderer(const Renderer& r, const MeshPtr& mesh, DrawList& out) {
+  if (!mesh) return;
+  MeshInstance inst = InstanceOf(r, *mesh);
+  auto slot = static_cast<size_t>(mesh->primitive());
+  (inst.color[3] < 0.999f ? out.transparent : out.opaque)[slot].push_back(inst);
+  if (mesh->primitive() == PrimitiveType::Plane || inst.color[3] < 0.5f) return;
+  // A soft dark disc on the ground under every solid object.
+  Bounds b = r.bounds();
+  float radius = std::max(b.extents.x, b.extents.z) * 1.3f;
+  MeshInstance shadow;
+  glm::mat4 m = glm::translate(glm::mat4(1), {b.center.x, kShadowHeight, b.center.z});
+  // The unit plane is 10 across; the disc is `radius` from its centre.
+  shadow.model = ToArray(glm::scale(m, glm::vec3(radius / 5.0f, 1, radius / 5.0f)));
+  shadow.color = {0, 0, 0, 0.35f};
+  shadow.extra[2] = kModeBlobShadow;
+  out.shadows.push_back(shadow);
+}
+
+void SceneCollector::AddTrail(const TrailRenderer& trail, DrawList& out) {
+  const auto& points = trails_.Track(trail, trail.gameObject().transform().position(), now_);
+  if (points.size() < 2 || trail.time <= 0) return;
+  auto side = [&](size_t i) {
+    Vector3 along =
+        points[std::min(i + 1, points.size() - 1)].position - points[i == 0 ? 0 : i - 1].position;
+    Vector3 s = Vector3::Cross(along, cameraForward_).normalized();
+    float age = std::min(1.0f, (now_ - points[i].time) / trail.time);
+    return std::pair{s * (0.5f * (trail.startWidth + (trail.endWidth - trail.startWidth) * age)),
+                     trail.colorGradient.Evaluate(age)};
+  };
+  for (size_t i = 0; i + 1 < points.size(); ++i) {
+    auto [s0, c0] = side(i);
+    auto [s1, c1] = side(i + 1);
+    Vector3 a = points[i].position, b = points[i + 1].position;
+    PushQuad(out.effects, {a - s0, a + s0, b + s1, b - s1}, {c0, c0, c1, c1});
+  }
+}
+
+void SceneCollector::AddParticles(const ParticleSystem& ps, DrawList& out) {
+  if (!ps.isPlaying() || ps.duration <= 0) return;
+  float t = std::fmod(ps.time(), ps.duration) / ps.duration;
+  Color base{1.0f, 0.62f, 0.2f, 1};
+  if (auto* r = ps.GetComponent<MeshRenderer>()) base = ColorOf(*r);
+  Vector3 origin = ps.gameObject().transform().position();
+  auto seed = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&ps) >> 4);
+  for (int i = 0; i < kParticlesPerBurst; ++i) {
+    uint32_t k = seed * 97u + static_cast<uint32_t>(i) * 13u;
+    Vector3 dir = Vector3{Hash(k) - 0.5f, Hash(k + 1), Hash(k + 2) - 0.5f}.normalized();
+    float speed = 2.0f + 3.0f * Hash(k + 3);
+    Vector3 p = origin + dir * (speed * t);
+    float half = 0.25f * (1 - 0.7f * t);
+    Vector3 r = cameraRight_ * half, u = cameraUp_ * half;
+    Color c = base;
+    c.a *= 1 - t;
+    PushQuad(out.effects, {p - r - u, p + r - u, p + r + u, p - r + u}, {c, c, c, c});
+  }
+}
+
+void SceneCollector::AddOutlines(const Camera& camera, DrawList& out) {
+  for (const auto& list : camera.GetCommandBuffers(CameraEvent::BeforeForwardOpaque)) {
+    for (const auto& cmd : list->commands()) {
+      if (!cmd.renderer || !cmd.material) continue;
+      const std::string& shader = cmd.material->shader().name();
+      OutlineStep step;
+      if (shader == "Custom/ClearPass") {
+        step.clear = true;
+        out.outlines.push_back(step);
+        continue;
+      }
+      if (shader != "Custom/ObjOutline") continue;
+      const Renderer& r = *cmd.renderer;
+      if (!r.enabled() || !r.gameObject().activeInHierarchy()) continue;
+      MeshPtr mesh;
+      if (auto* mr = dynamic_cast<const MeshRenderer*>(&r)) mesh = mr->mesh;
+      if (auto* smr = dynamic_cast<const SkinnedMeshRenderer*>(&r)) mesh = smr->sharedMesh;
+      if (!mesh) continue;
+      step.primitive = mesh->primitive();
+      step.object = InstanceOf(r, *mesh);
+      // Grown by the width on every side: scale the mesh about its centre.
+      float width = 0;
+      Color colour = Color::white();
+      Lookup(r, "_OutWidth", [&](const ShaderProperties& p) { width = p.GetFloat("_OutWidth"); });
+      Lookup(r, "_ColorOut", [&](const ShaderProperties& p) { colour = p.GetColor("_ColorOut"); });
+      Vector3 size = Vector3::Scale(r.gameObject().transform().lossyScale(), mesh->size());
+      auto grow = [&](float s) { return s > 1e-4f ? (s + 2 * width) / s : 1.0f; };
+      glm::mat4 model = glm::make_mat4(step.object.model.data());
+      step.grown = step.object;
+      step.grown.model =
+          ToArray(glm::scale(model, glm::vec3(grow(size.x), grow(size.y), grow(size.z))));
+      step.grown.color = ToArray(colour);
+      step.grown.extra[2] = kModeFlat;
+      out.outlines.push_back(step);
+    }
+  }
+}
+
+}  // namespace engine::backend

@@ -1,0 +1,41 @@
+#pragma once
+// SceneCollector: walks the active scene once per frame and fills a DrawList: every enabled
+// mesh renderer as an instance of its primitive (material or block colour, "_MainTex_ST",
+// "_Progress"), a blob shadow under each solid object, the main camera's outline lists,
+// trail ribbons and particle bursts. No GL here, so benchmarks and tests can time it alone.
+#include "platform/backend/DrawList.h"
+#include "platform/backend/TrailTracker.h"
+
+namespace engine {
+class World;
+class GameObject;
+class Camera;
+class Renderer;
+class TrailRenderer;
+class ParticleSystem;
+}  // namespace engine
+
+namespace engine::backend {
+
+class SceneCollector {
+ public:
+  /// Fills `out` (cleared first) for a `width` x `height` pixel view of the current world.
+  void Collect(World& world, int width, int height, DrawList& out);
+
+ private:
+  void Visit(const GameObject& go, DrawList& out);
+  void AddRenderer(const Renderer& r, const MeshPtr& mesh, DrawList& out);
+  void AddTrail(const TrailRenderer& trail, DrawList& out);
+  void AddParticles(const ParticleSystem& ps, DrawList& out);
+  void AddOutlines(const Camera& camera, DrawList& out);
+  void SetCamera(const Camera& camera, int width, int height, DrawList& out);
+
+  TrailTracker trails_;
+  Vector3 cameraRight_{1, 0, 0}, cameraUp_{0, 1, 0}, cameraForward_{0, 0, 1};
+  float now_ = 0;
+};
+
+/// The instance of `r` drawing `mesh` (colour, tiling, progress and model matrix filled in).
+MeshInstance InstanceOf(const Renderer& r, const Mesh& mesh);
+
+}  // namespace engine::backend

@@ -1,0 +1,45 @@
+#pragma once
+// SceneRenderer: draws a DrawList with OpenGL 3.3 core: the sky, one instanced draw per
+// primitive for opaque and for see-through objects, the blob shadows in one draw, the outline
+// steps (stencil marks), and trails and particles in one blended draw. Needs the window's GL
+// context current from Init to destruction.
+#include <glm/fwd.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend/DrawList.h"
+
+namespace engine::backend {
+
+struct FrameStats {
+  int drawCalls = 0;  // GL draw calls of the scene this frame (the interface adds its own)
+  int instances = 0;  // mesh instances drawn
+};
+
+class SceneRenderer {
+ public:
+  SceneRenderer();
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  /// Builds programs and primitive buffers; false with `error` set when the driver refuses.
+  bool Init(std::string& error);
+  /// Clears the `width` x `height` pixel framebuffer and draws `list` into it.
+  void Draw(const DrawList& list, int width, int height);
+  const FrameStats& stats() const { return stats_; }
+
+ private:
+  void DrawBatch(int primitive, const std::vector<MeshInstance>& instances);
+  void DrawSky(const DrawList& list);
+  void DrawOutlines(const DrawList& list);
+  void DrawEffects(const DrawList& list, const glm::mat4& viewProj);
+  void DrawColorVertices(const ColorVertex* vertices, size_t count);
+
+  struct Gl;
+  std::unique_ptr<Gl> gl_;
+  FrameStats stats_;
+};
+
+}  // namespace engine::backend

@@ -1,0 +1,78 @@
+#include "platform/backend/UiLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+
+namespace engine::backend {
+
+CanvasMapping::CanvasMapping(const Canvas& canvas, const Camera* camera, int height)
+    : height_(height) {
+  if (!canvas.isWorldSpace()) {
+    scale_ = Canvas::ScaleFactor();
+    return;
+  }
+  // A world canvas faces the camera: its rectangle is drawn flat at its projected centre,
+  // as large as its world size appears at that distance.
+  const Transform& t = canvas.gameObject().transform();
+  auto* rt = canvas.GetComponent<RectTransform>();
+  Vector3 screen = camera ? camera->WorldToScreenPoint(t.position()) : Vector3{};
+  if (!camera || !rt || screen.z <= camera->nearClipPlane) {
+    visible_ = false;
+    return;
+  }
+  float halfFov = camera->fieldOfView * std::numbers::pi_v<float> / 360.0f;
+  float pixelsPerUnit = static_cast<float>(height) / (2.0f * screen.z * std::tan(halfFov));
+  scale_ = pixelsPerUnit * t.lossyScale().x;
+  // Its children's canvas rectangles are measured from wherever the root's own rectangle
+  // sits (a root with no rectangle above it is placed on the reference area).
+  Rect own = rt->rect(), placed = rt->CanvasRect();
+  originX_ = screen.x + (own.x - placed.x) * scale_;
+  originY_ = screen.y + (own.y - placed.y) * scale_;
+}
+
+PixelRect CanvasMapping::Map(const RectTransform& rt) const {
+  Rect r = rt.CanvasRect();
+  float left = originX_ + r.x * scale_, bottom = originY_ + r.y * scale_;
+  float top = bottom + r.height * scale_;
+  return {left, static_cast<float>(height_) - top, left + r.width * scale_,
+          static_cast<float>(height_) - bottom};
+}
+
+namespace {
+void Gather(const Transform& t, std::vector<const Canvas*>& out) {
+  const GameObject& go = t.gameObject();
+  if (!go.activeInHierarchy()) return;
+  if (auto* canvas = go.GetComponent<Canvas>(); canvas && canvas->enabled()) {
+    out.push_back(canvas);
+    return;  // nested canvases draw with their root
+  }
+  for (int i = 0; i < t.childCount(); ++i) Gather(t.GetChild(i), out);
+}
+}  // namespace
+
+std::vector<const Canvas*> CanvasesInDrawOrder(const World& world) {
+  std::vector<const Canvas*> out;
+  for (const Transform* root : world.roots()) Gather(*root, out);
+  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->isWorldSpace() != b->isWorldSpace()) return a->isWorldSpace();
+    return a->sortingOrder < b->sortingOrder;
+  });
+  return out;
+}
+
+PixelRect AdCloseButton(int width, int height) {
+  float side = std::max(48.0f, 0.12f * static_cast<float>(std::min(width, height)));
+  float margin = side * 0.3f;
+  float right = static_cast<float>(width) - margin;
+  return {right - side, margin, right, margin + side};
+}
+
+}  // namespace engine::backend

@@ -1,0 +1,185 @@
+#include "platform/backend/WindowGame.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "app/Cli.h"
+#include "app/DataDir.h"
+#include "app/ScenarioRunner.h"
+#include "platform/backend/AudioMixer.h"
+#include "platform/backend/EventPump.h"
+#include "platform/backend/GameWindow.h"
+#include "platform/backend/SceneCollector.h"
+#include "platform/backend/SceneRenderer.h"
+#include "platform/backend/Screenshot.h"
+#include "platform/backend/ScriptReplay.h"
+#include "platform/backend/UiPainter.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/device/Application.h"
+#include "platform/input/Input.h"
+#include "platform/serialization/SceneLoader.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/PlayerPrefsCommit.h"
+
+namespace engine::backend {
+
+namespace {
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// The game's first scene, when --scene is not given.
+const char* const kDefaultScene = "assets/scenes/game.json";
+
+int Fail(const std::string& message, int code) {
+  std::cerr << "marchline: " << message << "\n";
+  return code;
+}
+
+/// Everything that draws one frame, made once the GL context is current.
+struct Presenter {
+  SceneCollector collector;
+  SceneRenderer renderer;
+  UiPainter painter;
+  DrawList list;
+
+  void Frame(World& world, GameWindow& window, const Button* pressed) {
+    int w = 0, h = 0;
+    window.DrawableSize(w, h);
+    collector.Collect(world, w, h, list);
+    renderer.Draw(list, w, h);
+    window.BeginInterface();
+    painter.Paint(world, w, h, pressed);
+    window.EndInterface();
+  }
+};
+bool Set(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+
+/// Starts SDL's video on a real display. SDL would fall back on its offscreen driver; that
+/// counts as no display unless SDL_VIDEODRIVER asked for it.
+bool OpenVideo(std::string& why) {
+  if (!Set("SDL_VIDEODRIVER")) {
+    if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) {
+      why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+      return false;
+    }
+    // Probing for Wayland on an X display only prints noise.
+    if (!Set("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  }
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+    why = SDL_GetError();
+    return false;
+  }
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!Set("SDL_VIDEODRIVER") && (driver == "offscreen" || driver == "dummy")) {
+    SDL_Quit();
+    why = "only SDL's " + driver + " video driver is available";
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+  char x = 0, rest = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &rest) != 3) return false;
+  return (x == 'x' || x == 'X') && width >= 64 && height >= 64 && width <= 16384 && height <= 16384;
+}
+
+std::string WindowGame::SceneFile() const {
+  if (!request_.scene.empty()) return request_.scene;
+  // From the working folder first, else the game's own assets.
+  if (std::filesystem::exists(kDefaultScene)) return kDefaultScene;
+  return std::string(MARCHLINE_SOURCE_DIR) + "/" + kDefaultScene;
+}
+
+int WindowGame::Run() {
+  WindowSettings settings;
+  settings.fullscreen = request_.fullscreen;
+  if (!request_.size.empty() && !ParseWindowSize(request_.size, settings.width, settings.height))
+    return Fail("--size " + request_.size + ": expected WxH, e.g. 540x960",
+                marchline::kExitBadInput);
+  if (!request_.screenshot.empty() && request_.frames <= 0)
+    return Fail("--screenshot needs --frames N", marchline::kExitBadInput);
+  std::string why;
+  if (!OpenVideo(why))
+    return Fail("no display (" + why +
+                    "); playing headless needs the autopilot, which comes with a later version "
+                    "of marchline",
+                marchline::kExitBadInput);
+  struct SdlQuit {
+    ~SdlQuit() { SDL_Quit(); }
+  } quit;
+  std::string error;
+  ScriptReplay replay;
+  if (!replay.Load(request_.script, error)) return Fail(error, marchline::kExitBadInput);
+  std::string scene = SceneFile();
+  if (!std::filesystem::exists(scene))
+    return Fail("no scene " + scene + "; give one with --scene F", marchline::kExitBadInput);
+
+  marchline::RegisterAllComponents();
+  Random::InitState(request_.seed);
+  Application::SetHeadless(false);
+  PlayerPrefs::Open(request_.dataDir.empty() ? marchline::DefaultDataDir() : request_.dataDir);
+
+  auto window = GameWindow::Open(settings, error);
+  if (!window) return Fail(error, marchline::kExitBadInput);
+  int w = 0, h = 0;
+  window->DrawableSize(w, h);
+  Screen::SetSize(w, h);
+
+  World world;
+  world.System<PlayerPrefsCommit>();
+  LoadResult loaded = SceneLoader::LoadFile(world, scene);
+  if (!loaded.ok()) return Fail(loaded.error, marchline::kExitBadInput);
+  world.SetSceneLoader([scene](World& wd, int) {
+    LoadResult r = SceneLoader::LoadFile(wd, scene);
+    if (!r.ok()) Log::Error("scene reload failed: {}", r.error);
+  });
+
+  Presenter presenter;
+  if (!presenter.renderer.Init(error)) return Fail(error, marchline::kExitGameFailed);
+  presenter.painter.LoadFont(kFont);
+  AudioMixer mixer;
+  mixer.Open();
+  EventPump events;
+
+  const bool fixed = request_.frames > 0;
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+  for (long long frame = 1; !fixed || frame <= request_.frames; ++frame) {
+    if (!events.Pump(world, *window)) break;
+    window->DrawableSize(w, h);
+    Screen::SetSize(w, h);
+    replay.Apply(world, events.router(), frame, w, h);
+    Uint64 now = SDL_GetPerformanceCounter();
+    double dt = fixed ? kFrameSeconds : static_cast<double>(now - last) / ticksPerSecond;
+    last = now;
+    try {
+      world.Tick(static_cast<float>(dt));
+    } catch (const std::exception& e) {
+      return Fail("the game failed at frame " + std::to_string(frame) + ": " + e.what(),
+                  marchline::kExitGameFailed);
+    }
+    mixer.Update(world);
+    presenter.Frame(world, *window, events.router().pressed());
+    if (fixed && frame == request_.frames && !request_.screenshot.empty() &&
+        !WriteScreenshot(request_.screenshot, w, h, error))
+      return Fail(error, marchline::kExitBadInput);
+    window->Present();
+    if (!fixed) {
+      // Vsync usually waits already; where the driver has none, keep to 60 frames a second.
+      double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
+      if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000));
+    }
+  }
+  return marchline::kExitOk;
+}
+
+}  // namespace engine::backend

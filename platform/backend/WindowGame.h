@@ -1,0 +1,29 @@
+#pragma once
+// WindowGame: `marchline` / `marchline play` in a window. Loads the scene, then each frame:
+// window events -> input, World::Tick, sounds, scene drawing, interface, present. The game's
+// 60 fps target is kept (vsync, and a wait when the driver has none). With --frames the game
+// ticks a fixed 1/60 s per frame so a seed gives the same pictures, and the last frame can be
+// written as a screenshot.
+#include <string>
+
+#include "app/WindowFrontEnd.h"
+
+namespace engine::backend {
+
+class WindowGame {
+ public:
+  explicit WindowGame(marchline::WindowRequest request) : request_(std::move(request)) {}
+  /// The exit code: 0 ok, 1 the game failed, 2 bad arguments, no display, a scene that does
+  /// not load or a screenshot that cannot be written.
+  int Run();
+
+ private:
+  std::string SceneFile() const;
+
+  marchline::WindowRequest request_;
+};
+
+/// "540x960" -> width and height; false on anything else (or sizes below 64).
+bool ParseWindowSize(const std::string& text, int& width, int& height);
+
+}  // namespace engine::backend
