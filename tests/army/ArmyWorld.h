@@ -174,6 +174,8 @@ class ArmyWorld : public ::testing::Test {
     c.projectilePref = &ShellTemplate();
     c.animation = &go.AddComponent<engine::Animation>();
     c.animation->playAutomatically = false;
+    c.animation->clip = "Fire";
+    c.animation->clipLength = 10;
     c.poof = &Effect(go, "Poof");
     c.arrow = &Marker(go, "Arrow");
     c.costText = &Label(go, "Cost");
