@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/serialization/EngineComponents.h"
 #include "platform/serialization/SceneLoader.h"
+#include "platform/ui/Text.h"
 #include "tests/prototype/LineWorld.h"
 
 namespace prototypetest {
@@ -105,6 +106,25 @@ TEST_F(LineScene, HeroCapturesTheEnemyBaseAndMovesOn) {
   EXPECT_EQ(GameController::main->currentLevel, 1);
   EXPECT_FALSE(line->activeSelf());
   EXPECT_NEAR(hero.transform().position().z, 52, 0.5f);
+}
+
+TEST_F(LineScene, HeroDraggedToADiggerPicksUpGold) {
+  ASSERT_TRUE(engine::SceneLoader::LoadFile(world, kScene).ok());
+  auto tick = [&](int frames) {
+    for (int i = 0; i < frames; ++i) world.Tick(1.0f / 60);
+  };
+  tick(10);
+  world.input().PointerDown({540, 300});
+  tick(1);
+  world.input().PointerMove({480, 380});  // up and left, towards the western digger
+  tick(190);
+  world.input().PointerUp();
+  tick(200);
+
+  auto& hero = On<Legacy::PlayerController>("/Hero");
+  EXPECT_LT(hero.transform().position().x, -8);
+  EXPECT_GE(hero.goldAmount, 1);
+  EXPECT_EQ(On<engine::Text>("/UI/GoldText").text, std::to_string(hero.goldAmount));
 }
 
 }  // namespace
