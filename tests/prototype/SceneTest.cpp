@@ -5,6 +5,7 @@
 #include "flow/GameRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/serialization/EngineComponents.h"
 #include "platform/serialization/SceneLoader.h"
 #include "platform/ui/Text.h"
@@ -20,6 +21,7 @@ class LineScene : public ::testing::Test {
   void SetUp() override {
     engine::RegisterEngineComponents();
     game::RegisterGameComponents();
+    engine::Random::InitState(0);  // where gold lands and units walk
   }
   void TearDown() override { engine::Layers::Reset(); }
 
