@@ -1,0 +1,26 @@
+#pragma once
+// Runs the real `marchline` executable as a child (under xvfb-run for a display), with
+// stderr captured, so window tests see exactly what a player at a terminal would.
+#include <string>
+#include <vector>
+
+namespace window_test {
+
+struct ChildResult {
+  int exitCode = -1;
+  std::string stderrText;
+};
+
+/// The built `marchline`, or empty in builds without it (tests skip).
+std::string MarchlineExe();
+/// True when xvfb-run is on PATH.
+bool HaveXvfb();
+/// Runs `argv` (argv[0] looked up on PATH) with the environment variables in `unset` removed.
+ChildResult RunChild(const std::vector<std::string>& argv,
+                     const std::vector<std::string>& unset = {});
+/// `marchline args...` under a fresh Xvfb screen; retried when Xvfb itself fails to start.
+ChildResult RunInXvfb(const std::vector<std::string>& args);
+/// A fresh folder under the test temp dir.
+std::string TempDir(const std::string& name);
+
+}  // namespace window_test
