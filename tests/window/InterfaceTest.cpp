@@ -1,0 +1,150 @@
+// The interface in the window: where canvas rectangles land in pixels, and where the primary
+// pointer goes (a button, the advert's close button, or the game), including the joystick
+// drag the arrow keys and a stick make.
+#include "platform/backend/PointerRouter.h"
+#include "platform/backend/UiLayout.h"
+#include "platform/sdk/Ads.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "window/DrawWorld.h"
+
+namespace window_test {
+namespace {
+
+using namespace engine;
+using engine::backend::AdCloseButton;
+using engine::backend::CanvasMapping;
+using engine::backend::PixelRect;
+using engine::backend::PointerRouter;
+
+class Interface : public DrawWorld {
+ protected:
+  void SetUp() override {
+    DrawWorld::SetUp();
+    ui = &world.CreateGameObject("UI");
+    ui->AddComponent<Canvas>();
+    ui->AddComponent<RectTransform>();
+  }
+
+  /// A button of `size` units centred `at` units above the bottom centre of the canvas.
+  Button& MakeButton(const std::string& name, Vector2 at, Vector2 size) {
+    auto& go = world.CreateGameObject(name, &ui->transform());
+    auto& rt = go.AddComponent<RectTransform>();
+    rt.anchorMin = rt.anchorMax = {0.5f, 0};
+    rt.anchoredPosition = at;
+    rt.sizeDelta = size;
+    return go.AddComponent<Button>();
+  }
+
+  GameObject* ui = nullptr;
+  PointerRouter router;
+};
+
+TEST_F(Interface, OverlayRectanglesLandOnTheReferenceWidthWithTheTopLeftOrigin) {
+  auto& b = MakeButton("b", {0, 200}, {400, 100});
+  CanvasMapping map(*ui->GetComponent<Canvas>(), camera, kHeight);
+  EXPECT_FLOAT_EQ(map.scale(), 0.5f) << "540 pixels across 1080 units";
+  PixelRect r = map.Map(*b.GetComponent<RectTransform>());
+  EXPECT_FLOAT_EQ(r.x0, 170);
+  EXPECT_FLOAT_EQ(r.x1, 370);
+  EXPECT_FLOAT_EQ(r.y0, kHeight - 125);  // centre 100 px up, 50 px tall
+  EXPECT_FLOAT_EQ(r.y1, kHeight - 75);
+}
+
+TEST_F(Interface, AWorldCanvasFacesTheCameraAndHidesBehindIt) {
+  auto& bar = world.CreateGameObject("Bar");
+  auto& canvas = bar.AddComponent<Canvas>();
+  canvas.renderMode = RenderMode::WorldSpace;
+  bar.AddComponent<RectTransform>().sizeDelta = {100, 20};
+  bar.transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+  bar.transform().SetPosition(camera->transform().position() + camera->transform().forward() * 10);
+  CanvasMapping ahead(canvas, camera, kHeight);
+  ASSERT_TRUE(ahead.visible());
+  PixelRect r = ahead.Map(*bar.GetComponent<RectTransform>());
+  EXPECT_NEAR((r.x0 + r.x1) / 2, kWidth / 2.0f, 0.5f) << "centred on the view";
+  EXPECT_NEAR((r.y0 + r.y1) / 2, kHeight / 2.0f, 0.5f);
+  // 1 world unit at 10 units away, 60 degree view, 960 pixels high: ~83 pixels.
+  EXPECT_NEAR(r.x1 - r.x0, 83.1f, 0.5f);
+
+  bar.transform().SetPosition(camera->transform().position() - camera->transform().forward() * 5);
+  EXPECT_FALSE(CanvasMapping(canvas, camera, kHeight).visible());
+}
+
+TEST_F(Interface, AButtonIsPressedByAReleaseOverItOnly) {
+  auto& b = MakeButton("b", {0, 200}, {400, 100});
+  auto& topmost = MakeButton("over", {0, 200}, {100, 100});
+  Frames(1);
+  router.Down(world, 200, kHeight - 100, kWidth, kHeight);
+  EXPECT_EQ(router.pressed(), &b);
+  router.Up(world, 200, kHeight - 100, kHeight);
+  EXPECT_EQ(b.pressCount(), 1);
+  EXPECT_EQ(router.pressed(), nullptr);
+
+  router.Down(world, 200, kHeight - 100, kWidth, kHeight);
+  router.Up(world, 10, 10, kHeight);  // slid off before letting go
+  EXPECT_EQ(b.pressCount(), 1);
+
+  router.Down(world, 270, kHeight - 100, kWidth, kHeight);  // where both overlap
+  router.Up(world, 270, kHeight - 100, kHeight);
+  EXPECT_EQ(topmost.pressCount(), 1) << "the one drawn last is on top";
+  EXPECT_EQ(b.pressCount(), 1);
+
+  Frames(1);
+  EXPECT_FALSE(world.inputFrame().pointerDown) << "presses on buttons stay out of the game";
+}
+
+TEST_F(Interface, OtherPressesReachTheGameWithTheOriginAtTheBottomLeft) {
+  router.Down(world, 100, 900, kWidth, kHeight);
+  Frames(1);
+  EXPECT_TRUE(world.inputFrame().pointerDown);
+  EXPECT_EQ(world.inputFrame().pointerPosition, (Vector2{100, 60}));
+  router.Move(world, 150, 800, kHeight);
+  Frames(1);
+  EXPECT_TRUE(world.inputFrame().pointerHeld);
+  EXPECT_EQ(world.inputFrame().pointerPosition, (Vector2{150, 160}));
+  router.Up(world, 150, 800, kHeight);
+  Frames(1);
+  EXPECT_TRUE(world.inputFrame().pointerUp);
+}
+
+TEST_F(Interface, TheStickDragsFromARestPointAndLetsGo) {
+  router.Stick(world, {1, 0}, kWidth, kHeight);
+  Frames(1);
+  EXPECT_TRUE(world.inputFrame().pointerDown);
+  Vector2 pushed = world.inputFrame().pointerPosition;
+  EXPECT_GT(pushed.x, kWidth / 2.0f);
+  EXPECT_FLOAT_EQ(pushed.y, kHeight * 0.25f);
+  router.Stick(world, {0, 1}, kWidth, kHeight);
+  Frames(1);
+  EXPECT_FALSE(world.inputFrame().pointerDown) << "still the same drag";
+  EXPECT_GT(world.inputFrame().pointerPosition.y, kHeight * 0.25f);
+  // A mouse press while the stick drags does not start a second pointer.
+  router.Down(world, 10, 10, kWidth, kHeight);
+  router.Stick(world, {0, 0}, kWidth, kHeight);
+  Frames(1);
+  EXPECT_TRUE(world.inputFrame().pointerUp);
+}
+
+TEST_F(Interface, TheAdvertTakesEveryPressAndItsCloseButtonEndsIt) {
+  sdk::Ads& ads = sdk::Ads::Of(world);
+  ads.SetSdkKey("key");
+  ads.Initialize();
+  Frames(1);
+  ads.LoadInterstitial("unit");
+  Frames(1);
+  ads.ShowInterstitial("unit", "test");
+  Frames(1);
+  ASSERT_NE(ads.showing(), nullptr);
+  router.Down(world, 100, 500, kWidth, kHeight);  // on the advert, not its close button
+  router.Up(world, 100, 500, kHeight);
+  Frames(1);
+  EXPECT_NE(ads.showing(), nullptr);
+  EXPECT_FALSE(world.inputFrame().pointerDown);
+  PixelRect close = AdCloseButton(kWidth, kHeight);
+  router.Down(world, (close.x0 + close.x1) / 2, (close.y0 + close.y1) / 2, kWidth, kHeight);
+  EXPECT_EQ(ads.showing(), nullptr);
+}
+
+}  // namespace
+}  // namespace window_test
