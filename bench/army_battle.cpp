@@ -1,0 +1,252 @@
+// The army's per-frame steps, headless.
+// - BM_FrontLineAndCannons: the front line (ArmyLineRender, order 100) and two cannons (order
+//   110) over N registered friendly positions; cost per frame and per position.
+// - BM_ArmyBattle: two zones, each with 4 spawners and 2 cannons, 300 walking units per side on
+//   the navigation mesh with sensors, guns and bullets, 10 minutes of game time. Frame cost
+//   median and 99th percentile, and the live routines and objects at each minute (they must
+//   stay bounded: late over early near 1).
+//   build/bench_army_battle --benchmark_counters_tabular=true
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "army/Pooshka.h"
+#include "army/Projectile.h"
+#include "army/UnitController.h"
+#include "army/UnitSpawner.h"
+#include "combat/BulletController.h"
+#include "combat/Checker.h"
+#include "combat/ShootController.h"
+#include "economy/SpawnerBonuses.h"
+#include "flow/GameManager.h"
+#include "flow/Level.h"
+#include "movement/AgentMovement.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshSurface.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Shader.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "presentation/ArmyLineRender.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60;
+constexpr int kSensorLayer = 11;
+using Clock = std::chrono::steady_clock;
+
+double Micros(Clock::time_point t0) {
+  return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+}
+
+struct ArmyScene {
+  engine::World world;
+  GameManager* gm = nullptr;
+  std::vector<Level*> zones;
+  engine::GameObject* bullet = nullptr;
+  engine::GameObject* shell = nullptr;
+
+  ArmyScene() {
+    engine::PlayerPrefs::Reset();
+    engine::Random::InitState(3);
+    Target::friendlyPoses_.clear();
+    gm = &world.CreateGameObject("Managers").AddComponent<GameManager>();
+    gm->friendlyMat = std::make_shared<engine::Material>(engine::Shader::Declare("Standard"));
+    gm->enemyMat = std::make_shared<engine::Material>(engine::Shader::Declare("Standard"));
+    gm->maxTime = 1e9f;
+    gm->coolDown = 1e9f;
+    world.CreateGameObject("Line").AddComponent<ArmyLineRender>();
+    auto& tpl = world.CreateTemplate("Shell");
+    tpl.AddComponent<engine::MeshRenderer>();
+    tpl.AddComponent<Projectile>();
+    shell = &tpl;
+    engine::Physics::IgnoreLayerCollision(kSensorLayer, kSensorLayer, true);
+  }
+
+  Level& Zone(float z) {
+    auto& go = world.CreateGameObject("Zone");
+    go.transform().SetPosition({0, 0, z});
+    auto& level = go.AddComponent<Level>();
+    level.bridgeRange = 8;
+    zones.push_back(&level);
+    return level;
+  }
+
+  Pooshka& Cannon(Level& zone, engine::Vector3 at) {
+    auto& go = world.CreateGameObject("Cannon", &zone.transform());
+    go.SetActive(false);
+    go.transform().SetPosition(at);
+    go.AddComponent<Bonuses::SpawnerBonuses>();
+    auto& c = go.AddComponent<Pooshka>();
+    c.projectilePref = shell->GetComponent<Projectile>();
+    c.shootRate = 2;
+    c.height = 15;
+    c.randomRangeZ = 4;
+    c.explosionRange = 3;
+    c.damageProjectile = 2;
+    go.SetActive(true);
+    return c;
+  }
+
+  void Run(int frames) {
+    for (int i = 0; i < frames; ++i) world.Tick(kDt);
+  }
+};
+
+void BM_FrontLineAndCannons(benchmark::State& state) {
+  const int positions = static_cast<int>(state.range(0));
+  ArmyScene scene;
+  Level& base = scene.Zone(0);
+  scene.Zone(40);
+  scene.Zone(80);
+  scene.gm->levels = {&base, scene.zones[1], scene.zones[2]};
+  for (int i = 0; i < positions; ++i) {
+    auto& go = scene.world.CreateGameObject("Friend");
+    go.transform().SetPosition({static_cast<float>(i % 40) * 0.5f, 0, static_cast<float>(i / 40) * 0.5f});
+    go.AddComponent<Target>();
+  }
+  scene.Cannon(base, {-6, 0, 0});
+  scene.Cannon(base, {6, 0, 0});
+  scene.Run(60);
+  double us = 0;
+  int frames = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    scene.Run(1);
+    us += Micros(t0);
+    ++frames;
+  }
+  state.counters["us_per_frame"] = us / frames;
+  state.counters["ns_per_position"] = 1000.0 * us / frames / std::max(1, positions);
+}
+
+/// Two zones facing each other, 4 spawners and 2 cannons each, 300 units per side.
+struct Battle : ArmyScene {
+  engine::GameObject* soldier[2] = {nullptr, nullptr};
+
+  explicit Battle(int perSide) {
+    auto& ground = world.CreateGameObject("Ground");
+    ground.transform().SetPosition({0, -0.5f, 60});
+    ground.AddComponent<engine::BoxCollider>().size = {40, 1, 200};
+    auto& surface = world.CreateGameObject("Nav").AddComponent<engine::NavMeshSurface>();
+    gm->surface = &surface;
+    auto& tpl = world.CreateTemplate("Bullet");
+    auto& body = tpl.AddComponent<engine::MeshRenderer>();
+    tpl.AddComponent<BulletController>().render = &body;
+    bullet = &tpl;
+    soldier[0] = &SoldierTemplate();
+    Level& base = Zone(0);
+    Level& front = Zone(60);
+    Level& spare = Zone(120);
+    spare.gameObject().SetActive(false);
+    gm->levels = {&base, &front, &spare};
+    gm->maxTime = 10;
+    gm->coolDown = 10;
+    for (Level* zone : {&base, &front}) {
+      float z = zone->transform().position().z;
+      for (int i = 0; i < 4; ++i) Spawner(*zone, i, {-9.0f + 6.0f * static_cast<float>(i), 0, z});
+      Cannon(*zone, {-12, 0, z});
+      Cannon(*zone, {12, 0, z});
+    }
+    // The standing armies: perSide units a side in ranks in front of their zones.
+    for (int i = 0; i < perSide; ++i) {
+      float x = -15.0f + static_cast<float>(i % 30);
+      float row = static_cast<float>(i / 30);
+      Place(false, {x, 0, 10 + row});
+      Place(true, {x, 0, 50 - row});
+    }
+  }
+
+  engine::GameObject& SoldierTemplate() {
+    auto& tpl = world.CreateTemplate("Soldier");
+    auto& u = tpl.AddComponent<UnitController>();
+    u.maxHp = 20;
+    tpl.AddComponent<engine::CapsuleCollider>();
+    auto& agent = tpl.AddComponent<engine::NavMeshAgent>();
+    agent.speed = 3;
+    agent.radius = 0.3f;
+    auto& move = tpl.AddComponent<AgentMovement>();
+    move.agent = &agent;
+    u.agent = &move;
+    auto& gun = tpl.AddComponent<ShootController>();
+    gun.main = &u;
+    gun.bulletPref = bullet->GetComponent<BulletController>();
+    gun.coolDown = 0.8f;
+    gun.speed = 20;
+    auto& sensor = world.CreateGameObject("Sensor", &tpl.transform());
+    sensor.SetLayer(kSensorLayer);
+    auto& sphere = sensor.AddComponent<engine::SphereCollider>();
+    sphere.radius = 6;
+    sphere.isTrigger = true;
+    sensor.AddComponent<Checker>().main = &u;
+    return tpl;
+  }
+
+  void Spawner(Level& zone, int id, engine::Vector3 at) {
+    auto& go = world.CreateGameObject("Spawner", &zone.transform());
+    go.SetActive(false);
+    auto& point = world.CreateGameObject("Point", &go.transform());
+    point.transform().SetPosition(at);
+    go.AddComponent<Bonuses::SpawnerBonuses>();
+    auto& s = go.AddComponent<UnitSpawner>();
+    s.ID = id;
+    s.levels = {5};
+    s.enemyLevel = 5;
+    s.spawnPoint = &point.transform();
+    s.unitTemplate = soldier[0]->GetComponent<UnitController>();
+    go.SetActive(true);
+  }
+
+  void Place(bool enemy, engine::Vector3 at) {
+    auto& go = world.Instantiate(*soldier[0], at, engine::Quaternion::identity());
+    go.GetComponent<UnitController>()->Init(enemy, nullptr);
+  }
+};
+
+double Percentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
+}
+
+void BM_ArmyBattle(benchmark::State& state) {
+  for (auto _ : state) {
+    Battle battle(300);
+    constexpr int kMinute = 60 * 60;
+    std::vector<double> frames;
+    frames.reserve(10 * kMinute);
+    std::vector<double> routines, objects;
+    for (int i = 1; i <= 10 * kMinute; ++i) {
+      auto t0 = Clock::now();
+      battle.world.Tick(kDt);
+      frames.push_back(Micros(t0));
+      if (i % kMinute == 0) {
+        routines.push_back(static_cast<double>(battle.world.scheduler().routineCount()));
+        objects.push_back(static_cast<double>(battle.world.objectCount()));
+      }
+    }
+    state.counters["median_us"] = Percentile(frames, 0.5);
+    state.counters["p99_us"] = Percentile(frames, 0.99);
+    state.counters["p99_over_median"] = Percentile(frames, 0.99) / Percentile(frames, 0.5);
+    state.counters["routines_min1"] = routines.front();
+    state.counters["routines_max"] = *std::max_element(routines.begin(), routines.end());
+    state.counters["objects_min1"] = objects.front();
+    state.counters["objects_max"] = *std::max_element(objects.begin(), objects.end());
+    state.counters["objects_last_over_first"] = objects.back() / objects.front();
+    state.counters["routines_last_over_first"] = routines.back() / routines.front();
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_FrontLineAndCannons)->Arg(0)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ArmyBattle)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_MAIN();
