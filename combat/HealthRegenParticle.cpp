@@ -17,8 +17,10 @@ void HealthRegenParticle::ChangeState(bool isActive) {
   if (isActive == currentState) return;
   currentState = isActive;
   if (!_part) return;
-  if (isActive) _part->Play();
-  else _part->Stop();
+  if (isActive)
+    _part->Play();
+  else
+    _part->Stop();
 }
 
 void HealthRegenParticle::Reflect(engine::Reflection<HealthRegenParticle>& r) {

@@ -1,7 +1,5 @@
 #include "combat/PlayerController.h"
 
-#include "platform/serialization/Reflection.h"
-
 #include "combat/HealthRegenParticle.h"
 #include "economy/MoneyUI.h"
 #include "economy/PlayerUpgradeUI.h"
@@ -11,9 +9,10 @@
 #include "movement/AgentMovement.h"
 #include "movement/Handle.h"
 #include "platform/core/Time.h"
-#include "platform/input/Input.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/serialization/Reflection.h"
 
 void PlayerController::Start() {
   Target::Start();

@@ -6,7 +6,8 @@
 #include "combat/Target.h"
 
 namespace engine {
-template <class T> class Reflection;
+template <class T>
+class Reflection;
 }
 
 class AgentMovement;

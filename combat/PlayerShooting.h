@@ -8,7 +8,8 @@
 #include "combat/ShootController.h"
 
 namespace engine {
-template <class T> class Reflection;
+template <class T>
+class Reflection;
 class Animator;
 }  // namespace engine
 

@@ -10,7 +10,8 @@
 #include "platform/core/Routine.h"
 
 namespace engine {
-template <class T> class Reflection;
+template <class T>
+class Reflection;
 class Text;
 }  // namespace engine
 

@@ -3,7 +3,8 @@
 // Row i prices the step from level i to i + 1 and gives the maximum health at health level i.
 
 namespace engine {
-template <class T> class Reflection;
+template <class T>
+class Reflection;
 }
 
 struct PlayerLevel {

@@ -36,9 +36,7 @@ const PlayerLevel& PlayerUpgradeUI::Row(int level) const {
   return costs[i];
 }
 
-bool PlayerUpgradeUI::AtMax(int level) const {
-  return level + 1 >= static_cast<int>(costs.size());
-}
+bool PlayerUpgradeUI::AtMax(int level) const { return level + 1 >= static_cast<int>(costs.size()); }
 
 void PlayerUpgradeUI::Show() {
   if (PlayerCanvas::Instance) PlayerCanvas::Instance->ToggleHpBar(false);

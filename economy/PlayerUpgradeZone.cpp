@@ -18,9 +18,7 @@ void PlayerUpgradeZone::Start() {
                                    [this](bool f) { ChangeStateLevel(f); });
 }
 
-void PlayerUpgradeZone::OnDestroy() {
-  GemsUI::GemsChanged().RemoveListener(this, "OnGemsChanged");
-}
+void PlayerUpgradeZone::OnDestroy() { GemsUI::GemsChanged().RemoveListener(this, "OnGemsChanged"); }
 
 bool PlayerUpgradeZone::Friendly() const { return level && level->isFriendly; }
 

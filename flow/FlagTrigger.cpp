@@ -30,8 +30,7 @@ void FlagTrigger::LevelCanEnded() {
 }
 
 void FlagTrigger::OnTriggerEnter(engine::Collider& other) {
-  if (used || !level || !other.CompareTag("Player") || level->isFriendly ||
-      !level->levelCompleted)
+  if (used || !level || !other.CompareTag("Player") || level->isFriendly || !level->levelCompleted)
     return;
   used = true;
   if (boop) boop->Stop();

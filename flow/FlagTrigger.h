@@ -9,7 +9,8 @@
 #include "platform/core/Routine.h"
 
 namespace engine {
-template <class T> class Reflection;
+template <class T>
+class Reflection;
 class ParticleSystem;
 class Renderer;
 }  // namespace engine
@@ -25,9 +26,9 @@ class FlagTrigger : public engine::Behaviour {
 
   engine::Ref<engine::Renderer> flag;  // moved along its parent's y between 1 and -1
   std::vector<engine::Ref<engine::Renderer>> renderers;  // recoloured at the end
-  engine::Ref<engine::ParticleSystem> boop;  // marks the flag as ready to be taken
-  engine::Ref<Level> level;                  // found at start
-  bool used = false;                         // the flag has been taken
+  engine::Ref<engine::ParticleSystem> boop;              // marks the flag as ready to be taken
+  engine::Ref<Level> level;                              // found at start
+  bool used = false;                                     // the flag has been taken
 
   void Start() override;
   void OnTriggerEnter(engine::Collider& other) override;

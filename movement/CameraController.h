@@ -8,7 +8,8 @@
 #include "platform/render/Material.h"
 
 namespace engine {
-template <class T> class Reflection;
+template <class T>
+class Reflection;
 }
 
 class CameraController : public engine::Behaviour {

@@ -6,7 +6,8 @@
 #include "platform/core/Ref.h"
 
 namespace engine {
-template <class T> class Reflection;
+template <class T>
+class Reflection;
 class Animator;
 class Rigidbody;
 }  // namespace engine
@@ -21,7 +22,7 @@ class MovementController : public engine::Behaviour {
   /// Factor applied to `move` each physics step and stored back, so the input grows (or
   /// decays) geometrically unless something rewrites it.
   float speed = 1;
-  engine::Vector2 move;  // x to world x, y to world z
+  engine::Vector2 move;                 // x to world x, y to world z
   engine::Ref<engine::Transform> look;  // point to face; none: face along the velocity
 
   void FixedUpdate() override;

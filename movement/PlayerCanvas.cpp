@@ -15,7 +15,8 @@ void PlayerCanvas::ChangeParent(engine::Transform* tr, engine::Vector3 localPos)
 }
 
 void PlayerCanvas::Reset() {
-  if (PlayerController::Instance) transform().SetParent(&PlayerController::Instance->transform(), false);
+  if (PlayerController::Instance)
+    transform().SetParent(&PlayerController::Instance->transform(), false);
   transform().SetLocalPosition(kAbove);
   if (hpBar) hpBar->SetActive(true);
   _hideHpBar = false;
