@@ -6,6 +6,7 @@
 #include "combat/PlayerController.h"
 #include "combat/PlayerShooting.h"
 #include "economy/GemsUI.h"
+#include "economy/UpgradeReward.h"
 #include "monetisation/SoundManager.h"
 #include "movement/PlayerCanvas.h"
 #include "platform/animation/LookAtConstraint.h"
@@ -106,10 +107,19 @@ void PlayerUpgradeUI::PlayUpgradeFeedback() {
   if (SoundManager::Instance) SoundManager::Instance->UpgradeBarak();
 }
 
-// The rewarded-video gateway is not part of this build yet: the offers ask for nothing and the
-// free upgrade stays reachable only through UpgradeHp(false) / UpgradeDamage(false).
-void PlayerUpgradeUI::UpgradeHpReward() {}
-void PlayerUpgradeUI::UpgradeDamageReward() {}
+void PlayerUpgradeUI::UpgradeHpReward() {
+  engine::Ref<PlayerUpgradeUI> self(this);
+  UpgradeReward::Show("upgradeHp", [self] {
+    if (self) self->UpgradeHp(false);
+  });
+}
+
+void PlayerUpgradeUI::UpgradeDamageReward() {
+  engine::Ref<PlayerUpgradeUI> self(this);
+  UpgradeReward::Show("upgradeDamage", [self] {
+    if (self) self->UpgradeDamage(false);
+  });
+}
 
 void PlayerUpgradeUI::Reflect(engine::Reflection<PlayerUpgradeUI>& r) {
   r.Field("window", &PlayerUpgradeUI::window);

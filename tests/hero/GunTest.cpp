@@ -4,6 +4,7 @@
 
 #include "combat/BulletController.h"
 #include "combat/PlayerShooting.h"
+#include "economy/UpgradeReward.h"
 #include "hero/HeroWorld.h"
 
 using herotest::HeroWorld;
@@ -131,4 +132,28 @@ TEST_F(Guns, TheHeroKeepsFiringAtItsCoolDownWhileATargetIsEngaged) {
   Seconds(1.1f);
   int bullets = Bullets();
   EXPECT_EQ(bullets, 3) << "one more every half second";
+}
+
+TEST_F(Guns, AWatchedDamageVideoRaisesTheLevelForFreeAndSwitchesTheGun) {
+  Build();
+  Arm({0, 1});
+  Frames(2);
+  std::vector<std::string> asked;
+  bool watched = false;
+  UpgradeReward::handler = [&](const std::string& placement, UpgradeReward::Success success) {
+    asked.push_back(placement);
+    if (watched) success();
+  };
+  upgrades->UpgradeDamageReward();  // closed before the reward: nothing granted
+  EXPECT_EQ(upgrades->currentLevelDamage, 0);
+  watched = true;
+  upgrades->UpgradeDamageReward();
+  upgrades->UpgradeHpReward();
+  UpgradeReward::handler = nullptr;
+  EXPECT_EQ(asked, (std::vector<std::string>{"upgradeDamage", "upgradeDamage", "upgradeHp"}));
+  EXPECT_EQ(upgrades->currentLevelDamage, 1);
+  EXPECT_EQ(upgrades->currentLevelHp, 1);
+  EXPECT_EQ(gems->Gems, 0);
+  EXPECT_TRUE(shooting->guns[1].gun->activeSelf());
+  EXPECT_FALSE(shooting->guns[0].gun->activeSelf());
 }

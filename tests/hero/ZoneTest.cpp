@@ -56,6 +56,19 @@ TEST_F(ZoneScene, TheFlagGoesDownRecoloursAndComesBackUp) {
   EXPECT_EQ(flag->renderers[0]->sharedMaterial(), GameManager::Instance->friendlyMat);
 }
 
+TEST_F(ZoneScene, AFriendlyZonesFlagStartsUpInTheFriendlyColourAndIgnoresTheHero) {
+  auto* flag =
+      zone(0).gameObject().transform().Find("Flag")->gameObject().GetComponent<FlagTrigger>();
+  ASSERT_NE(flag, nullptr);
+  EXPECT_NEAR(flag->flag->transform().localPosition().y, 1, 1e-5f);
+  EXPECT_EQ(flag->flag->sharedMaterial(), GameManager::Instance->friendlyMat);
+  EXPECT_EQ(flag->renderers[0]->sharedMaterial(), GameManager::Instance->friendlyMat);
+  HeroAt(0);
+  EXPECT_FALSE(flag->used);
+  FellTower();
+  EXPECT_FALSE(flag->boop->isPlaying()) << "only hostile zones' flags light up";
+}
+
 TEST_F(ZoneScene, LeavingTheFlagDuringTheAnimationDoesNotCancelTheWin) {
   FellTower();
   HeroAt(kFlagZ);
