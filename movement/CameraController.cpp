@@ -15,12 +15,10 @@ void CameraController::Awake() {
 
 void CameraController::OnEnable() {
   _lateMat = engine::RenderSettings::skybox;
-  if (skybox) engine::RenderSettings::skybox = skybox;
+  engine::RenderSettings::skybox = skybox;
 }
 
-void CameraController::OnDisable() {
-  if (skybox) engine::RenderSettings::skybox = _lateMat;
-}
+void CameraController::OnDisable() { engine::RenderSettings::skybox = _lateMat; }
 
 void CameraController::LateUpdate() {
   if (target) {
