@@ -87,8 +87,8 @@ void main() { fragColor = vColor; })";
 constexpr float kLightDir[3] = {-0.3f, -0.85f, 0.42f};
 
 struct PrimitiveBuffers {
-  GLuint vao = 0, vbo = 0;
-  GLsizei count = 0;
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei count = 0;  // indices
 };
 }  // namespace
 
@@ -102,6 +102,7 @@ struct SceneRenderer::Gl {
     for (auto& p : primitives) {
       glDeleteVertexArrays(1, &p.vao);
       glDeleteBuffers(1, &p.vbo);
+      glDeleteBuffers(1, &p.ibo);
     }
     glDeleteBuffers(1, &instanceVbo);
     glDeleteVertexArrays(1, &colorVao);
@@ -109,15 +110,21 @@ struct SceneRenderer::Gl {
   }
 
   void BuildPrimitive(int index) {
-    auto vertices = engine::backend::BuildPrimitive(static_cast<PrimitiveType>(index));
+    MeshGeometry mesh = engine::backend::BuildPrimitive(static_cast<PrimitiveType>(index));
     PrimitiveBuffers& p = primitives[index];
-    p.count = static_cast<GLsizei>(vertices.size());
+    p.count = static_cast<GLsizei>(mesh.indices.size());
     glGenVertexArrays(1, &p.vao);
     glBindVertexArray(p.vao);
     glGenBuffers(1, &p.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, p.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
-                 vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+                 mesh.vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &p.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, p.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint16_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
     auto attrib = [](GLuint loc, int n, size_t stride, size_t offset) {
       glEnableVertexAttribArray(loc);
       glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
@@ -210,7 +217,8 @@ void SceneRenderer::DrawBatch(int primitive, const std::vector<MeshInstance>& in
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)),
                instances.data(), GL_STREAM_DRAW);
   glBindVertexArray(p.vao);
-  glDrawArraysInstanced(GL_TRIANGLES, 0, p.count, static_cast<GLsizei>(instances.size()));
+  glDrawElementsInstanced(GL_TRIANGLES, p.count, GL_UNSIGNED_SHORT, nullptr,
+                          static_cast<GLsizei>(instances.size()));
   ++stats_.drawCalls;
   stats_.instances += static_cast<int>(instances.size());
 }
