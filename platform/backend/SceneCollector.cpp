@@ -141,17 +141,44 @@ void SceneCollector::Visit(const GameObject& go, DrawList& out) {
   if (!go.activeInHierarchy()) return;
   for (const auto& c : go.components()) {
     if (!c->enabled()) continue;
-    if (auto* mr = dynamic_cast<const MeshRenderer*>(c.get()))
-      AddRenderer(*mr, mr->mesh, out);
-    else if (auto* smr = dynamic_cast<const SkinnedMeshRenderer*>(c.get()))
-      AddRenderer(*smr, smr->sharedMesh, out);
-    else if (auto* tr = dynamic_cast<const TrailRenderer*>(c.get()))
-      AddTrail(*tr, out);
-    else if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get()))
-      AddParticles(*ps, out);
+    switch (KindOf(*c)) {
+      case Drawn::Mesh: {
+        auto& mr = static_cast<const MeshRenderer&>(*c);
+        AddRenderer(mr, mr.mesh, out);
+        break;
+      }
+      case Drawn::SkinnedMesh: {
+        auto& smr = static_cast<const SkinnedMeshRenderer&>(*c);
+        AddRenderer(smr, smr.sharedMesh, out);
+        break;
+      }
+      case Drawn::Trail:
+        AddTrail(static_cast<const TrailRenderer&>(*c), out);
+        break;
+      case Drawn::Particles:
+        AddParticles(static_cast<const ParticleSystem&>(*c), out);
+        break;
+      case Drawn::Nothing:
+        break;
+    }
   }
   const Transform& t = go.transform();
   for (int i = 0; i < t.childCount(); ++i) Visit(t.GetChild(i).gameObject(), out);
+}
+
+SceneCollector::Drawn SceneCollector::KindOf(const Component& c) {
+  std::type_index type(typeid(c));
+  if (auto it = kinds_.find(type); it != kinds_.end()) return it->second;
+  Drawn kind = Drawn::Nothing;
+  if (dynamic_cast<const MeshRenderer*>(&c))
+    kind = Drawn::Mesh;
+  else if (dynamic_cast<const SkinnedMeshRenderer*>(&c))
+    kind = Drawn::SkinnedMesh;
+  else if (dynamic_cast<const TrailRenderer*>(&c))
+    kind = Drawn::Trail;
+  else if (dynamic_cast<const ParticleSystem*>(&c))
+    kind = Drawn::Particles;
+  return kinds_[type] = kind;
 }
 
 void SceneCollector::AddRenderer(const Renderer& r, const MeshPtr& mesh, DrawList& out) {

@@ -3,6 +3,9 @@
 // mesh renderer as an instance of its primitive (material or block colour, "_MainTex_ST",
 // "_Progress"), a blob shadow under each solid object, the main camera's outline lists,
 // trail ribbons and particle bursts. No GL here, so benchmarks and tests can time it alone.
+#include <typeindex>
+#include <unordered_map>
+
 #include "platform/backend/DrawList.h"
 #include "platform/backend/TrailTracker.h"
 
@@ -13,6 +16,7 @@ class Camera;
 class Renderer;
 class TrailRenderer;
 class ParticleSystem;
+class Component;
 }  // namespace engine
 
 namespace engine::backend {
@@ -30,6 +34,12 @@ class SceneCollector {
   void AddOutlines(const Camera& camera, DrawList& out);
   void SetCamera(const Camera& camera, int width, int height, DrawList& out);
 
+  /// What a component class draws, worked out once per class (most draw nothing, and a
+  /// cast chain per component per frame costs more than the drawing data itself).
+  enum class Drawn { Nothing, Mesh, SkinnedMesh, Trail, Particles };
+  Drawn KindOf(const Component& c);
+
+  std::unordered_map<std::type_index, Drawn> kinds_;
   TrailTracker trails_;
   Vector3 cameraRight_{1, 0, 0}, cameraUp_{0, 1, 0}, cameraForward_{0, 0, 1};
   float now_ = 0;
