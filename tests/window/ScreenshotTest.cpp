@@ -96,6 +96,14 @@ TEST_F(WindowScreenshot, ShowsBothSidesAndTheHud) {
   // The HUD panel across the top is dark with the white level text on it.
   EXPECT_GT(p.Count(20, 10, 520, 80, [](int r, int g, int b) { return r + g + b < 200; }), 15000);
   EXPECT_GT(p.Count(20, 10, 520, 80, White), 500);
+  // The middle friendly tower is outlined in yellow (the outline lists of the camera).
+  EXPECT_GT(
+      p.Count(150, 500, 390, 730, [](int r, int g, int b) { return r > 200 && g > 200 && b < 90; }),
+      300);
+  EXPECT_EQ(
+      p.Count(0, 500, 150, 730, [](int r, int g, int b) { return r > 200 && g > 200 && b < 90; }),
+      0)
+      << "its neighbours are not";
   // The health bars above the middle towers: green fill on a dark bar.
   EXPECT_GT(p.CountAll([](int r, int g, int b) { return g > 200 && r < 100 && b < 120; }), 1500);
 }
