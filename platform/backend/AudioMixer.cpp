@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioLog.h"
@@ -33,6 +34,10 @@ AudioMixer::~AudioMixer() {
 }
 
 bool AudioMixer::Open() {
+  // Without a sound card ALSA only fills the terminal with complaints; sound servers may
+  // still be there.
+  if (!std::filesystem::exists("/dev/snd") && !SDL_GetHint(SDL_HINT_AUDIODRIVER))
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "pulseaudio,pipewire");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Info("audio: no audio system ({}); playing silently", SDL_GetError());
     return false;
