@@ -1,8 +1,7 @@
 #include "army/AirPlane.h"
 
-#include "platform/serialization/Reflection.h"
-
 #include "platform/core/Random.h"
+#include "platform/serialization/Reflection.h"
 
 engine::Vector3 AirPlane::TakeDestination() {
   return {engine::Random::Range(-range, range), height, NextZ()};

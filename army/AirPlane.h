@@ -3,7 +3,8 @@
 #include "army/UnitController.h"
 
 namespace engine {
-template <class T> class Reflection;
+template <class T>
+class Reflection;
 }
 
 class AirPlane : public UnitController {

@@ -1,11 +1,10 @@
 #include "army/GoldDropper.h"
 
-#include "platform/serialization/Reflection.h"
-
 #include "combat/Target.h"
 #include "economy/GoldIngot.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/serialization/Reflection.h"
 
 void GoldDropper::Start() {
   main = GetComponentInParent<Target>();

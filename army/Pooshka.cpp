@@ -1,7 +1,5 @@
 #include "army/Pooshka.h"
 
-#include "platform/serialization/Reflection.h"
-
 #include <algorithm>
 
 #include "army/Projectile.h"
@@ -15,12 +13,13 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/serialization/Reflection.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Text.h"
 #include "presentation/ArmyLineRender.h"
 
 namespace {
-constexpr float kShellDelay = 1;     // seconds from the firing animation to the shell
+constexpr float kShellDelay = 1;      // seconds from the firing animation to the shell
 constexpr float kMuzzleDelay = 0.4f;  // seconds from the firing animation to the muzzle effect
 }  // namespace
 
@@ -61,7 +60,8 @@ void Pooshka::Start() {
   groupLevel_ = ReadStoredLevel(IDstr(), levels_.size(), _level->LevelID);
   money_.Follow(this, "CheckMoney", [this](int m) { CheckMoney(m); });
   bonuses_ = GetComponent<::Bonuses::SpawnerBonuses>();
-  _level->changeState.AddListener(this, "ChangeLevelState", [this](bool f) { ChangeLevelState(f); });
+  _level->changeState.AddListener(this, "ChangeLevelState",
+                                  [this](bool f) { ChangeLevelState(f); });
   _timer = shootRate;
 }
 

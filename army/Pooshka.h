@@ -14,7 +14,8 @@
 #include "platform/core/Routine.h"
 
 namespace engine {
-template <class T> class Reflection;
+template <class T>
+class Reflection;
 }
 
 namespace engine {
@@ -36,17 +37,17 @@ class Pooshka : public engine::Behaviour, public IUpgradable {
   Pooshka(const Pooshka& other);
 
   engine::Ref<Projectile> projectilePref;
-  engine::Ref<engine::Animation> animation;  // plays its default clip at each shot
-  engine::Ref<engine::ParticleSystem> poof;  // muzzle effect, 0.4 s into a shot
-  float smooth = 1;             // turning factor per second
-  float height = 10;            // world y shells appear at
-  float randomRangeZ = 1;       // half depth of the landing band, world units
-  int damageProjectile = 1;     // per combatant hit
-  float shootRate = 3;          // seconds between shots
-  float explosionRange = 1;     // blast radius before bonuses, world units
-  float projectileSpeed = 0;    // initial falling speed, world units per second
-  engine::Ref<Level> _level;    // found at start
-  float _timer = 0;             // seconds to the next shot
+  engine::Ref<engine::Animation> animation;         // plays its default clip at each shot
+  engine::Ref<engine::ParticleSystem> poof;         // muzzle effect, 0.4 s into a shot
+  float smooth = 1;                                 // turning factor per second
+  float height = 10;                                // world y shells appear at
+  float randomRangeZ = 1;                           // half depth of the landing band, world units
+  int damageProjectile = 1;                         // per combatant hit
+  float shootRate = 3;                              // seconds between shots
+  float explosionRange = 1;                         // blast radius before bonuses, world units
+  float projectileSpeed = 0;                        // initial falling speed, world units per second
+  engine::Ref<Level> _level;                        // found at start
+  float _timer = 0;                                 // seconds to the next shot
   engine::Ref<::Bonuses::SpawnerBonuses> bonuses_;  // found at start on this object
   ::TypeArmy typeArmy_ = ::TypeArmy::Pushka;
   int groupLevel_ = 0;

@@ -1,7 +1,5 @@
 #include "army/Projectile.h"
 
-#include "platform/serialization/Reflection.h"
-
 #include "combat/Checker.h"
 #include "combat/Target.h"
 #include "flow/GameManager.h"
@@ -13,6 +11,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/serialization/Reflection.h"
 
 namespace {
 constexpr float kGravity = 9.81f;  // world units per second squared
@@ -48,7 +47,8 @@ void Projectile::Explode() {
 }
 
 void Projectile::Damage() {
-  for (engine::Collider* c : engine::Physics::OverlapSphere(transform().position(), _explosionRange)) {
+  for (engine::Collider* c :
+       engine::Physics::OverlapSphere(transform().position(), _explosionRange)) {
     auto* sensor = c->gameObject().GetComponent<Checker>();
     if (!sensor || !sensor->enabled() || !sensor->main) continue;
     Target* owner = sensor->main.get();

@@ -5,7 +5,8 @@
 #include "platform/core/Ref.h"
 
 namespace engine {
-template <class T> class Reflection;
+template <class T>
+class Reflection;
 }
 
 class Projectile : public engine::Behaviour {
@@ -14,10 +15,10 @@ class Projectile : public engine::Behaviour {
   static void Reflect(engine::Reflection<Projectile>& r);
 
   engine::Ref<engine::GameObject> boom;  // explosion effect template
-  float _explosionRange = 0;  // blast radius, world units
-  float _speed = 0;           // falling speed, world units per second
-  int _damage = 0;            // to each combatant hit
-  float _totaleDistance = 0;  // kept for scene data; unused
+  float _explosionRange = 0;             // blast radius, world units
+  float _speed = 0;                      // falling speed, world units per second
+  int _damage = 0;                       // to each combatant hit
+  float _totaleDistance = 0;             // kept for scene data; unused
   bool _isFriendly = false;
 
   /// Called by the cannon right after creating the shell. A hostile shell wears the

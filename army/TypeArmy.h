@@ -18,9 +18,11 @@ enum class TypeArmy : int32_t {
 };
 
 namespace engine {
-template <class E> struct EnumNames;
-template <> struct EnumNames<::TypeArmy> {
-  static constexpr std::array names{"Pistol", "Shootgun", "AK",    "Snimper", "Bazooka",
+template <class E>
+struct EnumNames;
+template <>
+struct EnumNames<::TypeArmy> {
+  static constexpr std::array names{"Pistol", "Shootgun", "AK",        "Snimper", "Bazooka",
                                     "Cars",   "Tanks",    "Airplanes", "Pushka"};
 };
 }  // namespace engine

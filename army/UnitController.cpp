@@ -1,14 +1,12 @@
 #include "army/UnitController.h"
 
-#include "platform/serialization/Reflection.h"
-
 #include <algorithm>
 #include <limits>
 
 #include "army/GoldDropper.h"
-#include "economy/SpawnerBonuses.h"
 #include "combat/PlayerController.h"
 #include "combat/Tower.h"
+#include "economy/SpawnerBonuses.h"
 #include "flow/GameManager.h"
 #include "flow/Level.h"
 #include "movement/AgentMovement.h"
@@ -17,6 +15,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/render/Renderer.h"
+#include "platform/serialization/Reflection.h"
 
 namespace {
 constexpr float kMarchStep = 5;
@@ -31,7 +30,8 @@ void UnitController::Init(bool isEnemyIn, ::Bonuses::SpawnerBonuses* bonuses) {
   if (!gm) return;
   const engine::MaterialPtr& mat = isEnemy ? gm->enemyMat : gm->friendlyMat;
   for (auto& r : renderers)
-    if (r) r->SetSharedMaterials(std::vector<engine::MaterialPtr>(r->sharedMaterials().size(), mat));
+    if (r)
+      r->SetSharedMaterials(std::vector<engine::MaterialPtr>(r->sharedMaterials().size(), mat));
 }
 
 void UnitController::Start() {
@@ -67,7 +67,8 @@ void UnitController::Update() {
 
 void UnitController::Move() {
   if (!haveTarget) {
-    if (engine::Vector3::Distance(transform().position(), targetPoint_) < kArrivalDistance) MarchOn();
+    if (engine::Vector3::Distance(transform().position(), targetPoint_) < kArrivalDistance)
+      MarchOn();
     return;
   }
   if (agent) agent->Stop();

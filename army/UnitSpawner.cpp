@@ -1,7 +1,5 @@
 #include "army/UnitSpawner.h"
 
-#include "platform/serialization/Reflection.h"
-
 #include <algorithm>
 
 #include "army/UnitController.h"
@@ -12,6 +10,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/serialization/Reflection.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Text.h"
 
@@ -51,7 +50,8 @@ void UnitSpawner::Start() {
   level = GetComponentInParent<Level>();
   liveUnits.clear();
   if (!level) {
-    engine::Log::Error("UnitSpawner on '{}' has no Level on its object or above", gameObject().name());
+    engine::Log::Error("UnitSpawner on '{}' has no Level on its object or above",
+                       gameObject().name());
     return;
   }
   GameManager::spawnCrips().AddListener(this, "SpawnCrips", [this] { SpawnCrips(); });
@@ -66,7 +66,8 @@ void UnitSpawner::Start() {
 int UnitSpawner::WaveSize() const {
   if (!ZoneFriendly()) return enemyLevel;
   if (levels.empty()) return 0;
-  return levels[static_cast<size_t>(std::clamp(groupLevel_, 0, static_cast<int>(levels.size()) - 1))];
+  return levels[static_cast<size_t>(
+      std::clamp(groupLevel_, 0, static_cast<int>(levels.size()) - 1))];
 }
 
 void UnitSpawner::SpawnCrips() {

@@ -42,6 +42,7 @@ namespace {
 
 constexpr float kDt = 1.0f / 60;
 constexpr int kSensorLayer = 11;
+constexpr int kBodyLayer = 12;
 using Clock = std::chrono::steady_clock;
 
 double Micros(Clock::time_point t0) {
@@ -69,7 +70,10 @@ struct ArmyScene {
     tpl.AddComponent<engine::MeshRenderer>();
     tpl.AddComponent<Projectile>();
     shell = &tpl;
+    // Sensors ignore sensors and bodies ignore bodies (agents keep their own spacing), as in
+    // the game's scenes; a sensor meets only the bodies around it.
     engine::Physics::IgnoreLayerCollision(kSensorLayer, kSensorLayer, true);
+    engine::Physics::IgnoreLayerCollision(kBodyLayer, kBodyLayer, true);
   }
 
   Level& Zone(float z) {
@@ -111,7 +115,8 @@ void BM_FrontLineAndCannons(benchmark::State& state) {
   scene.gm->levels = {&base, scene.zones[1], scene.zones[2]};
   for (int i = 0; i < positions; ++i) {
     auto& go = scene.world.CreateGameObject("Friend");
-    go.transform().SetPosition({static_cast<float>(i % 40) * 0.5f, 0, static_cast<float>(i / 40) * 0.5f});
+    go.transform().SetPosition(
+        {static_cast<float>(i % 40) * 0.5f, 0, static_cast<float>(i / 40) * 0.5f});
     go.AddComponent<Target>();
   }
   scene.Cannon(base, {-6, 0, 0});
@@ -157,12 +162,13 @@ struct Battle : ArmyScene {
       Cannon(*zone, {-12, 0, z});
       Cannon(*zone, {12, 0, z});
     }
-    // The standing armies: perSide units a side in ranks in front of their zones.
+    // The standing armies: perSide units a side in ranks 1.5 units apart in front of their
+    // zones, 20 ranks deep, so a sensor holds some dozens of bodies in the clash.
     for (int i = 0; i < perSide; ++i) {
-      float x = -15.0f + static_cast<float>(i % 30);
-      float row = static_cast<float>(i / 30);
-      Place(false, {x, 0, 10 + row});
-      Place(true, {x, 0, 50 - row});
+      float x = -14.0f + 1.5f * static_cast<float>(i % 20);
+      float row = 1.5f * static_cast<float>(i / 20);
+      Place(false, {x, 0, 5 + row});
+      Place(true, {x, 0, 55 - row});
     }
   }
 
@@ -170,6 +176,7 @@ struct Battle : ArmyScene {
     auto& tpl = world.CreateTemplate("Soldier");
     auto& u = tpl.AddComponent<UnitController>();
     u.maxHp = 20;
+    tpl.SetLayer(kBodyLayer);
     tpl.AddComponent<engine::CapsuleCollider>();
     auto& agent = tpl.AddComponent<engine::NavMeshAgent>();
     agent.speed = 3;
@@ -185,7 +192,7 @@ struct Battle : ArmyScene {
     auto& sensor = world.CreateGameObject("Sensor", &tpl.transform());
     sensor.SetLayer(kSensorLayer);
     auto& sphere = sensor.AddComponent<engine::SphereCollider>();
-    sphere.radius = 6;
+    sphere.radius = 5;
     sphere.isTrigger = true;
     sensor.AddComponent<Checker>().main = &u;
     return tpl;
@@ -220,15 +227,16 @@ double Percentile(std::vector<double> v, double p) {
 void BM_ArmyBattle(benchmark::State& state) {
   for (auto _ : state) {
     Battle battle(300);
-    constexpr int kMinute = 60 * 60;
+    const int total = static_cast<int>(state.range(0)) * 60;
+    const int sample = std::min(total, 60 * 60);  // live counts once a minute (or at the end)
     std::vector<double> frames;
-    frames.reserve(10 * kMinute);
+    frames.reserve(static_cast<size_t>(total));
     std::vector<double> routines, objects;
-    for (int i = 1; i <= 10 * kMinute; ++i) {
+    for (int i = 1; i <= total; ++i) {
       auto t0 = Clock::now();
       battle.world.Tick(kDt);
       frames.push_back(Micros(t0));
-      if (i % kMinute == 0) {
+      if (i % sample == 0) {
         routines.push_back(static_cast<double>(battle.world.scheduler().routineCount()));
         objects.push_back(static_cast<double>(battle.world.objectCount()));
       }
@@ -248,5 +256,6 @@ void BM_ArmyBattle(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_FrontLineAndCannons)->Arg(0)->Arg(2000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ArmyBattle)->Iterations(1)->Unit(benchmark::kSecond);
+// Argument: seconds of game time (the opening clash alone, and ten minutes).
+BENCHMARK(BM_ArmyBattle)->Arg(20)->Arg(600)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_MAIN();

@@ -1,13 +1,12 @@
 #include "economy/BonusUI.h"
 
-#include "platform/serialization/Reflection.h"
-
 #include "economy/SpawnerBonuses.h"
 #include "monetisation/AM_Analytics.h"
 #include "monetisation/SoundManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/serialization/Reflection.h"
 #include "platform/ui/Button.h"
 
 namespace {

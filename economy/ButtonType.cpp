@@ -1,7 +1,6 @@
 #include "economy/ButtonType.h"
 
 #include "platform/serialization/Reflection.h"
-
 #include "platform/ui/Button.h"
 
 void ButtonType::Reflect(engine::Reflection<ButtonType>& r) {

@@ -1,7 +1,5 @@
 #include "economy/DiggerGold.h"
 
-#include "platform/serialization/Reflection.h"
-
 #include "economy/GoldIngot.h"
 #include "economy/GoldUpgradeUI.h"
 #include "flow/GameManager.h"
@@ -9,6 +7,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/Time.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/serialization/Reflection.h"
 #include "platform/ui/Text.h"
 
 // Copies settings; the copy digs and listens on its own.
@@ -30,7 +29,8 @@ void DiggerGold::Start() {
   level = GetComponentInParent<Level>();
   money_.Follow(this, "ChangeMoney", [this](int m) { ChangeMoney(m); });
   if (!level || !level->isFriendly) {
-    if (level) level->changeState.AddListener(this, "ChangeLevel", [this](bool f) { ChangeLevel(f); });
+    if (level)
+      level->changeState.AddListener(this, "ChangeLevel", [this](bool f) { ChangeLevel(f); });
     return;
   }
   UpdateDig();

@@ -1,13 +1,12 @@
 #include "economy/GoldIngot.h"
 
-#include "platform/serialization/Reflection.h"
-
 #include "economy/MoneyUI.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/serialization/Reflection.h"
 
 namespace GoldDigger {
 

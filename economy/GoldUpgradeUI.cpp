@@ -1,7 +1,5 @@
 #include "economy/GoldUpgradeUI.h"
 
-#include "platform/serialization/Reflection.h"
-
 #include <algorithm>
 #include <string>
 
@@ -9,6 +7,7 @@
 #include "economy/MoneyUI.h"
 #include "monetisation/SoundManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/serialization/Reflection.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Text.h"
 

@@ -1,10 +1,9 @@
 #include "economy/GoldUpgradeZone.h"
 
-#include "platform/serialization/Reflection.h"
-
 #include "economy/GoldUpgradeUI.h"
 #include "flow/Level.h"
 #include "platform/physics/Collider.h"
+#include "platform/serialization/Reflection.h"
 
 void GoldUpgradeZone::Start() { level = GetComponentInParent<Level>(); }
 

@@ -8,7 +8,8 @@
 
 namespace hero_hp_bar {
 
-template <class C> void ToggleOn(bool on) {
+template <class C>
+void ToggleOn(bool on) {
   if constexpr (requires { C::Instance->ToggleHpBar(true); }) {
     if (C::Instance) C::Instance->ToggleHpBar(on);
   }

@@ -4,7 +4,8 @@
 #include <vector>
 
 namespace engine {
-template <class T> class Reflection;
+template <class T>
+class Reflection;
 }
 
 struct LevelsCost {

@@ -46,10 +46,17 @@ class MoneyWatch {
   static int CurrentMoney() { return MoneyUI::Instance ? MoneyUI::Instance->Money : 0; }
 
  private:
-  template <class M> static constexpr bool kHasEventFn = requires { M::MoneyChanged().Invoke(0); };
-  template <class M> static constexpr bool kHasEventField = requires { M::MoneyChanged.Invoke(0); };
+  template <class M>
+  static constexpr bool kHasEventFn = requires {
+    M::MoneyChanged().Invoke(0);
+  };
+  template <class M>
+  static constexpr bool kHasEventField = requires {
+    M::MoneyChanged.Invoke(0);
+  };
 
-  template <class M> bool Subscribe() {
+  template <class M>
+  bool Subscribe() {
     Fn fn = fn_;
     if constexpr (kHasEventFn<M>) {
       M::MoneyChanged().AddListener(owner_, operation_, [fn](int m) { fn(m); });
@@ -61,9 +68,12 @@ class MoneyWatch {
       return false;
     }
   }
-  template <class M> void Unsubscribe() {
-    if constexpr (kHasEventFn<M>) M::MoneyChanged().RemoveListener(owner_, operation_);
-    else if constexpr (kHasEventField<M>) M::MoneyChanged.RemoveListener(owner_, operation_);
+  template <class M>
+  void Unsubscribe() {
+    if constexpr (kHasEventFn<M>)
+      M::MoneyChanged().RemoveListener(owner_, operation_);
+    else if constexpr (kHasEventField<M>)
+      M::MoneyChanged.RemoveListener(owner_, operation_);
   }
 
   const engine::Object* owner_ = nullptr;

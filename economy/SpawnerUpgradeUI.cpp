@@ -1,7 +1,5 @@
 #include "economy/SpawnerUpgradeUI.h"
 
-#include "platform/serialization/Reflection.h"
-
 #include <string>
 
 #include "army/IUpgradable.h"
@@ -9,6 +7,7 @@
 #include "economy/HeroHpBar.h"
 #include "economy/UpgradeReward.h"
 #include "platform/core/GameObject.h"
+#include "platform/serialization/Reflection.h"
 #include "platform/ui/Text.h"
 
 namespace {

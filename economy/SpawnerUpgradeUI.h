@@ -13,7 +13,8 @@
 #include "platform/core/Ref.h"
 
 namespace engine {
-template <class T> class Reflection;
+template <class T>
+class Reflection;
 }
 
 namespace engine {
@@ -42,7 +43,7 @@ class SpawnerUpgradeUI : public engine::Behaviour {
   engine::Ref<engine::GameObject> cover;  // over the buy button while money is short
   engine::Ref<engine::Text> unitsText;    // current level, from 1
   engine::Ref<engine::Text> cost;
-  engine::Ref<engine::Text> nextText;     // next level, from 1
+  engine::Ref<engine::Text> nextText;  // next level, from 1
   engine::Ref<engine::GameObject> costObj;
   engine::Ref<engine::GameObject> maxObj;
   /// The shown group is at its maximum (or has no price), as of the last refresh.

@@ -1,11 +1,10 @@
 #include "economy/UpgradeZone.h"
 
-#include "platform/serialization/Reflection.h"
-
 #include "army/IUpgradable.h"
 #include "economy/SpawnerUpgradeUI.h"
 #include "flow/Level.h"
 #include "platform/physics/Collider.h"
+#include "platform/serialization/Reflection.h"
 #include "presentation/OutlineObj.h"
 
 IUpgradable* UpgradeZone::upgrade() const {

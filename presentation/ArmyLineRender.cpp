@@ -1,7 +1,5 @@
 #include "presentation/ArmyLineRender.h"
 
-#include "platform/serialization/Reflection.h"
-
 #include <algorithm>
 
 #include "combat/Target.h"
@@ -9,6 +7,7 @@
 #include "flow/Level.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/serialization/Reflection.h"
 
 namespace {
 constexpr float kGlideRate = 2;  // fraction of the gap closed per second

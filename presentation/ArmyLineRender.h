@@ -6,7 +6,8 @@
 #include "platform/render/Material.h"
 
 namespace engine {
-template <class T> class Reflection;
+template <class T>
+class Reflection;
 }
 
 class ArmyLineRender : public engine::Behaviour {

@@ -4,7 +4,8 @@
 #include "platform/core/Behaviour.h"
 
 namespace engine {
-template <class T> class Reflection;
+template <class T>
+class Reflection;
 }
 
 class BoundsDrawer : public engine::Behaviour {

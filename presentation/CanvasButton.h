@@ -4,7 +4,8 @@
 #include "platform/core/Event.h"
 
 namespace engine {
-template <class T> class Reflection;
+template <class T>
+class Reflection;
 }
 
 class CanvasButton : public engine::Behaviour {

@@ -1,7 +1,6 @@
 #include "presentation/MathSizeUI.h"
 
 #include "platform/serialization/Reflection.h"
-
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 

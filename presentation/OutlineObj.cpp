@@ -1,10 +1,9 @@
 #include "presentation/OutlineObj.h"
 
-#include "platform/serialization/Reflection.h"
-
 #include "platform/core/Log.h"
 #include "platform/render/MaterialPropertyBlock.h"
 #include "platform/render/Renderer.h"
+#include "platform/serialization/Reflection.h"
 #include "presentation/OutlineSystem.h"
 
 engine::Renderer* OutlineObj::render() const { return render_.get(); }

@@ -1,13 +1,12 @@
 #include "presentation/OutlineSystem.h"
 
-#include "platform/serialization/Reflection.h"
-
 #include <algorithm>
 
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Shader.h"
+#include "platform/serialization/Reflection.h"
 #include "presentation/OutlineObj.h"
 
 namespace {
@@ -17,7 +16,8 @@ constexpr engine::CameraEvent kPoint = engine::CameraEvent::BeforeForwardOpaque;
 void OutlineSystem::Awake() {
   Instance = this;
   cam = GetComponent<engine::Camera>();
-  if (!cam) engine::Log::Error("OutlineSystem on '{}' needs a Camera on its object", gameObject().name());
+  if (!cam)
+    engine::Log::Error("OutlineSystem on '{}' needs a Camera on its object", gameObject().name());
   clearPass = std::make_shared<engine::Material>(engine::Shader::Declare("Custom/ClearPass"));
   writePass = std::make_shared<engine::Material>(engine::Shader::Declare("Custom/ObjOutline"));
 }

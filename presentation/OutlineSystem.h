@@ -10,7 +10,8 @@
 #include "platform/render/Material.h"
 
 namespace engine {
-template <class T> class Reflection;
+template <class T>
+class Reflection;
 }
 
 namespace engine {
@@ -29,9 +30,9 @@ class OutlineSystem : public engine::Behaviour {
   /// Copies settings only: the copy makes its own materials and list.
   OutlineSystem(const OutlineSystem& other) : engine::Behaviour(other) {}
 
-  engine::Ref<engine::Camera> cam;  // on this object, found at creation
-  engine::MaterialPtr clearPass;    // "Custom/ClearPass"
-  engine::MaterialPtr writePass;    // "Custom/ObjOutline"
+  engine::Ref<engine::Camera> cam;                // on this object, found at creation
+  engine::MaterialPtr clearPass;                  // "Custom/ClearPass"
+  engine::MaterialPtr writePass;                  // "Custom/ObjOutline"
   std::vector<engine::Ref<OutlineObj>> outlines;  // enabled outlines, no duplicates
   engine::CommandBufferPtr outlineBuffer;
   bool isInited = false;

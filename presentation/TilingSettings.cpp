@@ -1,9 +1,8 @@
 #include "presentation/TilingSettings.h"
 
-#include "platform/serialization/Reflection.h"
-
 #include "platform/render/MaterialPropertyBlock.h"
 #include "platform/render/Renderer.h"
+#include "platform/serialization/Reflection.h"
 
 void TilingSettings::Update() {
   if (!render) return;

@@ -91,7 +91,8 @@ class ArmyWorld : public ::testing::Test {
   }
 
   /// A combatant with a unit controller (no movement) and an animator-free body.
-  template <class U = UnitController> U& Unit(const std::string& name, bool enemy, Vector3 at, int hp = 10) {
+  template <class U = UnitController>
+  U& Unit(const std::string& name, bool enemy, Vector3 at, int hp = 10) {
     auto& go = world.CreateGameObject(name);
     go.transform().SetPosition(at);
     auto& u = go.AddComponent<U>();
@@ -185,10 +186,12 @@ class ArmyWorld : public ::testing::Test {
     return c;
   }
 
-  template <class T> std::vector<T*> Live() {
+  template <class T>
+  std::vector<T*> Live() {
     std::vector<T*> out;
     for (engine::Transform* t : world.roots())
-      if (auto* c = t->gameObject().GetComponent<T>(); c && !t->gameObject().destroyPending()) out.push_back(c);
+      if (auto* c = t->gameObject().GetComponent<T>(); c && !t->gameObject().destroyPending())
+        out.push_back(c);
     return out;
   }
 

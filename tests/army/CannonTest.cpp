@@ -1,6 +1,5 @@
 // The front line and the cannons that shell it.
 #include "ArmyWorld.h"
-
 #include "platform/core/Behaviour.h"
 
 namespace armytest {

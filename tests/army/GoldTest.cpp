@@ -1,6 +1,5 @@
 // Gold mining, the gold level and its window, ingots.
 #include "ArmyWorld.h"
-
 #include "economy/DiggerGold.h"
 #include "economy/GoldIngot.h"
 #include "economy/GoldUpgradeZone.h"

@@ -8,17 +8,17 @@
 #include "army/UnitSpawner.h"
 #include "combat/Target.h"
 #include "economy/GoldUpgradeUI.h"
-#include "economy/SpawnerBonuses.h"
 #include "economy/MoneyUI.h"
+#include "economy/SpawnerBonuses.h"
 #include "economy/SpawnerUpgradeUI.h"
 #include "economy/UpgradeZone.h"
 #include "flow/GameManager.h"
 #include "flow/GameRegistry.h"
 #include "flow/Level.h"
 #include "platform/core/Time.h"
-#include "platform/render/ParticleSystem.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/serialization/EngineComponents.h"
 #include "platform/serialization/SceneLoader.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -39,18 +39,20 @@ class ArmyScene : public ::testing::Test {
     UpgradeZone::actives = 0;
     GoldUpgradeUI::goldLevel = 0;
     GameManager::GameState = GameState::Game;
-    auto r = engine::SceneLoader::LoadFile(world, std::string(MARCHLINE_SOURCE_DIR) +
-                                                      "/tests/army/fixtures/army_scene.json");
+    auto r = engine::SceneLoader::LoadFile(
+        world, std::string(MARCHLINE_SOURCE_DIR) + "/tests/army/fixtures/army_scene.json");
     ASSERT_TRUE(r.ok()) << r.error;
   }
   void TearDown() override { engine::PlayerPrefs::Reset(); }
   void Seconds(float s) {
     for (int i = 0; i < static_cast<int>(s / kDt + 0.5f); ++i) world.Tick(kDt);
   }
-  template <class T> std::vector<T*> Live() {
+  template <class T>
+  std::vector<T*> Live() {
     std::vector<T*> out;
     for (engine::Transform* t : world.roots())
-      if (auto* c = t->gameObject().GetComponent<T>(); c && !t->gameObject().destroyPending()) out.push_back(c);
+      if (auto* c = t->gameObject().GetComponent<T>(); c && !t->gameObject().destroyPending())
+        out.push_back(c);
     return out;
   }
   Level& Zone(int i) { return *GameManager::Instance->levels[static_cast<size_t>(i)]; }

@@ -2,7 +2,6 @@
 #include <set>
 
 #include "ArmyWorld.h"
-
 #include "economy/BonusUI.h"
 #include "economy/UpgradeReward.h"
 #include "platform/physics/BoxCollider.h"
@@ -77,11 +76,21 @@ class Upgrades : public ArmyWorld {
     for (const ButtonType& row : bonusUI->upgrades) {
       if (!row.button->gameObject().activeSelf()) continue;
       switch (row.type) {
-        case TypeBonus::SpeedUp: bonusUI->SpeedUpUI(); break;
-        case TypeBonus::HealthUp: bonusUI->HealthUpUI(); break;
-        case TypeBonus::DoubleBullet: bonusUI->DoubleUpUI(); break;
-        case TypeBonus::DamageUp: bonusUI->DamgeUpUI(); break;
-        case TypeBonus::FireRateUp: bonusUI->FireRateUpUI(); break;
+        case TypeBonus::SpeedUp:
+          bonusUI->SpeedUpUI();
+          break;
+        case TypeBonus::HealthUp:
+          bonusUI->HealthUpUI();
+          break;
+        case TypeBonus::DoubleBullet:
+          bonusUI->DoubleUpUI();
+          break;
+        case TypeBonus::DamageUp:
+          bonusUI->DamgeUpUI();
+          break;
+        case TypeBonus::FireRateUp:
+          bonusUI->FireRateUpUI();
+          break;
       }
       return;
     }
@@ -230,9 +239,11 @@ TEST_F(BonusDraw, TheDrawNeverOffersATakenBonusAndOffersWhatIsLeft) {
   struct Case {
     TypeBonus taken;
     size_t offered;
-  } cases[] = {{TypeBonus{}, 2},
-               {TypeBonus::DoubleBullet | TypeBonus::DamageUp, 2},
-               {TypeBonus::SpeedUp | TypeBonus::HealthUp | TypeBonus::DoubleBullet | TypeBonus::DamageUp, 1}};
+  } cases[] = {
+      {TypeBonus{}, 2},
+      {TypeBonus::DoubleBullet | TypeBonus::DamageUp, 2},
+      {TypeBonus::SpeedUp | TypeBonus::HealthUp | TypeBonus::DoubleBullet | TypeBonus::DamageUp,
+       1}};
   auto& set = world.CreateGameObject("Set").AddComponent<Bonuses::SpawnerBonuses>();
   for (const Case& c : cases) {
     for (int draw = 0; draw < 30; ++draw) {
@@ -261,8 +272,10 @@ TEST_F(BonusDraw, AChosenBonusIsAddedOnceAndNeverOfferedAgainToThatGroup) {
   set.healthUp = 5;
   for (int round = 0; round < 40 && !HasFlag(set.types, TypeBonus::HealthUp); ++round) {
     bonusUI->Show(set);
-    if (Offered().count(TypeBonus::HealthUp)) bonusUI->HealthUpUI();
-    else CloseBonusWindow();
+    if (Offered().count(TypeBonus::HealthUp))
+      bonusUI->HealthUpUI();
+    else
+      CloseBonusWindow();
     set.types = HasFlag(set.types, TypeBonus::HealthUp) ? TypeBonus::HealthUp : TypeBonus{};
   }
   ASSERT_TRUE(HasFlag(set.types, TypeBonus::HealthUp));
