@@ -121,6 +121,15 @@ TEST_F(WindowScreenshot, PressingTheButtonFillsTheSlider) {
   EXPECT_GT(rightEnd(after), 300);
 }
 
+TEST_F(WindowScreenshot, TheWindowTakesTheAskedSizeAndKeepsTheInterfaceOnIt) {
+  Picture p = Play({"--size", "360x640"});
+  EXPECT_EQ(p.width, 360);
+  EXPECT_EQ(p.height, 640);
+  // The same layout at two thirds the pixels: the HUD text is still on its dark panel.
+  EXPECT_GT(p.Count(14, 7, 346, 53, White), 200);
+  EXPECT_GT(p.Count(0, 320, 360, 640, Friendly), 2000);
+}
+
 TEST_F(WindowScreenshot, SameSeedSamePicture) {
   Picture a = Play(), b = Play();
   ASSERT_FALSE(a.rgb.empty());
