@@ -244,6 +244,12 @@ void BM_ArmyBattle(benchmark::State& state) {
     state.counters["median_us"] = Percentile(frames, 0.5);
     state.counters["p99_us"] = Percentile(frames, 0.99);
     state.counters["p99_over_median"] = Percentile(frames, 0.99) / Percentile(frames, 0.5);
+    if (total > 2 * sample) {
+      // After the opening clash: the waves of the ticks against each other and the cannons.
+      std::vector<double> later(frames.begin() + sample, frames.end());
+      state.counters["later_median_us"] = Percentile(later, 0.5);
+      state.counters["later_p99_us"] = Percentile(later, 0.99);
+    }
     state.counters["routines_min1"] = routines.front();
     state.counters["routines_max"] = *std::max_element(routines.begin(), routines.end());
     state.counters["objects_min1"] = objects.front();
