@@ -30,7 +30,7 @@ void AddPlay(CLI::App& app, PlayOptions& o) {
       ->check(CLI::ExistingFile);
 }
 
-CLI::App* AddRun(CLI::App& app, RunOptions& o, bool& autoplay, std::string& ads) {
+CLI::App* AddRun(CLI::App& app, RunOptions& o, bool& autoplay) {
   auto* run = app.add_subcommand("run", "run a scene headless with a fixed frame time");
   run->add_option("--scene", o.scene, "scene file")->required()->check(CLI::ExistingFile);
   run->add_option("--frames", o.frames, "frames to run (default: up to the script's last event)")
@@ -43,7 +43,7 @@ CLI::App* AddRun(CLI::App& app, RunOptions& o, bool& autoplay, std::string& ads)
       ->check(CLI::ExistingFile);
   run->add_option("--dump", o.dump, "write the state here at the end (JSON)");
   run->add_flag("--autoplay", autoplay, std::string("let the autopilot play (") + kLater + ")");
-  run->add_option("--ads", ads, std::string("simulated ad fill (") + kLater + ")")
+  run->add_option("--ads", o.ads, "simulated ad fill (default: fill)")
       ->check(CLI::IsMember({"fill", "none", "interstitial-only", "rewarded-only"}));
   return run;
 }
@@ -76,8 +76,7 @@ int RunCli(int argc, char** argv) {
   AddPlay(app, playOptions);
   RunOptions runOptions;
   bool autoplay = false;
-  std::string ads;
-  CLI::App* run = AddRun(app, runOptions, autoplay, ads);
+  CLI::App* run = AddRun(app, runOptions, autoplay);
   auto* validate = app.add_subcommand("validate", "check a scene or prefab file");
   std::string file;
   validate->add_option("file", file, "scene or prefab file")->required();
@@ -93,7 +92,6 @@ int RunCli(int argc, char** argv) {
   if (*validate) return ValidateFile(file);
   if (*run) {
     if (autoplay) return NotYet("--autoplay");
-    if (!ads.empty()) return NotYet("--ads");
     return ScenarioRunner(runOptions).Run();
   }
   return RunWindowFrontEnd(playOptions);

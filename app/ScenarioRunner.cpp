@@ -11,6 +11,7 @@
 #include "platform/core/World.h"
 #include "platform/device/Application.h"
 #include "platform/device/FixedClock.h"
+#include "platform/sdk/Ads.h"
 #include "platform/serialization/EngineComponents.h"
 #include "platform/serialization/ObjectPath.h"
 #include "platform/serialization/SceneLoader.h"
@@ -98,6 +99,12 @@ int ScenarioRunner::Run() {
 
   World world;
   world.System<PlayerPrefsCommit>();
+  if (!options_.ads.empty()) {
+    if (auto error = engine::sdk::Ads::Of(world).SetMode(options_.ads)) {
+      std::cerr << "marchline run: " << *error << "\n";
+      return kExitBadInput;
+    }
+  }
   LoadResult loaded = SceneLoader::LoadFile(world, options_.scene);
   if (!loaded.ok()) {
     std::cerr << "marchline run: " << loaded.error << "\n";

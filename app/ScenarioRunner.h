@@ -22,6 +22,7 @@ struct RunOptions {
   std::string dataDir;  // empty: DefaultDataDir()
   std::string script;   // empty: no events
   std::string dump;     // empty: no final dump
+  std::string ads;      // --ads mode of the simulated ads SDK; empty: "fill"
 };
 
 class ScenarioRunner {

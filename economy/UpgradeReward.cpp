@@ -1,11 +1,11 @@
 #include "economy/UpgradeReward.h"
 
-#include "platform/core/Log.h"
+#include "monetisation/RewardController.h"
 
 void UpgradeReward::Show(const std::string& placement, Success success) {
-  if (!handler) {
-    engine::Log::Warn("no rewarded video source for placement \"{}\"; nothing granted", placement);
+  if (handler) {
+    handler(placement, std::move(success));
     return;
   }
-  handler(placement, std::move(success));
+  Utility::RewardController::ShowReward(placement, std::move(success));
 }

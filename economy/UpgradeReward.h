@@ -1,8 +1,7 @@
 #pragma once
-// UpgradeReward: the one place the upgrade windows ask for a rewarded video. The rewarded
-// gateway (Utility::RewardController) replaces the body of Show when it exists; until then a
-// handler installed by the front end or a test plays the video, and with none nothing is
-// granted.
+// UpgradeReward: the one place the upgrade windows ask for a rewarded video. It goes through
+// the rewarded gateway (Utility::RewardController) unless a test has installed its own
+// handler.
 #include <functional>
 #include <string>
 

@@ -49,6 +49,7 @@
 #include "prototype/goldDiggery.h"
 #include "prototype/goldSink.h"
 #include "monetisation/AM_Analytics.h"
+#include "monetisation/RewardController.h"
 #include "monetisation/SoundManager.h"
 #include "movement/AgentMovement.h"
 #include "movement/CameraController.h"
@@ -125,6 +126,7 @@ void RegisterGameComponents() {
   engine::RegisterReflected<CameraController>();
   engine::RegisterReflected<SoundManager>();
   engine::RegisterReflected<AM_Analytics>();
+  engine::RegisterReflected<Utility::RewardController>();
   engine::RegisterReflected<HealthRegenParticle>();
   engine::RegisterReflected<PlayerShooting>();
   engine::RegisterReflected<PlayerUpgradeUI>();

@@ -54,7 +54,7 @@ TEST(Cli, ExitCodes) {
       {{"run", "--scene", scene, "--frames", "-1", "--data-dir", data}, kExitBadInput},
       {{"run", "--scene", scene, "--dt", "0", "--data-dir", data}, kExitBadInput},
       {{"run", "--scene", scene, "--data-dir", data, "--autoplay"}, kExitBadInput},
-      {{"run", "--scene", scene, "--data-dir", data, "--ads", "fill"}, kExitBadInput},
+      {{"run", "--scene", scene, "--frames", "2", "--data-dir", data, "--ads", "none"}, kExitOk},
       {{"run", "--scene", scene, "--data-dir", data, "--ads", "plenty"}, kExitBadInput},
       {{"run", "--scene", kFixtures + "fails.json", "--frames", "3", "--data-dir", data},
        kExitGameFailed},
