@@ -1,34 +1,70 @@
 #include "flow/MenuUI.h"
 
-#include "platform/serialization/Reflection.h"
-
+#include "combat/PlayerController.h"
 #include "flow/GameManager.h"
 #include "monetisation/AM_Analytics.h"
+#include "monetisation/RewardController.h"
+#include "movement/JoyStick.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
-#include "platform/core/World.h"
+#include "platform/device/SceneManager.h"
+#include "platform/serialization/Reflection.h"
 
 namespace {
 void SetAll(const std::vector<engine::Ref<engine::GameObject>>& list, bool on) {
   for (const auto& go : list)
     if (go) go->SetActive(on);
 }
+
+void SetActive(const engine::Ref<engine::GameObject>& go, bool on) {
+  if (go) go->SetActive(on);
+}
 }  // namespace
 
 void MenuUI::ShowInGame() {
-  if (inGameWindow) inGameWindow->SetActive(true);
+  SetActive(inGameWindow, true);
+  JoyStick::Enabled = true;
   SetAll(counters, true);
 }
 
 void MenuUI::HideInGame() {
-  if (inGameWindow) inGameWindow->SetActive(false);
+  JoyStick::Enabled = false;
+  SetActive(inGameWindow, false);
   SetAll(counters, false);
 }
 
 void MenuUI::ShowFail() {
   HideInGame();
   engine::Time::SetTimeScale(0);
-  if (failWindow) failWindow->SetActive(true);
+  SetActive(failWindow, true);
+}
+
+void MenuUI::ReviveForReward() {
+  engine::Ref<MenuUI> self = this;
+  Utility::RewardController::ShowReward("revive", [self] {
+    if (self) self->Revive();
+  });
+}
+
+void MenuUI::Revive() {
+  BackToPlay();
+  if (PlayerController::Instance) PlayerController::Instance->HealthUp();
+}
+
+void MenuUI::BackToPlay() {
+  engine::Time::SetTimeScale(1);
+  ShowInGame();
+  SetActive(failWindow, false);
+  GameManager::GameState = GameState::Game;
+}
+
+void MenuUI::RestartUI() {
+  engine::Time::SetTimeScale(1);
+  if (AM_Analytics::Instance) AM_Analytics::Instance->ShowInterstitianAddddd();
+  if (PlayerController::Instance) PlayerController::Instance->ResetPlayer();
+  SetActive(failWindow, false);
+  ShowInGame();
+  GameManager::GameState = GameState::Game;
 }
 
 void MenuUI::NextUI() {
@@ -39,7 +75,7 @@ void MenuUI::NextUI() {
   GameManager::GameState = GameState::Game;
   if (!gm) return;
   if (gm->CheckLoop()) {
-    world().RequestSceneReload(0);
+    engine::SceneManager::LoadScene(0);
     return;
   }
   gm->NextLoad();
@@ -52,5 +88,7 @@ void MenuUI::Reflect(engine::Reflection<MenuUI>& r) {
   r.Method("ShowInGame", &MenuUI::ShowInGame);
   r.Method("HideInGame", &MenuUI::HideInGame);
   r.Method("ShowFail", &MenuUI::ShowFail);
+  r.Method("ReviveForReward", &MenuUI::ReviveForReward);
+  r.Method("RestartUI", &MenuUI::RestartUI);
   r.Method("NextUI", &MenuUI::NextUI);
 }

@@ -33,7 +33,7 @@ class RefBase {
   RefBase(RefBase&& o) noexcept { MoveFrom(o); }
   RefBase& operator=(const RefBase& o) {
     if (this != &o) {
-      Reset(o.obj_);
+      Reset(o.object());  // a copy of a stale reference is empty: its object is gone
       if (detail::g_cloneRemap) TrackIfCloning();
     }
     return *this;
@@ -72,7 +72,7 @@ class RefBase {
     obj_ = nullptr;
   }
   void CopyFrom(const RefBase& o) {
-    Reset(o.obj_);
+    Reset(o.object());
     if (detail::g_cloneRemap) TrackIfCloning();
   }
   void MoveFrom(RefBase& o) {
