@@ -48,7 +48,12 @@
 #include "prototype/gold.h"
 #include "prototype/goldDiggery.h"
 #include "prototype/goldSink.h"
+#include "cosmetics/SkinChanger.h"
 #include "monetisation/AM_Analytics.h"
+#include "monetisation/FBInitialize.h"
+#include "monetisation/NoAdsUI.h"
+#include "monetisation/RateUsUI.h"
+#include "monetisation/SettingsUI.h"
 #include "monetisation/RewardController.h"
 #include "monetisation/SoundManager.h"
 #include "movement/AgentMovement.h"
@@ -127,6 +132,11 @@ void RegisterGameComponents() {
   engine::RegisterReflected<SoundManager>();
   engine::RegisterReflected<AM_Analytics>();
   engine::RegisterReflected<Utility::RewardController>();
+  engine::RegisterReflected<SkinChanger>();
+  engine::RegisterReflected<RateUsUI>();
+  engine::RegisterReflected<SettingsUI>();
+  engine::RegisterReflected<NoAdsUI>();
+  engine::RegisterReflected<FBInitialize>();
   engine::RegisterReflected<HealthRegenParticle>();
   engine::RegisterReflected<PlayerShooting>();
   engine::RegisterReflected<PlayerUpgradeUI>();
