@@ -49,6 +49,14 @@
 #include "prototype/goldDiggery.h"
 #include "prototype/goldSink.h"
 #include "cosmetics/SkinChanger.h"
+#include "cosmetics/HatButtons.h"
+#include "cosmetics/MatBut.h"
+#include "cosmetics/MatButtons.h"
+#include "cosmetics/PlayerMaterialCloner.h"
+#include "cosmetics/SkinBut.h"
+#include "cosmetics/SkinCloner.h"
+#include "cosmetics/SkinRotate.h"
+#include "cosmetics/SkinUI.h"
 #include "monetisation/AM_Analytics.h"
 #include "monetisation/FBInitialize.h"
 #include "monetisation/NoAdsUI.h"
@@ -133,6 +141,14 @@ void RegisterGameComponents() {
   engine::RegisterReflected<AM_Analytics>();
   engine::RegisterReflected<Utility::RewardController>();
   engine::RegisterReflected<SkinChanger>();
+  engine::RegisterReflected<SkinCloner>();
+  engine::RegisterReflected<PlayerMaterialCloner>();
+  engine::RegisterReflected<SkinUI>();
+  engine::RegisterReflected<HatButtons>();
+  engine::RegisterReflected<MatButtons>();
+  engine::RegisterReflected<SkinBut>();
+  engine::RegisterReflected<MatBut>();
+  engine::RegisterReflected<SkinRotate>();
   engine::RegisterReflected<RateUsUI>();
   engine::RegisterReflected<SettingsUI>();
   engine::RegisterReflected<NoAdsUI>();
