@@ -1,6 +1,15 @@
 #include "flow/GameRegistry.h"
 
 #include "army/AirPlane.h"
+#include "army/Boss.h"
+#include "army/WalkBoss.h"
+#include "army/RewardUnit.h"
+#include "army/RewardController.h"
+#include "army/RewardTrigger.h"
+#include "army/RewardUnitUI.h"
+#include "movement/AirPlaneMovement.h"
+#include "movement/TankMovement.h"
+#include "movement/BoundAirPlane.h"
 #include "army/GoldDropper.h"
 #include "army/Pooshka.h"
 #include "army/Projectile.h"
@@ -166,6 +175,15 @@ void RegisterGameComponents() {
   engine::RegisterReflected<MovementController>();
   engine::RegisterReflected<NewLookCamera>();
   engine::RegisterReflected<PlayerCanvas>();
+  engine::RegisterReflected<Boss>();
+  engine::RegisterReflected<WalkBoss>();
+  engine::RegisterReflected<RewardUnit>();
+  engine::RegisterReflected<Reward::RewardController>();
+  engine::RegisterReflected<RewardTrigger>();
+  engine::RegisterReflected<RewardUnitUI>();
+  engine::RegisterReflected<AirPlaneMovement>();
+  engine::RegisterReflected<TankMovement>();
+  engine::RegisterReflected<BoundAirPlane>();
 }
 
 }  // namespace game
