@@ -36,11 +36,12 @@ TEST_F(Bosses, AStrikeThatKillsOneVictimStillHitsTheOthersAndTheBossWalksOnAfter
   auto& animator = boss.gameObject().AddComponent<engine::Animator>();
   Target& weak = Combatant("Weak", false, {0, 0, 29}, 5);
   Target& strong = Combatant("Strong", false, {1, 0, 29}, 20);
+  engine::Ref<Target> weakRef(&weak);
   Frames(1);
   boss.AddTarget(&weak);
   boss.AddTarget(&strong);
   Frames(1);
-  EXPECT_TRUE(weak.isDie || weak.gameObject().destroyPending());
+  EXPECT_FALSE(weakRef) << "the first victim died of the strike";
   EXPECT_EQ(strong.Health, 15) << "the second victim of the same strike";
   EXPECT_EQ(boss._animator.get(), &animator);
   ASSERT_EQ(boss.targets.size(), 1u);

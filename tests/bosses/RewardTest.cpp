@@ -100,13 +100,13 @@ TEST_F(Rewarded, AcceptingAsksForAUnitVideoAndNothingChangesUntilItPays) {
   EXPECT_FALSE(u.enabled());
   EXPECT_TRUE(hero->gameObject().activeSelf());
 
+  engine::Ref<RewardTrigger> offer(trigger);
   Utility::RewardController::GetReward();
   Frames(1);
   EXPECT_TRUE(u.enabled());
   EXPECT_FALSE(hero->gameObject().activeSelf());
   EXPECT_EQ(camera->target.get(), &u.transform());
-  EXPECT_TRUE(trigger->gameObject().destroyPending() || !engine::Ref<RewardTrigger>(trigger))
-      << "an accepted offer cannot be taken again";
+  EXPECT_FALSE(offer) << "an accepted offer cannot be taken again";
   EXPECT_TRUE(u.gameObject().CompareTag("Player"));
   EXPECT_EQ(canvas->transform().parent(), &u.transform());
   EXPECT_EQ(canvas->transform().localPosition(), (Vector3{0, 4, 0}));
