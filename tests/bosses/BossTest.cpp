@@ -53,6 +53,26 @@ TEST_F(Bosses, AStrikeThatKillsOneVictimStillHitsTheOthersAndTheBossWalksOnAfter
   EXPECT_LT(boss.transform().position().z, stoodAt - 1) << "an empty range: it walks on";
 }
 
+TEST_F(Bosses, AStrikeThatFellsTheHeroStillHitsTheRestAndStrikesGoOnAfterTheRevive) {
+  Boss& boss = MakeBoss<Boss>({0, 0, 30}, 2);
+  boss.damage = 20;
+  hero->transform().SetPosition({0, 0, 29});
+  Target& soldier = Combatant("Soldier", false, {1, 0, 29}, 100);
+  Frames(1);
+  boss.AddTarget(hero);
+  boss.AddTarget(&soldier);
+  Frames(1);
+  EXPECT_TRUE(menu->failWindow->activeSelf()) << "the hero's death opens the fail window";
+  EXPECT_EQ(engine::Time::timeScale(), 0);
+  EXPECT_EQ(soldier.Health, 80) << "the same strike still hits the soldier";
+
+  Seconds(3);
+  EXPECT_EQ(soldier.Health, 80) << "nothing moves while frozen";
+  engine::Time::SetTimeScale(1);
+  Seconds(1.1f);
+  EXPECT_EQ(soldier.Health, 60) << "strikes go on once play resumes";
+}
+
 TEST_F(Bosses, ABossThatReachesTheBaseFreezesTheGameAtOnceAndStaysInert) {
   Boss& boss = MakeBoss<Boss>({0, 0, 4}, 5, 50);
   boss.damage = 1;
