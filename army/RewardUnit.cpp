@@ -43,19 +43,8 @@ void RewardUnit::Steer() {
 }
 
 void RewardUnit::RegenerationStep() {
-  if (HRTimer > 0) {
-    HRTimer -= engine::Time::deltaTime();
-    return;
-  }
-  HRTimer = speedHealthUp;
-  HealthRegenParticle* effect = HealthRegenParticle::Instance.get();
-  if (Health >= maxHp) {
-    if (effect) effect->ChangeState(false);
-    return;
-  }
-  Health += 1;
-  if (effect) effect->ChangeState(true);
-  changeHealth.Invoke(Health, maxHp);
+  if (HealthRegenParticle::RegenerationTick(*this, HRTimer, speedHealthUp))
+    changeHealth.Invoke(Health, maxHp);
 }
 
 void RewardUnit::TakeDamageIn(Target* attacker, int damage) {

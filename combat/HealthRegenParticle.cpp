@@ -1,5 +1,7 @@
 #include "combat/HealthRegenParticle.h"
 
+#include "combat/Target.h"
+#include "platform/core/Time.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/serialization/Reflection.h"
 
@@ -27,4 +29,20 @@ void HealthRegenParticle::Reflect(engine::Reflection<HealthRegenParticle>& r) {
   r.Field("_part", &HealthRegenParticle::_part).Optional();
   r.Field("currentState", &HealthRegenParticle::currentState);
   r.Method("ChangeState", &HealthRegenParticle::ChangeState);
+}
+
+bool HealthRegenParticle::RegenerationTick(Target& t, float& timer, float period) {
+  if (timer > 0) {
+    timer -= engine::Time::deltaTime();
+    return false;
+  }
+  timer = period;
+  HealthRegenParticle* effect = Instance.get();
+  if (t.Health >= t.maxHp) {
+    if (effect) effect->ChangeState(false);
+    return false;
+  }
+  t.Health += 1;
+  if (effect) effect->ChangeState(true);
+  return true;
 }

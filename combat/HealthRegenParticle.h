@@ -10,6 +10,8 @@ class Reflection;
 class ParticleSystem;
 }  // namespace engine
 
+class Target;
+
 class HealthRegenParticle : public engine::Behaviour {
  public:
   /// Scene fields and methods callable by name.
@@ -25,4 +27,10 @@ class HealthRegenParticle : public engine::Behaviour {
   void ChangeParent(engine::Transform* tr, engine::Vector3 pos);
   /// Plays (true) or stops (false) the effect; a repeated state does nothing.
   void ChangeState(bool isActive);
+
+  /// One frame of health regeneration for `t` (the hero or the rewarded unit in a friendly
+  /// base): counts `timer` down on scaled time; when it has run out, restarts it at `period`
+  /// and either stops the effect at full health or adds one point and plays the effect.
+  /// Returns true when a point was added; the caller then announces the new health.
+  static bool RegenerationTick(Target& t, float& timer, float period);
 };

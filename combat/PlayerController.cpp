@@ -47,21 +47,9 @@ void PlayerController::Steer() {
 }
 
 void PlayerController::RegenerationStep() {
-  if (HRTimer > 0) {
-    HRTimer -= engine::Time::deltaTime();
-    return;
-  }
-  HRTimer = speedHealthUp;
-  HealthRegenParticle* effect = HealthRegenParticle::Instance.get();
-  if (Health >= maxHp) {
-    if (effect) effect->ChangeState(false);
-    return;
-  }
-  Health += 1;
-  if (effect) {
-    effect->ChangeState(true);
+  if (!HealthRegenParticle::RegenerationTick(*this, HRTimer, speedHealthUp)) return;
+  if (HealthRegenParticle* effect = HealthRegenParticle::Instance.get())
     effect->ChangeParent(&transform(), {0, 1.8f, 0});
-  }
   changeHealth.Invoke(Health, maxHp);
 }
 
