@@ -5,6 +5,7 @@
 #include <exception>
 #include <iostream>
 
+#include "app/RunReports.h"
 #include "app/ScenarioRunner.h"
 #include "app/Validate.h"
 #include "app/WindowFrontEnd.h"
@@ -30,7 +31,7 @@ void AddPlay(CLI::App& app, PlayOptions& o) {
       ->check(CLI::ExistingFile);
 }
 
-CLI::App* AddRun(CLI::App& app, RunOptions& o, bool& autoplay) {
+CLI::App* AddRun(CLI::App& app, RunOptions& o, RunReportOptions& reports, bool& autoplay) {
   auto* run = app.add_subcommand("run", "run a scene headless with a fixed frame time");
   run->add_option("--scene", o.scene, "scene file")->required()->check(CLI::ExistingFile);
   run->add_option("--frames", o.frames, "frames to run (default: up to the script's last event)")
@@ -45,6 +46,11 @@ CLI::App* AddRun(CLI::App& app, RunOptions& o, bool& autoplay) {
   run->add_flag("--autoplay", autoplay, std::string("let the autopilot play (") + kLater + ")");
   run->add_option("--ads", o.ads, "simulated ad fill (default: fill)")
       ->check(CLI::IsMember({"fill", "none", "interstitial-only", "rewarded-only"}));
+  run->add_option("--commit-log", reports.commitLog,
+                  "after each frame write \"committed frame N level L\" here (kill tests)");
+  run->add_option("--stats", reports.stats, "write live objects, routines and memory here");
+  run->add_option("--stats-every", reports.statsEvery, "game seconds between stats lines")
+      ->check(CLI::PositiveNumber);
   return run;
 }
 
@@ -75,8 +81,9 @@ int RunCli(int argc, char** argv) {
   PlayOptions playOptions;
   AddPlay(app, playOptions);
   RunOptions runOptions;
+  RunReportOptions reports;
   bool autoplay = false;
-  CLI::App* run = AddRun(app, runOptions, autoplay);
+  CLI::App* run = AddRun(app, runOptions, reports, autoplay);
   auto* validate = app.add_subcommand("validate", "check a scene or prefab file");
   std::string file;
   validate->add_option("file", file, "scene or prefab file")->required();
@@ -92,6 +99,11 @@ int RunCli(int argc, char** argv) {
   if (*validate) return ValidateFile(file);
   if (*run) {
     if (autoplay) return NotYet("--autoplay");
+    std::string error;
+    if (!AttachRunReports(runOptions, reports, error)) {
+      std::cerr << "marchline run: " << error << "\n";
+      return kExitBadInput;
+    }
     return ScenarioRunner(runOptions).Run();
   }
   return RunWindowFrontEnd(playOptions);

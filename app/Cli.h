@@ -5,6 +5,7 @@
 //                  [--frames N [--screenshot FILE.png]] [--script S]
 //   marchline run --scene F [--frames N] [--dt S] [--seed N] [--data-dir D] [--script S]
 //                 [--dump OUT] [--autoplay] [--ads fill|none|interstitial-only|rewarded-only]
+//                 [--commit-log F] [--stats F [--stats-every S]]   (RunReports.h)
 //   marchline validate F
 //   marchline --help | --version
 // Exit codes: 0 ok, 1 the game failed, 2 bad arguments or a file that does not load.

@@ -145,6 +145,7 @@ int ScenarioRunner::Run() {
     clock->Set(LocalClock::TimePoint(kRunEpoch) +
                std::chrono::duration_cast<std::chrono::system_clock::duration>(
                    std::chrono::duration<double>(static_cast<double>(f) * options_.dt)));
+    if (options_.afterFrame) options_.afterFrame(world, f);
     if (!dumpsOf(f)) return kExitBadInput;
   }
   if (next != script.events.end()) Log::Warn("script: events after frame {} were not run", frames);

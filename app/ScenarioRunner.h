@@ -4,6 +4,7 @@
 // scene, script, seed and starting settings give byte-identical dumps: the random generator
 // is seeded, and the wall clock is a fixed one that moves by the frame time.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "app/Cli.h"
@@ -23,6 +24,8 @@ struct RunOptions {
   std::string script;   // empty: no events
   std::string dump;     // empty: no final dump
   std::string ads;      // --ads mode of the simulated ads SDK; empty: "fill"
+  /// Called after each frame, once its settings are committed (RunReports.h, tests).
+  std::function<void(engine::World&, long long frame)> afterFrame;
 };
 
 class ScenarioRunner {

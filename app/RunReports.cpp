@@ -1,0 +1,71 @@
+#include "app/RunReports.h"
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <memory>
+
+#include "platform/core/World.h"
+#include "platform/storage/PlayerPrefs.h"
+
+namespace marchline {
+
+namespace {
+/// An output descriptor closed with the last hook that holds it.
+struct Output {
+  int fd = -1;
+  ~Output() {
+    if (fd >= 0) ::close(fd);
+  }
+  void Line(const std::string& text) const {
+    std::string line = text + "\n";
+    // One write: a pipe takes lines this short whole.
+    [[maybe_unused]] ssize_t n = ::write(fd, line.data(), line.size());
+  }
+};
+
+std::shared_ptr<Output> OpenOutput(const std::string& path, std::string& error) {
+  auto out = std::make_shared<Output>();
+  out->fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (out->fd < 0) {
+    error = "cannot write " + path;
+    return nullptr;
+  }
+  return out;
+}
+}  // namespace
+
+long ResidentKiB() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  if (!(statm >> pages >> resident)) return 0;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+std::string StatsLine(engine::World& world, long long frame) {
+  return fmt::format("stats frame {} time {:.1f} objects {} routines {} timed {} rss {}", frame,
+                     world.timeState().unscaledTime, world.objectCount(),
+                     world.scheduler().routineCount(), world.scheduler().timedCallCount(),
+                     ResidentKiB());
+}
+
+bool AttachRunReports(RunOptions& run, const RunReportOptions& reports, std::string& error) {
+  std::shared_ptr<Output> commits, stats;
+  if (!reports.commitLog.empty() && !(commits = OpenOutput(reports.commitLog, error))) return false;
+  if (!reports.stats.empty() && !(stats = OpenOutput(reports.stats, error))) return false;
+  if (!commits && !stats) return true;
+  const long long every = std::max(1LL, static_cast<long long>(reports.statsEvery / run.dt + 0.5));
+  run.afterFrame = [commits, stats, every, previous = run.afterFrame](engine::World& world,
+                                                                      long long frame) {
+    if (previous) previous(world, frame);
+    if (commits)
+      commits->Line(
+          fmt::format("committed frame {} level {}", frame, engine::PlayerPrefs::GetInt("Level")));
+    if (stats && frame % every == 0) stats->Line(StatsLine(world, frame));
+  };
+  return true;
+}
+
+}  // namespace marchline
