@@ -29,6 +29,9 @@ struct AdInfo {
   AdKind kind = AdKind::Interstitial;
   std::string placement;  // as passed to Show ("" before a show)
   double revenue = 0;     // simulated revenue of a displayed advert, in dollars
+  /// The Show call a notification is about: 1, 2, ... in call order; 0 for loads. A repeated
+  /// notification carries the same number as the one it repeats.
+  uint64_t showId = 0;
   std::string networkName = "Simulated";
 };
 

@@ -32,9 +32,30 @@ std::optional<std::string> Ads::SetMode(std::string_view mode) {
   return std::nullopt;
 }
 
+void Ads::SetBehaviour(const AdsBehaviour& behaviour) {
+  behaviour_ = behaviour;
+  faults_.seed(behaviour.faultSeed);
+}
+
 double Ads::Now() const { return world_.timeState().unscaledTime; }
 
 void Ads::Post(std::function<void()> fn) { world_.scheduler().Post(std::move(fn)); }
+
+void Ads::Notify(std::function<void()> fn) {
+  MaybeRepeat(fn);
+  Post(std::move(fn));
+}
+
+void Ads::MaybeRepeat(const std::function<void()>& fn) {
+  if (Chance(behaviour_.duplicateChance))
+    After(behaviour_.duplicateDelay, [this, fn] { Post(fn); });
+}
+
+bool Ads::Chance(float chance) {
+  if (chance <= 0) return false;
+  if (chance >= 1) return true;
+  return std::uniform_real_distribution<float>(0, 1)(faults_) < chance;
+}
 
 void Ads::After(float seconds, std::function<void()> fn) {
   if (seconds <= 0)
@@ -86,20 +107,21 @@ bool Ads::IsRewardedAdReady(const std::string& id) const { return Ready(AdKind::
 void Ads::Load(AdKind kind, const std::string& adUnitId) {
   AdInfo info = Info(kind, adUnitId);
   if (!initialized_) {
-    Post([this, info] { EventsOf(info.kind).onLoadFailed.Invoke(info, kNotInitialized); });
+    Notify([this, info] { EventsOf(info.kind).onLoadFailed.Invoke(info, kNotInitialized); });
     return;
   }
   Unit& unit = units_[adUnitId];
   unit.kind = kind;
   if (unit.status == Status::Loading) return;  // the load in flight answers
   if (unit.status == Status::Ready) {
-    Post([this, info] { EventsOf(info.kind).onLoaded.Invoke(info); });
+    Notify([this, info] { EventsOf(info.kind).onLoaded.Invoke(info); });
     return;
   }
   unit.status = Status::Loading;
   ++unit.loads;
   bool fillsKind = kind == AdKind::Rewarded ? behaviour_.fillRewarded : behaviour_.fillInterstitial;
-  bool fills = fillsKind && unit.loads > behaviour_.loadFailures;
+  bool fills =
+      fillsKind && unit.loads > behaviour_.loadFailures && !Chance(behaviour_.loadFailChance);
   After(behaviour_.fillDelay, [this, kind, adUnitId, fills] { FinishLoad(kind, adUnitId, fills); });
 }
 
@@ -108,12 +130,16 @@ void Ads::FinishLoad(AdKind kind, const std::string& adUnitId, bool fills) {
   Post([this, kind, adUnitId, fills] {
     Unit& unit = units_[adUnitId];
     if (unit.status != Status::Loading) return;
-    AdInfo info = Info(kind, adUnitId);
     unit.status = fills ? Status::Ready : Status::Empty;
-    if (fills)
-      EventsOf(kind).onLoaded.Invoke(info);
-    else
-      EventsOf(kind).onLoadFailed.Invoke(info, kNoFill);
+    AdInfo info = Info(kind, adUnitId);
+    auto notify = [this, info, fills] {
+      if (fills)
+        EventsOf(info.kind).onLoaded.Invoke(info);
+      else
+        EventsOf(info.kind).onLoadFailed.Invoke(info, kNoFill);
+    };
+    MaybeRepeat(notify);
+    notify();
   });
 }
 
@@ -127,34 +153,39 @@ void Ads::ShowRewardedAd(const std::string& id, const std::string& placement) {
 }
 
 void Ads::Show(AdKind kind, const std::string& adUnitId, const std::string& placement) {
-  if (!Ready(kind, adUnitId)) return FailDisplay(kind, adUnitId, placement, kNotReady);
-  if (showing_) return FailDisplay(kind, adUnitId, placement, kAlreadyShowing);
+  AdInfo info = Info(kind, adUnitId, placement);
+  info.showId = ++showSerial_;
+  if (!Ready(kind, adUnitId)) return FailDisplay(info, kNotReady);
+  if (showing_) return FailDisplay(info, kAlreadyShowing);
   units_[adUnitId].status = Status::Empty;  // an advert is shown once
-  if (behaviour_.displayFails) return FailDisplay(kind, adUnitId, placement, kDisplayFailed);
-  Display(kind, adUnitId, placement);
+  if (behaviour_.displayFails || Chance(behaviour_.displayFailChance))
+    return FailDisplay(info, kDisplayFailed);
+  Display(info);
 }
 
-void Ads::FailDisplay(AdKind kind, const std::string& adUnitId, const std::string& placement,
-                      AdError error) {
-  shown_.push_back({kind, adUnitId, placement, "display_failed", world_.timeState().frameCount});
-  AdInfo info = Info(kind, adUnitId, placement);
-  Post([this, info, error] { EventsOf(info.kind).onDisplayFailed.Invoke(info, error); });
+void Ads::FailDisplay(const AdInfo& info, AdError error) {
+  shown_.push_back(
+      {info.kind, info.adUnitId, info.placement, "display_failed", world_.timeState().frameCount});
+  Notify([this, info, error] { EventsOf(info.kind).onDisplayFailed.Invoke(info, error); });
 }
 
-void Ads::Display(AdKind kind, const std::string& adUnitId, const std::string& placement) {
-  shown_.push_back({kind, adUnitId, placement, "showing", world_.timeState().frameCount});
-  uint64_t serial = ++showSerial_;
-  showing_ = Showing{kind,  adUnitId, placement, Now() + behaviour_.showDuration, shown_.size() - 1,
-                     serial};
-  AdInfo info = Info(kind, adUnitId, placement);
+void Ads::Display(const AdInfo& shownInfo) {
+  shown_.push_back({shownInfo.kind, shownInfo.adUnitId, shownInfo.placement, "showing",
+                    world_.timeState().frameCount});
+  const uint64_t serial = shownInfo.showId;
+  showing_ = Showing{shownInfo.kind,      shownInfo.adUnitId,
+                     shownInfo.placement, Now() + behaviour_.showDuration,
+                     shown_.size() - 1,   serial};
+  AdInfo info = shownInfo;
   info.revenue = kRevenuePerShow;
-  Post([this, info] {
+  Notify([this, info] {
     EventsOf(info.kind).onDisplayed.Invoke(info);
     EventsOf(info.kind).onRevenuePaid.Invoke(info);
   });
   if (behaviour_.clickAds) ClickShowing();
   if (!behaviour_.autoClose) return;
-  bool early = kind == AdKind::Rewarded && behaviour_.closeBeforeReward;
+  bool early = info.kind == AdKind::Rewarded &&
+               (behaviour_.closeBeforeReward || Chance(behaviour_.closeEarlyChance));
   float onScreen = early ? behaviour_.showDuration * 0.5f : behaviour_.showDuration;
   After(onScreen, [this, serial, early] {
     if (showing_ && showing_->serial == serial) Close(!early);
@@ -174,7 +205,8 @@ void Ads::ClickShowing() {
   if (!showing_) return;
   shown_[showing_->record].clicked = true;
   AdInfo info = Info(showing_->kind, showing_->adUnitId, showing_->placement);
-  Post([this, info] { EventsOf(info.kind).onClicked.Invoke(info); });
+  info.showId = showing_->serial;
+  Notify([this, info] { EventsOf(info.kind).onClicked.Invoke(info); });
 }
 
 void Ads::Close(bool watchedToEnd) {
@@ -184,8 +216,9 @@ void Ads::Close(bool watchedToEnd) {
   shown_[s.record].result = isRewarded ? (watchedToEnd ? "rewarded" : "closed_before_reward")
                                        : (watchedToEnd ? "completed" : "closed_early");
   AdInfo info = Info(s.kind, s.adUnitId, s.placement);
+  info.showId = s.serial;
   bool pay = isRewarded && watchedToEnd;
-  Post([this, info, pay] {
+  Notify([this, info, pay] {
     if (pay) rewarded.onReceivedReward.Invoke(info, AdReward{});
     EventsOf(info.kind).onHidden.Invoke(info);
   });

@@ -9,7 +9,8 @@
 // One advert is on screen at a time. It lasts AdsBehaviour::showDuration; headless runs close
 // it by themselves at the end, the window shows a panel (showing(), timeLeft()) with a close
 // button (CloseShowing). A rewarded video pays its reward only when watched to the end.
-// Every Show is recorded (shown(), the "ads" dump section).
+// Every Show is recorded (shown(), the "ads" dump section). Faults by chance (AdsBehaviour)
+// come from the SDK's own seeded generator, so a run repeats with its seed.
 //
 // A world system: Ads::Get() is the current world's (made on first use, kept over a scene
 // reload, so adverts loaded before a reload stay ready).
@@ -17,6 +18,7 @@
 #include <map>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,7 +42,8 @@ class Ads : public WorldSystem {
   static Ads& Get();
   static Ads& Of(World& world);
 
-  void SetBehaviour(const AdsBehaviour& behaviour) { behaviour_ = behaviour; }
+  /// Also reseeds the generator of the chance faults.
+  void SetBehaviour(const AdsBehaviour& behaviour);
   const AdsBehaviour& behaviour() const { return behaviour_; }
   /// Applies a `--ads` mode; returns the error text for an unknown mode (nothing changes).
   std::optional<std::string> SetMode(std::string_view mode);
@@ -88,7 +91,7 @@ class Ads : public WorldSystem {
     std::string placement;
     double endsAt;    // unscaled clock
     size_t record;    // index into shown()
-    uint64_t serial;  // tells a stale close timer from the advert now on screen
+    uint64_t serial;  // its AdInfo::showId; tells a stale close timer from the advert on screen
   };
   const Showing* showing() const { return showing_ ? &*showing_ : nullptr; }
   /// Unscaled seconds until the advert on screen has been watched to the end (0 if none).
@@ -125,13 +128,18 @@ class Ads : public WorldSystem {
   void Load(AdKind kind, const std::string& adUnitId);
   void FinishLoad(AdKind kind, const std::string& adUnitId, bool fills);
   void Show(AdKind kind, const std::string& adUnitId, const std::string& placement);
-  void FailDisplay(AdKind kind, const std::string& adUnitId, const std::string& placement,
-                   AdError error);
-  void Display(AdKind kind, const std::string& adUnitId, const std::string& placement);
+  void FailDisplay(const AdInfo& info, AdError error);
+  void Display(const AdInfo& info);
   void Close(bool watchedToEnd);
   /// Runs `fn` after `seconds` unscaled (at the next frame when 0), as a notification.
   void After(float seconds, std::function<void()> fn);
   void Post(std::function<void()> fn);
+  /// Posts a notification about an advert; by chance it is delivered again later.
+  void Notify(std::function<void()> fn);
+  /// By chance, delivers `fn` once more `duplicateDelay` later.
+  void MaybeRepeat(const std::function<void()>& fn);
+  /// True with `chance` (always for 1, never for 0).
+  bool Chance(float chance);
   double Now() const;
 
   World& world_;
@@ -144,6 +152,7 @@ class Ads : public WorldSystem {
   std::vector<Timer> timers_;
   std::vector<AdRecord> shown_;
   uint64_t showSerial_ = 0;
+  std::mt19937 faults_;
 };
 
 }  // namespace engine::sdk

@@ -21,6 +21,17 @@ struct AdsBehaviour {
   bool closeBeforeReward = false;
   /// The viewer clicks each advert once it is displayed.
   bool clickAds = false;
+  /// Faults by chance, drawn from the SDK's own generator (seeded by `faultSeed`), each in
+  /// [0, 1] and on top of the switches above: a load that fails with "no fill", a show that
+  /// fails to display, a rewarded video closed halfway, and a notification about an advert
+  /// (loaded, failed, displayed, clicked, revenue, reward, hidden) delivered a second time
+  /// `duplicateDelay` unscaled seconds after the first (at the next frame when 0).
+  float loadFailChance = 0.0f;
+  float displayFailChance = 0.0f;
+  float closeEarlyChance = 0.0f;
+  float duplicateChance = 0.0f;
+  float duplicateDelay = 0.0f;
+  unsigned faultSeed = 0;
   /// Initialize throws, as an SDK that cannot start does.
   bool initFails = false;
   /// Unscaled seconds an advert stays on screen; > 0.
