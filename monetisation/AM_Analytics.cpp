@@ -113,11 +113,19 @@ void AM_Analytics::SubscribeRewarded() {
   });
   e.onDisplayFailed.AddListener(this, "OnRewardDisplayFailed",
                                 [this](const AdInfo&, const AdError&) { LoadRewardedAd(); });
-  e.onReceivedReward.AddListener(this, "OnRewardReceived",
-                                 [this](const AdInfo&, const engine::sdk::AdReward&) {
-                                   lastInter = Now();
-                                   Utility::RewardController::GetReward();
-                                 });
+  e.onReceivedReward.AddListener(
+      this, "OnRewardReceived",
+      [this](const AdInfo& info, const engine::sdk::AdReward&) { OnRewardReceived(info.showId); });
+}
+
+void AM_Analytics::OnRewardReceived(uint64_t showId) {
+  // The SDK may deliver a reward twice, even after the next request was made: without this
+  // a repeat would pay that request, whose own video may never pay. Shows come one at a
+  // time, so a repeat names a show that was already paid.
+  if (showId <= lastPaidShow_) return;
+  lastPaidShow_ = showId;
+  lastInter = Now();
+  Utility::RewardController::GetReward();
 }
 
 void AM_Analytics::LoadInterstitial() { Ads::Get().LoadInterstitial(interUnitId); }

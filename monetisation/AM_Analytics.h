@@ -6,6 +6,7 @@
 // asks for an interstitial after an idle period, and reports the ad and level events.
 // One per run: a second copy destroys its own object at creation.
 #include <chrono>
+#include <cstdint>
 #include <string>
 
 #include "platform/core/Behaviour.h"
@@ -91,6 +92,8 @@ class AM_Analytics : public engine::Behaviour {
   void OnSdkInitialized();
   void SubscribeInterstitial();
   void SubscribeRewarded();
+  /// Grants the pending reward once per show: a repeated notification is dropped.
+  void OnRewardReceived(uint64_t showId);
   void ReplaceRewardedWithInter(const std::string& placement);
   void ShowInterstitialNow(const std::string& placement);
   /// Clears `data` and puts the three ad parameters; "connection" follows in Report.
@@ -101,4 +104,7 @@ class AM_Analytics : public engine::Behaviour {
   bool InterReady() const;
   bool RewardReady() const;
   static Clock::time_point Now();
+
+  /// The last show whose reward was granted (AdInfo::showId).
+  uint64_t lastPaidShow_ = 0;
 };
