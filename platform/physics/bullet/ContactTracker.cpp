@@ -1,6 +1,7 @@
 #include "platform/physics/bullet/ContactTracker.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
@@ -26,6 +27,8 @@ Vector3 ApproachVelocity(const btCollisionObject* o) {
 
 void ContactTracker::Collect(PhysicsWorld& world) {
   current_.clear();
+  // Trigger pairs: the dispatcher tested their shapes and made no manifolds for them.
+  for (uint64_t key : world.dispatcher().triggerOverlaps()) current_.push_back({key, true, -1});
   btDispatcher& d = *world.world().getDispatcher();
   int n = d.getNumManifolds();
   for (int i = 0; i < n; ++i) {
@@ -38,19 +41,34 @@ void ContactTracker::Collect(PhysicsWorld& world) {
       const btManifoldPoint& pt = m->getContactPoint(j);
       ColliderProxy* a = PhysicsWorld::Resolve(oa, pt.m_index0);
       ColliderProxy* b = PhysicsWorld::Resolve(ob, pt.m_index1);
-      if (!a || !b) break;
-      bool trigger = a->trigger || b->trigger;
-      // A trigger counts real overlap only; bodies keep Bullet's resting contacts.
-      if (trigger && pt.getDistance() >= 0) continue;
-      current_.push_back({Key(a->id, b->id), trigger, i});
+      if (!a || !b || a->trigger || b->trigger) break;
+      current_.push_back({Key(a->id, b->id), false, i});
       break;
     }
   }
-  std::sort(current_.begin(), current_.end(),
-            [](const Touch& x, const Touch& y) { return x.key < y.key; });
+  SortByKey(current_, scratch_);
   current_.erase(std::unique(current_.begin(), current_.end(),
                              [](const Touch& x, const Touch& y) { return x.key == y.key; }),
                  current_.end());
+}
+
+void ContactTracker::SortByKey(std::vector<Touch>& v, std::vector<Touch>& scratch) {
+  // Radix sort on 16-bit digits: linear in the pairs, and the digits all pairs share (the high
+  // bits of small ids) are skipped.
+  if (v.empty()) return;
+  uint64_t differ = 0;
+  for (const Touch& t : v) differ |= t.key ^ v.front().key;
+  scratch.resize(v.size());
+  std::vector<uint32_t> count(1u << 16);
+  for (int shift = 0; shift < 64; shift += 16) {
+    if (((differ >> shift) & 0xffff) == 0) continue;
+    std::fill(count.begin(), count.end(), 0u);
+    for (const Touch& t : v) ++count[(t.key >> shift) & 0xffff];
+    uint32_t sum = 0;
+    for (uint32_t& c : count) sum += std::exchange(c, sum);
+    for (const Touch& t : v) scratch[count[(t.key >> shift) & 0xffff]++] = t;
+    v.swap(scratch);
+  }
 }
 
 void ContactTracker::Gather(PhysicsWorld& world) {

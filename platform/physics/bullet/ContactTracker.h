@@ -1,7 +1,8 @@
 #pragma once
-// ContactTracker: which collider pairs touch after each step (read from the dispatcher's contact
-// manifolds, so the cost follows the broadphase's pairs), what began and ended since the last
-// step, and the delivery of those changes to the components of both objects.
+// ContactTracker: which collider pairs touch after each step (trigger overlaps from the
+// dispatcher's shape tests, collisions from its contact manifolds, so the cost follows the
+// broadphase's pairs), what began and ended since the last step, and the delivery of those
+// changes to the components of both objects.
 #include <cstdint>
 #include <vector>
 
@@ -37,10 +38,12 @@ class ContactTracker {
   };
 
   void Collect(PhysicsWorld& world);
+  /// Sorts by key, stable, in time linear in the touches.
+  static void SortByKey(std::vector<Touch>& v, std::vector<Touch>& scratch);
   void QueueCollision(PhysicsWorld& world, const Touch& t, Kind kind);
   void Send(PhysicsWorld& world, const Event& e, uint32_t self, uint32_t other, const Collision& c);
 
-  std::vector<Touch> current_, previous_;
+  std::vector<Touch> current_, previous_, scratch_;
   std::vector<Event> queue_;
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/physics/bullet/Proxies.h"
+#include "platform/physics/bullet/TriggerDispatcher.h"
 
 namespace engine::detail {
 
@@ -51,6 +52,7 @@ class PhysicsWorld {
   static ColliderProxy* Resolve(const btCollisionObject* o, int childIndex);
 
   btDiscreteDynamicsWorld& world() { return *world_; }
+  const TriggerDispatcher& dispatcher() const { return *dispatcher_; }
   const std::vector<ColliderProxy*>& colliders() const { return colliders_; }
   size_t bodyCount() const { return bodies_.size(); }
 
@@ -76,7 +78,7 @@ class PhysicsWorld {
   // Sphere-box pairs (sensors around boxed bodies) get Bullet's analytic test instead of
   // GJK/EPA, which costs most of a step when spheres hold boxes deep inside them.
   std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox_, boxSphere_;
-  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<TriggerDispatcher> dispatcher_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;

@@ -38,31 +38,39 @@ btVector3 ClosestOnSegment(const btVector3& a, const btVector3& b, const btVecto
 }
 }  // namespace
 
-bool SphereTouches(const btCollisionShape& shape, const btTransform& where, const btVector3& c,
-                   btScalar r) {
+bool PointToCore(const btCollisionShape& shape, const btTransform& where, const btVector3& c,
+                 btScalar& distance2, btScalar& radius) {
   btVector3 local = where.invXform(c);
   switch (shape.getShapeType()) {
     case BOX_SHAPE_PROXYTYPE: {
       btVector3 h = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
       btVector3 q(btClamped(local.x(), -h.x(), h.x()), btClamped(local.y(), -h.y(), h.y()),
                   btClamped(local.z(), -h.z(), h.z()));
-      return (local - q).length2() <= r * r;
+      distance2 = (local - q).length2();
+      radius = 0;
+      return true;
     }
-    case SPHERE_SHAPE_PROXYTYPE: {
-      btScalar rr = static_cast<const btSphereShape&>(shape).getRadius() + r;
-      return local.length2() <= rr * rr;
-    }
+    case SPHERE_SHAPE_PROXYTYPE:
+      distance2 = local.length2();
+      radius = static_cast<const btSphereShape&>(shape).getRadius();
+      return true;
     case CAPSULE_SHAPE_PROXYTYPE: {
       const auto& cap = static_cast<const btCapsuleShape&>(shape);
       btVector3 axis(0, 0, 0);
       axis[cap.getUpAxis()] = cap.getHalfHeight();
-      btVector3 q = ClosestOnSegment(-axis, axis, local);
-      btScalar rr = cap.getRadius() + r;
-      return (local - q).length2() <= rr * rr;
+      distance2 = (local - ClosestOnSegment(-axis, axis, local)).length2();
+      radius = cap.getRadius();
+      return true;
     }
     default:
       return false;
   }
+}
+
+bool SphereTouches(const btCollisionShape& shape, const btTransform& where, const btVector3& c,
+                   btScalar r) {
+  btScalar d2 = 0, radius = 0;
+  return PointToCore(shape, where, c, d2, radius) && d2 <= (r + radius) * (r + radius);
 }
 
 }  // namespace engine::detail

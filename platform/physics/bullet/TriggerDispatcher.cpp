@@ -1,0 +1,104 @@
+#include "platform/physics/bullet/TriggerDispatcher.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
+#include <algorithm>
+
+#include "platform/physics/bullet/Proxies.h"
+#include "platform/physics/bullet/ShapeBuilder.h"
+
+namespace engine::detail {
+
+namespace {
+uint64_t Key(uint32_t a, uint32_t b) {
+  return a < b ? (uint64_t{a} << 32) | b : (uint64_t{b} << 32) | a;
+}
+
+const ColliderProxy* TriggerOf(const btCollisionObject& o) {
+  if (o.getUserIndex() != kColliderProxy) return nullptr;
+  auto* p = static_cast<const ColliderProxy*>(o.getUserPointer());
+  return p->trigger ? p : nullptr;
+}
+
+// Sphere of radius r at world point c against a sphere, box or capsule; false: not handled here.
+bool SphereAgainst(const btVector3& c, btScalar r, const btCollisionShape& s,
+                   const btTransform& where, bool& overlap) {
+  btScalar d2 = 0, radius = 0;
+  if (!PointToCore(s, where, c, d2, radius)) return false;
+  overlap = d2 < (r + radius) * (r + radius);
+  return true;
+}
+}  // namespace
+
+bool ShapesOverlap(const btCollisionShape& a, const btTransform& ta, const btCollisionShape& b,
+                   const btTransform& tb) {
+  bool overlap = false;
+  if (a.getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
+      SphereAgainst(ta.getOrigin(), static_cast<const btSphereShape&>(a).getRadius(), b, tb,
+                    overlap))
+    return overlap;
+  if (b.getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
+      SphereAgainst(tb.getOrigin(), static_cast<const btSphereShape&>(b).getRadius(), a, ta,
+                    overlap))
+    return overlap;
+  if (!a.isConvex() || !b.isConvex()) return false;
+  const auto& ca = static_cast<const btConvexShape&>(a);
+  const auto& cb = static_cast<const btConvexShape&>(b);
+  // GJK on the shapes' cores: they overlap when the cores come closer than both margins.
+  btGjkEpaSolver2::sResults r;
+  if (!btGjkEpaSolver2::Distance(&ca, ta, &cb, tb, tb.getOrigin() - ta.getOrigin(), r))
+    return r.status == btGjkEpaSolver2::sResults::Penetrating;
+  return r.distance < ca.getMargin() + cb.getMargin();
+}
+
+TriggerDispatcher::TriggerDispatcher(btCollisionConfiguration* config)
+    : btCollisionDispatcher(config) {
+  setNearCallback(&TriggerDispatcher::NearCallback);
+}
+
+void TriggerDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs,
+                                                  const btDispatcherInfo& info,
+                                                  btDispatcher* dispatcher) {
+  overlaps_.clear();
+  btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
+}
+
+void TriggerDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                     const btDispatcherInfo& info) {
+  auto& self = static_cast<TriggerDispatcher&>(dispatcher);
+  auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (TriggerOf(*o0)) {
+    self.TestTrigger(*o0, *o1);
+  } else if (TriggerOf(*o1)) {
+    self.TestTrigger(*o1, *o0);
+  } else {
+    defaultNearCallback(pair, dispatcher, info);
+  }
+}
+
+void TriggerDispatcher::TestTrigger(const btCollisionObject& t, const btCollisionObject& other) {
+  const ColliderProxy& trigger = *TriggerOf(t);
+  const btCollisionShape& shape = *t.getCollisionShape();
+  const btTransform& where = t.getWorldTransform();
+  auto test = [&](const ColliderProxy* p, const btCollisionShape& s, const btTransform& at) {
+    if (p && ShapesOverlap(shape, where, s, at)) overlaps_.push_back(Key(trigger.id, p->id));
+  };
+  if (other.getUserIndex() == kColliderProxy) {
+    test(static_cast<const ColliderProxy*>(other.getUserPointer()), *other.getCollisionShape(),
+         other.getWorldTransform());
+    return;
+  }
+  auto* b = static_cast<const BodyProxy*>(other.getUserPointer());
+  if (!b->compound) {
+    if (!b->parts.empty()) test(b->parts[0], *other.getCollisionShape(), other.getWorldTransform());
+    return;
+  }
+  const btCompoundShape& compound = *b->compound;
+  int n = std::min(compound.getNumChildShapes(), static_cast<int>(b->parts.size()));
+  for (int i = 0; i < n; ++i)
+    test(b->parts[i], *compound.getChildShape(i),
+         other.getWorldTransform() * compound.getChildTransform(i));
+}
+
+}  // namespace engine::detail
