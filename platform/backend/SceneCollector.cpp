@@ -59,7 +59,8 @@ Color ColorOf(const Renderer& r) {
 /// A property from the renderer's block, else from its shared material.
 template <class Get>
 bool Lookup(const Renderer& r, std::string_view name, Get get) {
-  if (r.propertyBlock().Has(name)) return get(r.propertyBlock()), true;
+  const auto& block = r.propertyBlock();
+  if (!block.empty() && block.Has(name)) return get(block), true;
   auto m = r.sharedMaterial();
   if (m && m->Has(name)) return get(*m), true;
   return false;
@@ -167,7 +168,7 @@ void SceneCollector::Visit(const GameObject& go, DrawList& out) {
 }
 
 SceneCollector::Drawn SceneCollector::KindOf(const Component& c) {
-  std::type_index type(typeid(c));
+  const std::type_info* type = &typeid(c);
   if (auto it = kinds_.find(type); it != kinds_.end()) return it->second;
   Drawn kind = Drawn::Nothing;
   if (dynamic_cast<const MeshRenderer*>(&c))

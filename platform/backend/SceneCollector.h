@@ -3,7 +3,7 @@
 // mesh renderer as an instance of its primitive (material or block colour, "_MainTex_ST",
 // "_Progress"), a blob shadow under each solid object, the main camera's outline lists,
 // trail ribbons and particle bursts. No GL here, so benchmarks and tests can time it alone.
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "platform/backend/DrawList.h"
@@ -39,7 +39,8 @@ class SceneCollector {
   enum class Drawn { Nothing, Mesh, SkinnedMesh, Trail, Particles };
   Drawn KindOf(const Component& c);
 
-  std::unordered_map<std::type_index, Drawn> kinds_;
+  /// Keyed by the class's type_info object: hashing a type_index hashes its name.
+  std::unordered_map<const std::type_info*, Drawn> kinds_;
   TrailTracker trails_;
   Vector3 cameraRight_{1, 0, 0}, cameraUp_{0, 1, 0}, cameraForward_{0, 0, 1};
   float now_ = 0;
