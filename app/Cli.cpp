@@ -13,7 +13,6 @@
 namespace marchline {
 
 namespace {
-constexpr const char* kLater = "comes with a later version of marchline";
 
 using PlayOptions = WindowRequest;
 
@@ -43,7 +42,10 @@ CLI::App* AddRun(CLI::App& app, RunOptions& o, RunReportOptions& reports, bool& 
   run->add_option("--script", o.script, "JSON script of input, click and dump events")
       ->check(CLI::ExistingFile);
   run->add_option("--dump", o.dump, "write the state here at the end (JSON)");
-  run->add_flag("--autoplay", autoplay, std::string("let the autopilot play (") + kLater + ")");
+  run->add_flag("--autoplay", autoplay,
+                "let the autopilot play (default: until the chain is finished, at most 30 min)");
+  run->add_option("--zones", o.autoplayZones, "with --autoplay: stop after this many zones won")
+      ->check(CLI::PositiveNumber);
   run->add_option("--ads", o.ads, "simulated ad fill (default: fill)")
       ->check(CLI::IsMember({"fill", "none", "interstitial-only", "rewarded-only"}));
   run->add_option("--commit-log", reports.commitLog,
@@ -68,10 +70,6 @@ CLI::App* AddRun(CLI::App& app, RunOptions& o, RunReportOptions& reports, bool& 
   std::_Exit(kExitGameFailed);
 }
 
-int NotYet(const std::string& what) {
-  std::cerr << "marchline: " << what << " " << kLater << "; use `marchline run --scene F`\n";
-  return kExitBadInput;
-}
 }  // namespace
 
 int RunCli(int argc, char** argv) {
@@ -98,7 +96,7 @@ int RunCli(int argc, char** argv) {
   } failure;
   if (*validate) return ValidateFile(file);
   if (*run) {
-    if (autoplay) return NotYet("--autoplay");
+    runOptions.autoplay = autoplay;
     std::string error;
     if (!AttachRunReports(runOptions, reports, error)) {
       std::cerr << "marchline run: " << error << "\n";

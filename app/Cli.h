@@ -4,7 +4,7 @@
 //   marchline play [--scene F] [--data-dir D] [--fullscreen] [--size WxH] [--seed N]
 //                  [--frames N [--screenshot FILE.png]] [--script S]
 //   marchline run --scene F [--frames N] [--dt S] [--seed N] [--data-dir D] [--script S]
-//                 [--dump OUT] [--autoplay] [--ads fill|none|interstitial-only|rewarded-only]
+//                 [--dump OUT] [--autoplay [--zones N]] [--ads fill|none|interstitial-only|rewarded-only]
 //                 [--commit-log F] [--stats F [--stats-every S]]   (RunReports.h)
 //   marchline validate F
 //   marchline --help | --version

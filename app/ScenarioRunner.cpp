@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 
+#include "app/Autopilot.h"
 #include "app/DataDir.h"
 #include "app/Script.h"
 #include "flow/GameRegistry.h"
@@ -70,6 +72,13 @@ void ScenarioRunner::Click(World& world, const std::string& path) {
   Log::Warn("script: click on {}: it has nothing to press", path);
 }
 
+void ScenarioRunner::Apply(World& world, const ScriptEvent& e) {
+  if (e.kind == ScriptEvent::Kind::Click)
+    Click(world, e.text);
+  else
+    ApplyInput(world, e);
+}
+
 bool ScenarioRunner::Dump(World& world, const std::string& path) {
   // An output that cannot be written is a bad argument (exit 2), not a game failure.
   if (StateDump::WriteFile(world, path)) return true;
@@ -119,7 +128,13 @@ int ScenarioRunner::Run() {
     }
   });
 
-  long long frames = options_.frames >= 0 ? options_.frames : std::max(1LL, script.lastFrame());
+  long long frames = options_.frames >= 0 ? options_.frames
+                     : options_.autoplay  ? kAutoplayBudget
+                                          : std::max(1LL, script.lastFrame());
+  std::optional<Autopilot> pilot;
+  if (options_.autoplay)
+    pilot.emplace(options_.autoplayOut ? *options_.autoplayOut : std::cout, options_.dt,
+                  options_.autoplayZones);
   auto next = script.events.begin();
   auto dumpsOf = [&](long long frame) {
     bool ok = true;
@@ -130,12 +145,9 @@ int ScenarioRunner::Run() {
   if (!dumpsOf(0)) return kExitBadInput;
   const float dt = static_cast<float>(options_.dt);
   for (long long f = 1; f <= frames; ++f) {
-    for (; next != script.events.end() && next->frame <= f; ++next) {
-      if (next->kind == ScriptEvent::Kind::Click)
-        Click(world, next->text);
-      else
-        ApplyInput(world, *next);
-    }
+    if (pilot)
+      for (const ScriptEvent& e : pilot->Decide(world, f)) Apply(world, e);
+    for (; next != script.events.end() && next->frame <= f; ++next) Apply(world, *next);
     try {
       world.Tick(dt);
     } catch (const std::exception& e) {
@@ -147,7 +159,9 @@ int ScenarioRunner::Run() {
                    std::chrono::duration<double>(static_cast<double>(f) * options_.dt)));
     if (options_.afterFrame) options_.afterFrame(world, f);
     if (!dumpsOf(f)) return kExitBadInput;
+    if (pilot && pilot->finished()) frames = f;
   }
+  if (pilot) pilot->PrintSummary(frames);
   if (next != script.events.end()) Log::Warn("script: events after frame {} were not run", frames);
   if (!options_.dump.empty() && !Dump(world, options_.dump)) return kExitBadInput;
   return reloadFailed ? kExitGameFailed : kExitOk;

@@ -5,6 +5,7 @@
 // is seeded, and the wall clock is a fixed one that moves by the frame time.
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <string>
 
 #include "app/Cli.h"
@@ -24,9 +25,19 @@ struct RunOptions {
   std::string script;   // empty: no events
   std::string dump;     // empty: no final dump
   std::string ads;      // --ads mode of the simulated ads SDK; empty: "fill"
+  /// The autopilot plays (app/Autopilot.h): its events come before the script's each frame,
+  /// and without --frames the run lasts until the chain is finished or kAutoplayBudget.
+  bool autoplay = false;
+  int autoplayZones = -1;              // > 0: finish after that many zones won
+  std::ostream* autoplayOut = nullptr;  // its lines; nullptr: standard output
   /// Called after each frame, once its settings are committed (RunReports.h, tests).
   std::function<void(engine::World&, long long frame)> afterFrame;
 };
+
+struct ScriptEvent;
+
+/// Frames of an autoplay run without --frames: 30 minutes at 1/60 s.
+constexpr long long kAutoplayBudget = 30 * 60 * 60;
 
 class ScenarioRunner {
  public:
@@ -36,6 +47,7 @@ class ScenarioRunner {
 
  private:
   void Click(engine::World& world, const std::string& path);
+  void Apply(engine::World& world, const ScriptEvent& e);
   bool Dump(engine::World& world, const std::string& path);
 
   RunOptions options_;

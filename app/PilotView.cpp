@@ -1,0 +1,211 @@
+#include "app/PilotView.h"
+
+#include <string_view>
+
+#include "army/IUpgradable.h"
+#include "combat/PlayerController.h"
+#include "combat/Tower.h"
+#include "economy/BonusUI.h"
+#include "economy/GemsUI.h"
+#include "economy/GoldIngot.h"
+#include "economy/GoldUpgradeUI.h"
+#include "economy/GoldUpgradeZone.h"
+#include "economy/MoneyUI.h"
+#include "economy/PlayerUpgradeUI.h"
+#include "economy/PlayerUpgradeZone.h"
+#include "economy/SpawnerUpgradeUI.h"
+#include "economy/UpgradeZone.h"
+#include "economy/WinPopup.h"
+#include "flow/FlagTrigger.h"
+#include "flow/GameManager.h"
+#include "flow/Level.h"
+#include "flow/MenuUI.h"
+#include "monetisation/RateUsUI.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/ui/Button.h"
+
+namespace marchline {
+
+using engine::Button;
+using engine::GameObject;
+using engine::Vector3;
+
+namespace {
+
+bool Shown(const GameObject* go) { return go && go->activeInHierarchy(); }
+
+/// A pressable button below `root` whose scene listener calls `method` on a T.
+template <class T>
+Button* ButtonCalling(const GameObject* root, std::string_view method) {
+  if (!Shown(root)) return nullptr;
+  for (Button* b : root->GetComponentsInChildren<Button>()) {
+    if (!b->interactable || !b->isActiveAndEnabled()) continue;
+    for (const auto& call : b->onClick.persistent)
+      if (call.method == method && dynamic_cast<T*>(call.target.get())) return b;
+  }
+  return nullptr;
+}
+
+Button* Pressable(Button* b) {
+  return b && b->interactable && b->isActiveAndEnabled() ? b : nullptr;
+}
+
+int Money() { return MoneyUI::Instance ? MoneyUI::Instance->Money : 0; }
+int Gems() { return GemsUI::Instance ? GemsUI::Instance->Gems : 0; }
+
+bool GoldAffordable() {
+  GoldUpgradeUI* ui = GoldUpgradeUI::Instance.get();
+  return ui && !ui->AtMaximum() && Money() >= ui->Price();
+}
+
+bool GroupAffordable(const IUpgradable* group) {
+  if (!group || group->AtMaximum()) return false;
+  auto price = SpawnerUpgradeUI::PriceOf(group->TypeArmy(), group->GroupLevel());
+  return price && Money() >= *price;
+}
+
+/// The hero track to buy now: "UpgradeDamage" or "UpgradeHp" (the cheaper affordable one,
+/// damage on a tie), or nothing.
+const char* HeroTrack() {
+  PlayerUpgradeUI* ui = PlayerUpgradeUI::Instance.get();
+  if (!ui || ui->costs.empty()) return nullptr;
+  bool dmg =
+      !ui->AtMax(ui->currentLevelDamage) && Gems() >= ui->Row(ui->currentLevelDamage).costDamage;
+  bool hp = !ui->AtMax(ui->currentLevelHp) && Gems() >= ui->Row(ui->currentLevelHp).costHp;
+  if (dmg && hp)
+    return ui->Row(ui->currentLevelHp).costHp < ui->Row(ui->currentLevelDamage).costDamage
+               ? "UpgradeHp"
+               : "UpgradeDamage";
+  return dmg ? "UpgradeDamage" : hp ? "UpgradeHp" : nullptr;
+}
+
+/// The bonus to take, best first: the hero's army hits harder before it lives longer.
+Button* BonusChoice() {
+  BonusUI* ui = BonusUI::Instance.get();
+  if (!ui || !Shown(ui->window.get())) return nullptr;
+  for (TypeBonus t : {TypeBonus::DamageUp, TypeBonus::FireRateUp, TypeBonus::DoubleBullet,
+                      TypeBonus::HealthUp, TypeBonus::SpeedUp}) {
+    auto it = ui->allButtons().find(t);
+    if (it != ui->allButtons().end())
+      if (Button* b = Pressable(it->second.get())) return b;
+  }
+  return nullptr;
+}
+
+void ReadPads(const Level& base, PilotView& v) {
+  const GameObject& zone = base.gameObject();
+  for (UpgradeZone* pad : zone.GetComponentsInChildren<UpgradeZone>()) {
+    IUpgradable* group = pad->upgrade();
+    v.pads.push_back(
+        {PilotPad::Kind::Group, pad->transform().position(), group, GroupAffordable(group)});
+  }
+  for (GoldUpgradeZone* pad : zone.GetComponentsInChildren<GoldUpgradeZone>())
+    v.pads.push_back(
+        {PilotPad::Kind::Gold, pad->transform().position(), nullptr, GoldAffordable()});
+  for (PlayerUpgradeZone* pad : zone.GetComponentsInChildren<PlayerUpgradeZone>())
+    v.pads.push_back(
+        {PilotPad::Kind::Hero, pad->transform().position(), nullptr, HeroTrack() != nullptr});
+}
+
+/// The buy button of whichever pad window is open, when its purchase is affordable.
+void ReadPadWindows(PilotView& v) {
+  if (SpawnerUpgradeUI* ui = SpawnerUpgradeUI::Instance.get(); ui && Shown(ui->window.get())) {
+    v.padWindowOpen = true;
+    v.shownGroup = ui->spawner();
+    if (GroupAffordable(ui->spawner()))
+      v.buy = ButtonCalling<SpawnerUpgradeUI>(ui->window.get(), "Upgrade");
+  }
+  if (GoldUpgradeUI* ui = GoldUpgradeUI::Instance.get(); ui && Shown(ui->window.get())) {
+    v.padWindowOpen = true;
+    if (!v.buy && GoldAffordable())
+      v.buy = ButtonCalling<GoldUpgradeUI>(ui->window.get(), "Upgrade");
+  }
+  if (PlayerUpgradeUI* ui = PlayerUpgradeUI::Instance.get(); ui && Shown(ui->window.get())) {
+    v.padWindowOpen = true;
+    if (const char* track = HeroTrack(); track && !v.buy)
+      v.buy = ButtonCalling<PlayerUpgradeUI>(ui->window.get(), track);
+  }
+}
+
+void ReadWindows(PilotView& v) {
+  v.bonusChoice = BonusChoice();
+  if (MenuUI* menu = MenuUI::Instance.get(); menu && Shown(menu->failWindow.get())) {
+    v.failOpen = true;
+    v.restart = ButtonCalling<MenuUI>(menu->failWindow.get(), "RestartUI");
+  }
+  if (WinPopup* popup = WinPopup::_instance.get(); popup && Shown(&popup->gameObject())) {
+    v.winPopupOpen = true;
+    v.winContinue = Pressable(popup->_closeButton.get());
+  }
+  if (RateUsUI* rate = RateUsUI::Instance.get(); rate && Shown(rate->window.get()))
+    v.rateUsClose = ButtonCalling<RateUsUI>(rate->window.get(), "Close");
+  ReadPadWindows(v);
+}
+
+/// The z span of a bridge: its box collider's, else its position alone.
+PilotView::Bridge BridgeOf(const GameObject& bridge) {
+  Vector3 p = bridge.transform().position();
+  PilotView::Bridge b{p.x, p.z, p.z};
+  if (auto* box = bridge.GetComponent<engine::BoxCollider>()) {
+    float half = box->size.z * bridge.transform().lossyScale().z / 2;
+    float centre = p.z + box->center.z * bridge.transform().lossyScale().z;
+    b.zFrom = centre - half;
+    b.zTo = centre + half;
+  }
+  return b;
+}
+
+void ReadZones(const GameManager& gm, PilotView& v) {
+  v.levelsFinished = gm.levelsFinished;
+  Level* base = gm.baseLevel();
+  Level* hostile = gm.currentLevel();
+  if (base && base->playerSpawnPoint) v.baseSpawn = base->playerSpawnPoint->position();
+  for (const auto& level : gm.levels)
+    if (level && Shown(&level->gameObject()) && Shown(level->frontBridge.get()))
+      v.bridges.push_back(BridgeOf(*level->frontBridge));
+  if (base && base->isFriendly) ReadPads(*base, v);
+  if (!hostile || !Shown(&hostile->gameObject()) || hostile->isFriendly) return;
+  Tower* tower = hostile->enemyTower.get();
+  if (tower && !tower->isDie && Shown(&tower->gameObject()))
+    v.tower = tower->transform().position();
+  if (!hostile->levelCompleted) return;
+  v.zoneWon = true;
+  for (FlagTrigger* flag : hostile->gameObject().GetComponentsInChildren<FlagTrigger>()) {
+    if (flag->used)
+      v.flagTaken = true;
+    else if (!v.flag)
+      v.flag = flag->transform().position();
+  }
+}
+
+void ReadIngots(engine::World& world, PilotView& v) {
+  for (engine::Transform* root : world.roots())
+    for (auto* ingot : root->gameObject().GetComponentsInChildren<GoldDigger::GoldIngot>())
+      v.ingots.push_back(ingot->transform().position());
+}
+
+}  // namespace
+
+PilotView ReadPilotView(engine::World& world) {
+  PilotView v;
+  v.money = Money();
+  v.gems = Gems();
+  ReadWindows(v);
+  PlayerController* hero = PlayerController::Instance.get();
+  GameManager* gm = GameManager::Instance.get();
+  if (!hero || !gm) return v;
+  v.chainWrapped = gm->CheckLoop() && GameManager::GameState == ::GameState::Pause;
+  v.hero = hero->transform().position();
+  v.health = hero->Health;
+  v.maxHealth = hero->maxHp > 0 ? hero->maxHp : 1;
+  v.engaged = hero->haveTarget;
+  v.playing = GameManager::GameState == ::GameState::Game && Shown(&hero->gameObject());
+  ReadZones(*gm, v);
+  ReadIngots(world, v);
+  return v;
+}
+
+}  // namespace marchline

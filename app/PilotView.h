@@ -1,0 +1,64 @@
+#pragma once
+// PilotView: what the autopilot sees of the game in one frame, read from the world and the
+// game's single instances. Reading only: nothing here changes the game or calls into it
+// beyond const queries.
+#include <optional>
+#include <vector>
+
+#include "platform/core/Vector.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class World;
+}  // namespace engine
+
+namespace marchline {
+
+/// An upgrade pad of the base zone and whether its next purchase is affordable now.
+struct PilotPad {
+  enum class Kind { Group, Gold, Hero };
+  Kind kind = Kind::Group;
+  engine::Vector3 position;
+  const void* owner = nullptr;  // the group of a group pad: to tell which window shows it
+  bool affordable = false;
+};
+
+struct PilotView {
+  bool playing = false;  // a hero and a chain exist and the game state is Game
+  // ---- the hero ----
+  engine::Vector3 hero;
+  int health = 0, maxHealth = 1;
+  bool engaged = false;  // the hero has a target
+  // ---- the zones ----
+  std::optional<engine::Vector3> baseSpawn;  // the base zone's spawn point
+  std::optional<engine::Vector3> tower;      // the hostile zone's enemy tower, while standing
+  std::optional<engine::Vector3> flag;       // its flag, once the tower has fallen and until taken
+  bool flagTaken = false;                    // the flag animation runs
+  bool zoneWon = false;                      // the hostile zone's tower fell and ...
+  /// Bridge axis points between zones in chain order (x of the bridge, z of its two ends).
+  struct Bridge {
+    float x = 0, zFrom = 0, zTo = 0;
+  };
+  std::vector<Bridge> bridges;
+  std::vector<PilotPad> pads;
+  std::vector<engine::Vector3> ingots;
+  // ---- the windows: the button to press, when one is up ----
+  engine::Button* bonusChoice = nullptr;  // an offer of the open bonus window
+  engine::Button* restart = nullptr;      // the fail window's restart
+  engine::Button* winContinue = nullptr;  // the win popup's continue, once shown
+  bool winPopupOpen = false;
+  engine::Button* rateUsClose = nullptr;  // the rate-us prompt's close
+  engine::Button* buy = nullptr;          // buy in the open pad window, when affordable
+  const void* shownGroup = nullptr;       // the group the group window shows
+  bool padWindowOpen = false;
+  bool failOpen = false;
+  bool chainWrapped = false;  // the zone just won wrapped the chain (the scene reloads next)
+  int levelsFinished = 0;
+  int money = 0, gems = 0;
+};
+
+/// Reads the view of `world` (the current one) as it stands between two frames.
+PilotView ReadPilotView(engine::World& world);
+
+}  // namespace marchline
