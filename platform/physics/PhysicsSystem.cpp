@@ -47,7 +47,12 @@ void PhysicsSystem::BeforeSceneUnload() { impl_->world.ClearPairs(); }
 
 void PhysicsSystem::StepLibraryOnly(float dt) {
   impl_->world.PushPoses();
-  impl_->world.StepLibrary(dt);
+  impl_->world.LibraryStep(dt);
+}
+
+void PhysicsSystem::DetectLibraryOnly() {
+  impl_->world.PushPoses();
+  impl_->world.LibraryCollisionDetection();
 }
 
 PhysicsSystem::Stats PhysicsSystem::stats() const {

@@ -60,8 +60,11 @@ class PhysicsSystem final : public WorldSystem {
   Stats stats() const;
   /// The library's own step of the same world (collision detection and solver) after pushing
   /// the colliders' current poses into it, with none of our checks, write-back or contact
-  /// dispatch: the baseline the step's overhead is measured on.
+  /// dispatch, every pair (triggers too) run by the library's own algorithms: the baseline the
+  /// step's overhead is measured on.
   void StepLibraryOnly(float dt);
+  /// As StepLibraryOnly, but the library's collision detection alone (no bodies move).
+  void DetectLibraryOnly();
 
  private:
   struct Impl;

@@ -1,10 +1,10 @@
 #include "platform/physics/bullet/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-
-#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -115,8 +115,8 @@ PhysicsWorld::PhysicsWorld()
   sphereBox_ = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
   boxSphere_ = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
   boxSphere_->m_swapped = true;
-  dispatcher_->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, sphereBox_.get());
-  dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, boxSphere_.get());
+  dispatcher_->RegisterBoth(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, sphereBox_.get());
+  dispatcher_->RegisterBoth(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, boxSphere_.get());
   // Static colliders are kept asleep and updated by hand when they move.
   world_->setForceUpdateAllAabbs(false);
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
@@ -513,6 +513,18 @@ void PhysicsWorld::ClearPairs() {
 }
 
 void PhysicsWorld::StepLibrary(float dt) { world_->stepSimulation(dt, 0); }
+
+void PhysicsWorld::LibraryStep(float dt) {
+  dispatcher_->SetLibraryOnly(true);
+  world_->stepSimulation(dt, 0);
+  dispatcher_->SetLibraryOnly(false);
+}
+
+void PhysicsWorld::LibraryCollisionDetection() {
+  dispatcher_->SetLibraryOnly(true);
+  world_->performDiscreteCollisionDetection();
+  dispatcher_->SetLibraryOnly(false);
+}
 
 void PhysicsWorld::WriteBack() {
   for (BodyProxy* b : bodies_) {

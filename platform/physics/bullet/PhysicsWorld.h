@@ -34,6 +34,10 @@ class PhysicsWorld {
   /// whose transforms changed and applies body settings.
   void Sync(bool poses);
   void StepLibrary(float dt);
+  /// Measuring baselines: the library's own step, or its collision detection alone, with every
+  /// pair (triggers too) run by its own algorithms. Game state is not read back.
+  void LibraryStep(float dt);
+  void LibraryCollisionDetection();
   /// Only what any user of the library must do to move static colliders and triggers: their
   /// poses from the transforms, no other checks. Part of the measuring baseline.
   void PushPoses();

@@ -7,6 +7,8 @@
 #include <btBulletCollisionCommon.h>
 
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace engine::detail {
@@ -20,6 +22,15 @@ bool ShapesOverlap(const btCollisionShape& a, const btTransform& ta, const btCol
 class TriggerDispatcher final : public btCollisionDispatcher {
  public:
   explicit TriggerDispatcher(btCollisionConfiguration* config);
+  ~TriggerDispatcher() override;
+
+  /// Registers an algorithm for both modes (see SetLibraryOnly).
+  void RegisterBoth(int shapeA, int shapeB, btCollisionAlgorithmCreateFunc* create);
+
+  /// Measuring only: while on, trigger pairs also go through the library's own algorithms and
+  /// manifolds, as Bullet alone would run them. Those are kept apart (in a dispatcher of their
+  /// own, between steps as Bullet keeps them) so neither mode sees the other's state.
+  void SetLibraryOnly(bool on) { libraryOnly_ = on; }
 
   /// Runs every pair of the cache for one step; trigger overlaps are gathered afresh.
   void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
@@ -34,8 +45,19 @@ class TriggerDispatcher final : public btCollisionDispatcher {
                            const btDispatcherInfo& info);
   /// Tests the trigger `t` (a standalone collider) against every part of `other`.
   void TestTrigger(const btCollisionObject& t, const btCollisionObject& other);
+  /// A trigger pair the way the library's default near callback runs it.
+  void LibraryPair(btBroadphasePair& pair, const btDispatcherInfo& info);
+  void DropLibraryPairs(bool all);
 
   std::vector<uint64_t> overlaps_;
+  bool libraryOnly_ = false;
+  struct LibraryPairState {
+    btCollisionAlgorithm* algorithm = nullptr;
+    uint64_t step = 0;  // the last step it ran in
+  };
+  std::unique_ptr<btCollisionDispatcher> library_;
+  std::unordered_map<uint64_t, LibraryPairState> libraryPairs_;
+  uint64_t libraryStep_ = 0;
 };
 
 }  // namespace engine::detail
