@@ -1,0 +1,289 @@
+"""The interface canvas (/UI): counters, joystick and every window, on a 1080 x 1920 screen."""
+from .build import comp, obj, text, panel, button, stretch, rect, mesh
+from . import prefabs as P
+from .assets import BODY_MATERIALS
+
+TOP = (0.5, 1.0)
+BOTTOM = (0.5, 0.0)
+YELLOW = (1.0, 0.78, 0.1, 1)
+GREEN = (0.25, 0.85, 0.35, 1)
+GREY = (0.35, 0.35, 0.4, 0.95)
+COVER = (0.1, 0.1, 0.12, 0.75)
+
+
+def cover(name, size=(360, 120), pos=(0, 0)):
+    """A shade over a buy button while the price is not affordable (catches the press)."""
+    return obj(name, rect(pos, size), comp("Image", color=list(COVER)),
+               children=[text("Label", "NOT ENOUGH", size=size, font=34)])
+
+
+def counters():
+    return [
+        panel("Money", pos=(-330, -90), size=(320, 100), anchor=TOP, color=(0, 0, 0, 0.55),
+              children=[text("Icon", "$", pos=(-120, 0), size=(60, 80), font=56,
+                             color=YELLOW), text("Value", "0", pos=(30, 0), size=(220, 80),
+                                                 font=52)]),
+        panel("Gems", pos=(330, -90), size=(320, 100), anchor=TOP, color=(0, 0, 0, 0.55),
+              children=[text("Icon", "<>", pos=(-120, 0), size=(70, 80), font=48,
+                             color=(0.4, 0.9, 1, 1)), text("Value", "0", pos=(30, 0),
+                                                            size=(220, 80), font=52)]),
+        panel("Level", pos=(0, -90), size=(300, 100), anchor=TOP, color=(0, 0, 0, 0.55),
+              children=[text("Value", "Level 1", size=(280, 80), font=52)]),
+    ]
+
+
+def in_game():
+    return obj("InGame", stretch(), children=[
+        button("SkinsButton", "SKINS", [("/Managers/Skins", "ShowUI")], pos=(-400, -230),
+               size=(220, 100), anchor=TOP, font=38),
+        button("NoAdsButton", "NO ADS", [("/UI/NoAds", "ShowNoAds")], pos=(400, -230),
+               size=(220, 100), anchor=TOP, font=36, color=GREY, label_color=(1, 1, 1, 1)),
+    ])
+
+
+def joystick():
+    return obj("Joystick", rect((0, 99999), (260, 260), (0, 0)),
+               comp("Image", color=[1, 1, 1, 0.25]), comp("JoyStick", handle="./Handle"),
+               children=[obj("Handle", rect((0, 0), (110, 110)), comp("Image", color=[1, 1, 1, 0.7]),
+                             comp("Handle"))])
+
+
+def fail_window():
+    return panel("Fail", size=(1080, 1920), color=(0.05, 0, 0, 0.7), active=False, children=[
+        text("Title", "YOU FELL", pos=(0, 400), size=(900, 160), font=110, color=(1, 0.3, 0.25, 1)),
+        button("Revive", "REVIVE (VIDEO)", [("/UI", "ReviveForReward")], pos=(0, 0),
+               size=(600, 160), color=GREEN),
+        button("Restart", "RESTART", [("/UI", "RestartUI")], pos=(0, -220), size=(600, 140),
+               color=GREY, label_color=(1, 1, 1, 1)),
+        text("Penalty", "restart costs a third of your money", pos=(0, -340), size=(900, 70),
+             font=36, color=(0.9, 0.8, 0.8, 1)),
+    ])
+
+
+def win_popup():
+    chest = obj("Chest", rect((0, 340), (300, 220)), comp("Image", color=[1.0, 0.75, 0.1, 1]),
+                comp("Animator", runtimeAnimatorController="animator:Chest"),
+                children=[obj("Lid", rect((0, 90), (320, 60)), comp("Image", color=[0.5, 0.33, 0.18, 1])),
+                          obj("Hats", rect((0, 160), (10, 10)))])
+    return obj("WinPopup", stretch(), comp("Image", color=[0, 0, 0.05, 0.75]),
+               comp("WinPopup", _slider="./Bar", _rewardedAdButton="./Rewarded",
+                    _closeButton="./Continue", _rewardedAdButtonText="./Rewarded/Label",
+                    _gemsCount="./Gems", goldChesAnim="./Chest", hatsGold="./Chest/Hats",
+                    goldMat="./MatSample"),
+               children=[
+                   text("Title", "ZONE TAKEN!", pos=(0, 650), size=(900, 160), font=110,
+                        color=YELLOW),
+                   chest,
+                   obj("MatSample", comp("MeshRenderer", mesh="sphere",
+                                         materials=["material:" + BODY_MATERIALS[0][0]]),
+                       pos=(0, 560, 0), scale=(90, 90, 90), active=False),
+                   text("Gems", "+15", pos=(0, 80), size=(600, 120), font=90,
+                        color=(0.4, 0.9, 1, 1)),
+                   obj("Bar", rect((0, -100), (840, 70)), comp("Image", color=[0.2, 0.2, 0.25, 1]),
+                       comp("Slider", minValue=0, maxValue=100, value=0, interactable=False),
+                       children=[text("Bands", "x2   x3   x4   x5   x4   x3   x2", size=(840, 70),
+                                      font=36)]),
+                   button("Rewarded", "GET X2", [], pos=(0, -260), size=(600, 150), color=GREEN),
+                   button("Continue", "CONTINUE", [], pos=(0, -460), size=(480, 120), color=GREY,
+                          label_color=(1, 1, 1, 1)),
+               ])
+
+
+def group_window():
+    return panel("GroupUpgrade", pos=(0, -520), size=(900, 520), active=False, children=[
+        text("Title", "UPGRADE GROUP", pos=(0, 200), size=(800, 90), font=56, color=YELLOW),
+        text("UnitsLabel", "LEVEL", pos=(-200, 100), size=(300, 70), font=40),
+        text("Units", "1", pos=(-200, 30), size=(200, 80), font=64),
+        text("Arrow", ">", pos=(0, 30), size=(100, 80), font=64),
+        text("Next", "2", pos=(200, 30), size=(200, 80), font=64),
+        obj("CostObj", rect((0, -110), (420, 130)), children=[
+            button("Buy", "BUY", [("/Managers/GroupUpgrade", "Upgrade", True)], pos=(0, 0), size=(420, 130),
+                   children=[text("Cost", "0", pos=(0, -90), size=(300, 60), font=40,
+                                  color=YELLOW)]),
+            cover("Cover", size=(420, 130))]),
+        obj("Max", rect((0, -110), (420, 130)), comp("Image", color=[0.2, 0.6, 0.3, 1]),
+            active=False, children=[text("Label", "MAX", size=(420, 130), font=60)]),
+        obj("Reward", rect((330, -110), (200, 130)), active=False, children=[
+            button("Watch", "FREE\n(VIDEO)", [("/Managers/GroupUpgrade", "UpgradeRewardUI")],
+                   size=(200, 130), color=GREEN, font=32)]),
+    ])
+
+
+def gold_window():
+    return panel("GoldUpgrade", pos=(0, -520), size=(900, 480), active=False, children=[
+        text("Title", "GOLD LEVEL", pos=(0, 180), size=(800, 90), font=56, color=YELLOW),
+        text("Level", "1", pos=(-200, 50), size=(200, 80), font=64),
+        text("Arrow", ">", pos=(0, 50), size=(100, 80), font=64),
+        text("Next", "2", pos=(200, 50), size=(200, 80), font=64),
+        obj("CostObj", rect((0, -110), (420, 130)), children=[
+            button("Buy", "BUY", [("/Managers/GoldUpgrade", "Upgrade")], size=(420, 130),
+                   children=[text("Cost", "0", pos=(0, -90), size=(300, 60), font=40,
+                                  color=YELLOW)]),
+            cover("Cover", size=(420, 130))]),
+        obj("Max", rect((0, -110), (420, 130)), comp("Image", color=[0.2, 0.6, 0.3, 1]),
+            active=False, children=[text("Label", "MAX", size=(420, 130), font=60)]),
+    ])
+
+
+def hero_track(name, x, method, reward_method):
+    return obj(name, rect((x, -40), (400, 400)), children=[
+        text("Title", name.upper(), pos=(0, 150), size=(380, 80), font=48, color=YELLOW),
+        text("Level", "LEVEL 1", pos=(0, 70), size=(380, 70), font=40),
+        obj("CostObj", rect((0, -60), (340, 120)), children=[
+            button("Buy", "BUY", [("/Managers/HeroUpgrade", method, True)], size=(340, 120),
+                   children=[text("Cost", "0", pos=(0, -85), size=(300, 60), font=40,
+                                  color=(0.4, 0.9, 1, 1))]),
+            cover("Cover", size=(340, 120))]),
+        obj("Max", rect((0, -60), (340, 120)), comp("Image", color=[0.2, 0.6, 0.3, 1]),
+            active=False, children=[text("Label", "MAX", size=(340, 120), font=56)]),
+        button("Reward", "FREE (VIDEO)", [("/Managers/HeroUpgrade", reward_method)], pos=(0, -200),
+               size=(340, 90), color=GREEN, font=32, active=False),
+    ])
+
+
+def hero_window():
+    return panel("HeroUpgrade", pos=(0, -480), size=(1000, 620), active=False, children=[
+        text("Title", "HERO", pos=(0, 250), size=(800, 90), font=60, color=YELLOW),
+        hero_track("Health", -240, "UpgradeHp", "UpgradeHpReward"),
+        hero_track("Damage", 240, "UpgradeDamage", "UpgradeDamageReward"),
+    ])
+
+
+BONUSES = [("SpeedUp", "SPEED", "SpeedUpUI"), ("HealthUp", "HEALTH", "HealthUpUI"),
+           ("DoubleBullet", "DOUBLE SHOT", "DoubleUpUI"), ("DamageUp", "DAMAGE", "DamgeUpUI"),
+           ("FireRateUp", "FIRE RATE", "FireRateUpUI")]
+
+
+def bonus_window():
+    kids = [text("Title", "CHOOSE A BONUS", pos=(0, 300), size=(900, 100), font=64, color=YELLOW)]
+    for i, (flag, label, method) in enumerate(BONUSES):
+        # Two of the five are switched on at a time; each has its own place so any pair shows.
+        y = 150 - 110 * i
+        kids.append(button("Offer" + flag, label, [("/Managers/Bonus", method)], pos=(0, y),
+                           size=(560, 100), active=False, font=42))
+    return panel("Bonus", size=(900, 760), active=False, children=kids)
+
+
+def reward_unit_window():
+    return panel("RewardUnitOffer", pos=(0, -300), size=(900, 520), active=False, children=[
+        text("Title", "TAKE THE WHEEL!", pos=(0, 180), size=(820, 100), font=64, color=YELLOW),
+        text("Info", "drive this war machine for the rest of the zone", pos=(0, 80),
+             size=(820, 70), font=34),
+        button("Use", "USE (VIDEO)", [("/Managers/RewardUnit", "UseUI")], pos=(0, -60), size=(560, 140),
+               color=GREEN),
+        button("Close", "NO THANKS", [("/Managers/RewardUnit", "Hide")], pos=(0, -200), size=(360, 90),
+               color=GREY, label_color=(1, 1, 1, 1), font=36),
+    ])
+
+
+def settings_window():
+    """The sound switch: a cross over the button while the sound is off."""
+    return obj("Settings", rect((-400, -350), (220, 100), TOP), comp("SettingsUI",
+                                                                   crossSound="./Sound/Cross"),
+               children=[button("Sound", "SOUND", [("/UI/Settings", "ToggleSound")],
+                                size=(220, 100), color=GREY, label_color=(1, 1, 1, 1), font=36,
+                                children=[obj("Cross", rect((0, 0), (200, 14)),
+                                              comp("Image", color=[0.9, 0.1, 0.1, 1]),
+                                              active=False)])])
+
+
+def rate_us_window():
+    return obj("RateUs", stretch(), comp("RateUsUI", window="./Window"), children=[
+        panel("Window", size=(860, 560), active=False, children=[
+            text("Title", "ENJOYING THE MARCH?", pos=(0, 180), size=(800, 100), font=56,
+                 color=YELLOW),
+            text("Stars", "* * * * *", pos=(0, 70), size=(600, 90), font=80, color=YELLOW),
+            button("Excellent", "RATE US", [("/UI/RateUs", "Excellent")], pos=(0, -80),
+                   size=(460, 130), color=GREEN),
+            button("Close", "LATER", [("/UI/RateUs", "Close")], pos=(0, -210), size=(320, 90),
+                   color=GREY, label_color=(1, 1, 1, 1), font=36)])])
+
+
+def no_ads_window():
+    return obj("NoAds", stretch(), comp("NoAdsUI", noAdsButton="/UI/InGame/NoAdsButton",
+                                        noAdsWindow="./Window"), children=[
+        panel("Window", size=(860, 520), active=False, children=[
+            text("Title", "NO MORE ADS", pos=(0, 170), size=(800, 100), font=60, color=YELLOW),
+            text("Info", "remove the banner and the adverts between zones", pos=(0, 60),
+                 size=(820, 70), font=34),
+            button("Close", "CLOSE", [("/UI/NoAds", "Close")], pos=(0, -150), size=(360, 100),
+                   color=GREY, label_color=(1, 1, 1, 1))])])
+
+
+BUTTON_BACK = (0.3, 0.3, 0.36, 1)
+
+
+def skin_grid(name, title, buttons, unlock_method, step_method, y, grid_comp):
+    """A grid of item buttons with its rewarded random unlock and the two step arrows."""
+    steps = "/Managers/Skins"
+    kids = [text("Title", title, pos=(0, 220), size=(400, 70), font=48)] + buttons + [
+        button("Unlock", "RANDOM (VIDEO)", [("..", unlock_method)], pos=(300, -200),
+               size=(320, 90), color=GREEN, font=32),
+        button("Prev", "<", [(steps, step_method, True)], pos=(-420, 220), size=(90, 80), font=50),
+        button("Next", ">", [(steps, step_method, False)], pos=(420, 220), size=(90, 80), font=50)]
+    return panel(name, pos=(0, y), size=(960, 520), color=(0.1, 0.1, 0.15, 0.9), children=kids,
+                 extra=[grid_comp])
+
+
+def skin_screen():
+    hats = []
+    for i, (name, parts, _) in enumerate(P.HATS):
+        x, y = -330 + 220 * (i % 4), 80 - 200 * (i // 4)
+        shape, material = parts[0][0], parts[0][1]
+        inner = parts[-1]
+        preview = obj("Preview", comp("MeshRenderer", mesh=shape, materials=["material:" + material]),
+                      rect((0, 20), (100, 100)), scale=(70, 70, 70),
+                      children=[obj("Inner", comp("MeshRenderer", mesh=inner[0],
+                                                  materials=["material:" + inner[1]]))])
+        b = button("Hat%d" % i, name.upper(), [(".", "Click")], pos=(x, y), size=(190, 170),
+                   color=(0.3, 0.3, 0.36, 1), label_color=(1, 1, 1, 1), font=28,
+                   children=[preview])
+        b["components"].append(comp("SkinBut", id=i, image=".", materials=["material:" + material],
+                                    render="./Preview", innerMaterials=["material:" + inner[1]],
+                                    innerRender="./Preview/Inner"))
+        hats.append(b)
+    mats = []
+    for i, (name, _) in enumerate(BODY_MATERIALS):
+        x, y = -330 + 220 * (i % 4), 80 - 200 * (i // 4)
+        swatch = obj("Swatch", comp("MeshRenderer", mesh="sphere",
+                                    materials=["material:Blocked"]),
+                     rect((0, 20), (100, 100)), scale=(60, 60, 60))
+        b = button("Mat%d" % i, name[4:].upper(), [(".", "Click")], pos=(x, y), size=(190, 170),
+                   color=(0.3, 0.3, 0.36, 1), label_color=(1, 1, 1, 1), font=28,
+                   children=[swatch])
+        b["components"].append(comp("MatBut", id=i, image=".", renderer="./Swatch",
+                                    activeMaterial="material:" + name))
+        mats.append(b)
+    hat_grid = skin_grid("HatGrid", "HATS", hats, "UnlockHatByRewarded", "MoveHatUI", 80, comp(
+        "HatButtons", buttons=["./Hat%d" % i for i in range(len(P.HATS))],
+        hatParrent="/Hero/Model/Hats", blockedMaterial="material:Blocked",
+        unlockRandom="./Unlock", backColor=list(BUTTON_BACK), activeColor=list(YELLOW),
+        Rotation=[0, 180, 0], _lastBut="./Hat0"))
+    mat_grid = skin_grid("MatGrid", "COLOURS", mats, "UnlockMatByRewarded", "MoveBodyUI", -480, comp(
+        "MatButtons", buttons=["./Mat%d" % i for i in range(len(BODY_MATERIALS))],
+        SkinChanger="/Hero/Model", blockedMaterial="material:Blocked", unlockRandom="./Unlock",
+        backColor=list(BUTTON_BACK), activeColor=list(YELLOW), _lastBut="./Mat0"))
+    return obj("Skins", stretch(), active=False, children=[
+        text("Title", "SKINS", pos=(0, 820), size=(600, 110), font=80, color=YELLOW),
+        hat_grid, mat_grid,
+        button("Select", "SELECT", [("/Managers/Skins", "SelectUI")], pos=(-200, -870), size=(360, 120),
+               color=GREEN),
+        obj("Blocked", rect((-200, -870), (360, 120)), comp("Image", color=list(COVER)),
+            active=False, children=[text("Label", "LOCKED", size=(360, 120), font=44)]),
+        button("Back", "BACK", [("/Managers/Skins", "Back")], pos=(220, -870), size=(300, 120),
+               color=GREY, label_color=(1, 1, 1, 1)),
+    ])
+
+
+def canvas():
+    kids = counters() + [in_game(), settings_window(), joystick(),
+                         obj("Banner", rect((0, 75), (1080, 150), BOTTOM),
+                             comp("Image", color=[0, 0, 0, 0.35]),
+                             children=[text("Label", "", size=(1080, 150), font=30)]),
+                         group_window(), gold_window(), hero_window(), reward_unit_window(),
+                         skin_screen(), bonus_window(), fail_window(), win_popup(),
+                         rate_us_window(), no_ads_window()]
+    return obj("UI", comp("Canvas"), comp("RectTransform"),
+               comp("MenuUI", failWindow="./Fail", inGameWindow="./InGame",
+                    counters=["./Money", "./Gems", "./Level", "./Settings"]),
+               children=kids)
