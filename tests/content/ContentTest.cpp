@@ -1,0 +1,245 @@
+// The game's own content (assets/): every file validates clean, the scene holds a complete
+// chain of zones, and a player can win the first zone and go on to the next.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/Cli.h"
+#include "app/ScenarioRunner.h"
+#include "platform/serialization/SceneLoader.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "storage/TempDir.h"
+
+using nlohmann::json;
+
+namespace {
+
+const std::string kAssets = std::string(MARCHLINE_SOURCE_DIR) + "/assets";
+const std::string kScene = kAssets + "/scenes/game.json";
+
+json ReadJson(const std::string& path) { return json::parse(std::ifstream(path)); }
+
+/// Calls `visit` on every object below `o` (itself included) with its scene path.
+void Walk(const json& o, const std::string& path,
+          const std::function<void(const json&, const std::string&)>& visit) {
+  visit(o, path);
+  for (const json& c : o["children"]) Walk(c, path + "/" + c["name"].get<std::string>(), visit);
+}
+
+const json* Component(const json& o, const std::string& type) {
+  for (const json& c : o["components"])
+    if (c["type"] == type) return &c["fields"];
+  return nullptr;
+}
+
+/// The objects below `o` carrying a component of `type`, by path.
+std::map<std::string, const json*> WithComponent(const json& o, const std::string& type) {
+  std::map<std::string, const json*> found;
+  Walk(o, "", [&](const json& x, const std::string& p) {
+    if (Component(x, type)) found[p] = &x;
+  });
+  return found;
+}
+
+class GameScene : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    scene_ = ReadJson(kScene);
+    for (const json& o : scene_["objects"])
+      if (o["name"] == "Zones")
+        for (const json& z : o["children"]) zones_.push_back(z);
+  }
+  static const json& Root(const std::string& name) {
+    for (const json& o : scene_["objects"])
+      if (o["name"] == name) return o;
+    static const json none = json::object();
+    ADD_FAILURE() << "no /" << name;
+    return none;
+  }
+  /// Zones the chain switches on: all but the last (it wraps after the second-to-last).
+  static size_t Played() { return zones_.size() - 1; }
+  static inline json scene_;
+  static inline std::vector<json> zones_;
+};
+
+TEST(ContentFiles, TheSceneAndEveryTemplateValidateClean) {
+  marchline::RegisterAllComponents();
+  std::vector<std::string> files = {kScene};
+  for (const auto& e : std::filesystem::directory_iterator(kAssets + "/prefabs"))
+    if (e.path().extension() == ".json") files.push_back(e.path().string());
+  ASSERT_GE(files.size(), 15u) << "unit, hero, boss, rewarded-unit and small templates";
+  for (const std::string& f : files) {
+    engine::LoadResult r = engine::SceneLoader::Validate(f);
+    EXPECT_TRUE(r.ok()) << r.error;
+    EXPECT_TRUE(r.emptyReferences.empty()) << f << ": " << r.emptyReferences.front();
+    EXPECT_TRUE(r.setupFaults.empty()) << f << ": " << r.setupFaults.front();
+  }
+}
+
+TEST_F(GameScene, TenZonesInPlayOrderAlongPlusZ) {
+  ASSERT_EQ(zones_.size(), 10u);
+  const json* gm = Component(Root("Managers"), "GameManager");
+  ASSERT_NE(gm, nullptr);
+  ASSERT_EQ((*gm)["levels"].size(), zones_.size());
+  float lastZ = -1e9f;
+  for (size_t k = 0; k < zones_.size(); ++k) {
+    EXPECT_EQ((*gm)["levels"][k], "/Zones/" + zones_[k]["name"].get<std::string>());
+    EXPECT_FALSE(zones_[k]["active"]) << "the chain switches zones on itself";
+    float z = zones_[k]["position"][2];
+    EXPECT_GT(z, lastZ) << zones_[k]["name"];
+    lastZ = z;
+  }
+}
+
+TEST_F(GameScene, EveryZoneHasItsParts) {
+  for (const json& zone : zones_) {
+    std::string name = zone["name"];
+    const json* level = Component(zone, "Level");
+    ASSERT_NE(level, nullptr) << name;
+    for (const char* ref : {"frontBridge", "backBridge", "enemyTower", "friendlyTower",
+                            "playerSpawnPoint", "minPoint"})
+      EXPECT_TRUE((*level)[ref].is_string()) << name << " " << ref;
+    for (const char* type : {"FlagTrigger", "BaseTrigger", "HideBridge", "PlayerUpgradeZone",
+                             "GoldUpgradeZone", "DiggerGold"})
+      EXPECT_FALSE(WithComponent(zone, type).empty()) << name << " has no " << type;
+    auto towers = WithComponent(zone, "Tower");
+    ASSERT_EQ(towers.size(), 2u) << name;
+    EXPECT_EQ((*Component(*towers["/EnemyTower"], "Tower"))["isEnemy"], true) << name;
+    EXPECT_EQ((*Component(*towers["/FriendlyTower"], "Tower"))["isEnemy"], false) << name;
+    // Every army group has a pad below it.
+    auto groups = WithComponent(zone, "UnitSpawner");
+    auto cannons = WithComponent(zone, "Pooshka");
+    groups.insert(cannons.begin(), cannons.end());
+    EXPECT_FALSE(groups.empty()) << name;
+    for (const auto& [path, g] : groups)
+      EXPECT_FALSE(WithComponent(*g, "UpgradeZone").empty()) << name << path << " has no pad";
+  }
+}
+
+TEST_F(GameScene, ThePlayedChainHoldsEveryArmyTypeBossesAndBothRewardedVehicles) {
+  std::set<std::string> types;
+  bool boss = false, walkBoss = false, tank = false, plane = false, miniBoss = false;
+  for (size_t k = 0; k < Played(); ++k) {
+    for (const auto& [p, g] : WithComponent(zones_[k], "UnitSpawner"))
+      types.insert((*Component(*g, "UnitSpawner"))["typeArmy"]);
+    for (const auto& [p, g] : WithComponent(zones_[k], "Pooshka"))
+      types.insert((*Component(*g, "Pooshka"))["TypeArmy"]);
+    bool hasBoss = !WithComponent(zones_[k], "Boss").empty();
+    boss |= hasBoss;
+    walkBoss |= !WithComponent(zones_[k], "WalkBoss").empty();
+    if (hasBoss) {
+      EXPECT_EQ((*Component(zones_[k], "Level"))["IsBossLevel"], true);
+    }
+    for (const auto& [p, u] : WithComponent(zones_[k], "RewardUnit")) {
+      tank |= Component(*u, "TankMovement") != nullptr;
+      plane |= Component(*u, "AirPlaneMovement") != nullptr;
+      EXPECT_FALSE(WithComponent(*u, "RewardTrigger").empty()) << p;
+    }
+    for (const auto& [p, u] : WithComponent(zones_[k], "UnitController"))
+      miniBoss |= (*Component(*u, "UnitController"))["miniBoss"] == true;
+  }
+  EXPECT_EQ(types, (std::set<std::string>{"Pistol", "Shootgun", "AK", "Snimper", "Bazooka", "Cars",
+                                          "Tanks", "Airplanes", "Pushka"}));
+  EXPECT_TRUE(boss);
+  EXPECT_TRUE(walkBoss);
+  EXPECT_TRUE(tank);
+  EXPECT_TRUE(plane);
+  EXPECT_TRUE(miniBoss);
+}
+
+TEST_F(GameScene, EnemyTowersGrowStrongerAlongTheChain) {
+  int last = 0;
+  for (size_t k = 1; k < zones_.size(); ++k) {
+    const json& towers = zones_[k];
+    int hp = 0;
+    for (const json& c : towers["children"])
+      if (c["name"] == "EnemyTower") hp = (*Component(c, "Tower"))["maxHp"];
+    EXPECT_GE(hp, last) << zones_[k]["name"];
+    last = hp;
+  }
+}
+
+TEST_F(GameScene, SingleInstanceManagers) {
+  std::map<std::string, int> count;
+  for (const json& o : scene_["objects"])
+    Walk(o, "", [&](const json& x, const std::string&) {
+      for (const json& c : x["components"]) ++count[c["type"].get<std::string>()];
+    });
+  for (const char* type : {"GameManager",
+                           "MoneyUI",
+                           "GemsUI",
+                           "SoundManager",
+                           "AM_Analytics",
+                           "MenuUI",
+                           "CameraController",
+                           "OutlineSystem",
+                           "PlayerController",
+                           "PlayerShooting",
+                           "SkinChanger",
+                           "SpawnerUpgradeUI",
+                           "GoldUpgradeUI",
+                           "PlayerUpgradeUI",
+                           "BonusUI",
+                           "WinPopup",
+                           "SkinUI",
+                           "RewardUnitUI",
+                           "Reward::RewardController",
+                           "Utility::RewardController",
+                           "SettingsUI",
+                           "RateUsUI",
+                           "NoAdsUI",
+                           "JoyStick",
+                           "Handle",
+                           "PlayerCanvas",
+                           "HealthRegenParticle",
+                           "ArmyLineRender",
+                           "BoundAirPlane",
+                           "NavMeshSurface"})
+    EXPECT_EQ(count[type], 1) << type;
+}
+
+const json* FindIn(const json& dump, const std::string& path) {
+  for (const json& o : dump["objects"])
+    if (o["path"] == path) return &o;
+  return nullptr;
+}
+
+TEST(GameRun, APlayerWinsTheFirstZoneAndTheNextOneStarts) {
+  marchline::RegisterAllComponents();
+  TempDir dir;
+  std::string script = dir.path() + "/script.json";
+  // B fells the hostile tower; the hero walks up the chain to the flag, waits for the win
+  // popup and continues.
+  std::ofstream(script) << R"({"events": [{"frame": 60, "key": "B"},
+    {"frame": 200, "pointer": "down", "x": 540, "y": 600},
+    {"frame": 201, "pointer": "move", "x": 540, "y": 800},
+    {"frame": 1030, "pointer": "up"},
+    {"frame": 2200, "click": "/UI/WinPopup/Continue"}]})";
+  marchline::RunOptions o;
+  o.scene = kScene;
+  o.script = script;
+  o.frames = 2300;
+  o.dataDir = dir.path() + "/data";
+  o.dump = dir.path() + "/end.json";
+  ASSERT_EQ(marchline::ScenarioRunner(o).Run(), marchline::kExitOk);
+  json end = ReadJson(o.dump);
+  EXPECT_EQ(end["prefs"]["LevelsFinished"], 1);
+  EXPECT_EQ(end["prefs"]["Level"], 1);
+  EXPECT_EQ(end["prefs"]["Gems"], 15) << "the win popup paid";
+  EXPECT_EQ(FindIn(end, "/Zones/Level0"), nullptr) << "the old base is gone";
+  EXPECT_EQ(Component(*FindIn(end, "/Zones/Level1"), "Level")->at("isFriendly"), true);
+  EXPECT_TRUE((*FindIn(end, "/Zones/Level2"))["active"]) << "the next hostile zone started";
+  EXPECT_EQ(end["statics"]["GameManager.GameState"], "Game");
+  EXPECT_GT(end["prefs"]["Moneys"], 0) << "diggers and ingots paid";
+  engine::PlayerPrefs::Reset();
+}
+
+}  // namespace
