@@ -28,6 +28,8 @@ constexpr float kHomeRadius = 16;
 constexpr double kShopEvery = 45;
 // Ingots this near the hero are picked up, unless they lie this near the enemy tower.
 constexpr float kIngotReach = 6, kTowerShy = 6;
+// Seconds of one ingot hunt before the ingots are left alone for as long.
+constexpr double kIngotChase = 5;
 // Seconds standing on an untaken flag before stepping out to enter it anew.
 constexpr double kFlagPatience = 1;
 // Stuck check: frames between checks, the least progress, frames spent turned aside.
@@ -51,10 +53,17 @@ std::vector<ScriptEvent> Autopilot::Decide(engine::World& world, long long frame
   if (Windows(world, v, events)) {
   } else if (!v.playing) {
     stick_.Lift(events);
-  } else if (auto goal = Choose(v)) {
-    Walk(v, *goal, events);
   } else {
-    stick_.Lift(events);
+    auto goal = Choose(v);
+    if (frame % 60 == 0)
+      engine::Log::Debug("autopilot: {:.0f} s, hero ({:.1f}, {:.1f}) {}/{}, {} ({:.1f}, {:.1f})",
+                         Now(), v.hero.x, v.hero.z, v.health, v.maxHealth,
+                         goal ? goal->why : "stand", goal ? goal->at.x : v.hero.x,
+                         goal ? goal->at.z : v.hero.z);
+    if (goal)
+      Walk(v, *goal, events);
+    else
+      stick_.Lift(events);
   }
   for (auto& e : events) e.frame = frame;
   return events;
@@ -120,7 +129,7 @@ std::optional<Autopilot::Goal> Autopilot::Choose(const PilotView& v) {
   if (share >= kHealedAt) retreating_ = false;
   if (v.flag || v.flagTaken) return FlagGoal(v);
   if (auto shop = ShopGoal(v)) return shop;
-  if (retreating_ && v.baseSpawn) return Goal{*v.baseSpawn, 0.5f};
+  if (retreating_ && v.baseSpawn) return Goal{*v.baseSpawn, 0.5f, "heal"};
   if (share > 0.5f)
     if (auto ingot = IngotGoal(v)) return ingot;
   return FightGoal(v);
@@ -131,7 +140,7 @@ std::optional<Autopilot::Goal> Autopilot::FlagGoal(const PilotView& v) {
   float d = FlatDistance(v.hero, *v.flag);
   if (leavingFlag_) {
     if (d > 6) leavingFlag_ = false;
-    return Goal{*v.flag - Vector3(0, 0, 8), 0.2f};
+    return Goal{*v.flag - Vector3(0, 0, 8), 0.2f, "out of the flag"};
   }
   if (d < 1.5f) {
     if (nearFlagSince_ < 0) nearFlagSince_ = Now();
@@ -142,7 +151,7 @@ std::optional<Autopilot::Goal> Autopilot::FlagGoal(const PilotView& v) {
   } else {
     nearFlagSince_ = -1;
   }
-  return Goal{*v.flag, 0.1f};
+  return Goal{*v.flag, 0.1f, "flag"};
 }
 
 std::optional<Autopilot::Goal> Autopilot::ShopGoal(const PilotView& v) {
@@ -162,25 +171,35 @@ std::optional<Autopilot::Goal> Autopilot::ShopGoal(const PilotView& v) {
   bool there = v.padWindowOpen && FlatDistance(v.hero, best->position) < 1.5f &&
                (best->kind != PilotPad::Kind::Group || v.shownGroup == best->owner);
   if (there) return std::nullopt;  // stand on the pad; the buy button is pressed above
-  return Goal{best->position, 0.1f};
+  return Goal{best->position, 0.1f, "shop"};
 }
 
-std::optional<Autopilot::Goal> Autopilot::IngotGoal(const PilotView& v) const {
+std::optional<Autopilot::Goal> Autopilot::IngotGoal(const PilotView& v) {
+  if (Now() < ingotsAgainAt_) return std::nullopt;
   const Vector3* best = nullptr;
   for (const Vector3& ingot : v.ingots) {
     float d = FlatDistance(v.hero, ingot);
-    if (d > kIngotReach || ingot.y < -1) continue;
+    if (d > kIngotReach || std::abs(ingot.y - v.hero.y) > 2) continue;
     if (v.tower && FlatDistance(ingot, *v.tower) < kTowerShy) continue;
     if (!best || d < FlatDistance(v.hero, *best)) best = &ingot;
   }
-  if (!best) return std::nullopt;
-  return Goal{*best, 0.05f};
+  if (!best) {
+    chasingSince_ = -1;
+    return std::nullopt;
+  }
+  if (chasingSince_ < 0) chasingSince_ = Now();
+  if (Now() - chasingSince_ > kIngotChase) {
+    chasingSince_ = -1;
+    ingotsAgainAt_ = Now() + kIngotChase;
+    return std::nullopt;
+  }
+  return Goal{*best, 0.05f, "ingot"};
 }
 
 std::optional<Autopilot::Goal> Autopilot::FightGoal(const PilotView& v) const {
   // A hero with a target stands and shoots; the army around it does the rest.
   if (v.engaged || !v.tower) return std::nullopt;
-  return Goal{*v.tower, 2.5f};
+  return Goal{*v.tower, 2.5f, "tower"};
 }
 
 void Autopilot::Walk(const PilotView& v, const Goal& goal, std::vector<ScriptEvent>& out) {

@@ -43,7 +43,8 @@ class Autopilot {
  private:
   struct Goal {
     engine::Vector3 at;
-    float arrive = 0.4f;  // close enough: stand
+    float arrive = 0.4f;   // close enough: stand
+    const char* why = "";  // for the debug log
   };
   bool Windows(engine::World& world, const PilotView& v, std::vector<ScriptEvent>& out);
   void Report(const PilotView& v);
@@ -51,7 +52,7 @@ class Autopilot {
   std::optional<Goal> Choose(const PilotView& v);
   std::optional<Goal> FlagGoal(const PilotView& v);
   std::optional<Goal> ShopGoal(const PilotView& v);
-  std::optional<Goal> IngotGoal(const PilotView& v) const;
+  std::optional<Goal> IngotGoal(const PilotView& v);
   std::optional<Goal> FightGoal(const PilotView& v) const;
   void Walk(const PilotView& v, const Goal& goal, std::vector<ScriptEvent>& out);
   engine::Vector3 Waypoint(const PilotView& v, engine::Vector3 to) const;
@@ -71,6 +72,9 @@ class Autopilot {
   int failures_ = 0;
   int money_ = 0, gems_ = 0;
   bool retreating_ = false;
+  // Ingots that keep escaping (rolling, pushed along) are given up for a while.
+  double chasingSince_ = -1;
+  double ingotsAgainAt_ = -1;
   bool shopping_ = false;
   double lastShop_ = -1e9;
   // Re-entering the flag: a hero already inside when the tower fell must step out first.

@@ -104,6 +104,8 @@ int RunCli(int argc, char** argv) {
     }
     return ScenarioRunner(runOptions).Run();
   }
+  // Bare `marchline` plays headless with the autopilot when there is no display.
+  playOptions.headlessFallback = app.get_subcommands().empty();
   return RunWindowFrontEnd(playOptions);
 }
 

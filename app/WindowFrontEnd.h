@@ -17,7 +17,17 @@ struct WindowRequest {
   std::string screenshot;  // with frames: write the last frame here as PNG
   std::string script;      // input events as for `marchline run --script` (app/Script.h),
                            // on the 1080 x 1920 reference screen scaled to the window
+  /// Bare `marchline`: without a display, play headless with the autopilot instead.
+  bool headlessFallback = false;
 };
+
+/// A player's answer when it found no display and `headlessFallback` was set (it has said
+/// so on standard error, in one line that the front end finishes).
+constexpr int kNoDisplay = -1;
+
+/// The scene to play: `requested`, else the game's first scene (assets/scenes/game.json)
+/// from the working folder or, failing that, from the source tree.
+std::string GameSceneFile(const std::string& requested);
 
 /// Returns the exit code (app/Cli.h).
 using WindowPlayer = int (*)(const WindowRequest&);
@@ -25,7 +35,10 @@ using WindowPlayer = int (*)(const WindowRequest&);
 /// Called once by the window backend's start-up registration.
 void SetWindowPlayer(WindowPlayer player);
 
-/// Plays in the window; without a window in this build says so (one line) and returns 2.
+/// Plays in the window. Without a window in this build or without a display it says so in
+/// one line and returns 2, unless `headlessFallback` is set: then it plays the scene headless
+/// with the autopilot (`marchline run --autoplay`: until the chain is finished, at most
+/// kAutoplayBudget frames) and returns that run's exit code.
 int RunWindowFrontEnd(const WindowRequest& request);
 
 }  // namespace marchline

@@ -31,8 +31,6 @@ namespace engine::backend {
 namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-// The game's first scene, when --scene is not given.
-const char* const kDefaultScene = "assets/scenes/game.json";
 
 int Fail(const std::string& message, int code) {
   std::cerr << "marchline: " << message << "\n";
@@ -92,12 +90,7 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
   return (x == 'x' || x == 'X') && width >= 64 && height >= 64 && width <= 16384 && height <= 16384;
 }
 
-std::string WindowGame::SceneFile() const {
-  if (!request_.scene.empty()) return request_.scene;
-  // From the working folder first, else the game's own assets.
-  if (std::filesystem::exists(kDefaultScene)) return kDefaultScene;
-  return std::string(MARCHLINE_SOURCE_DIR) + "/" + kDefaultScene;
-}
+std::string WindowGame::SceneFile() const { return marchline::GameSceneFile(request_.scene); }
 
 int WindowGame::Run() {
   WindowSettings settings;
@@ -108,11 +101,14 @@ int WindowGame::Run() {
   if (!request_.screenshot.empty() && request_.frames <= 0)
     return Fail("--screenshot needs --frames N", marchline::kExitBadInput);
   std::string why;
-  if (!OpenVideo(why))
-    return Fail("no display (" + why +
-                    "); playing headless needs the autopilot, which comes with a later version "
-                    "of marchline",
-                marchline::kExitBadInput);
+  if (!OpenVideo(why)) {
+    if (request_.headlessFallback)
+      return Fail("no display (" + why + "); playing headless with the autopilot",
+                  marchline::kNoDisplay);
+    return Fail(
+        "no display (" + why + "); `marchline run --autoplay` plays headless with the autopilot",
+        marchline::kExitBadInput);
+  }
   struct SdlQuit {
     ~SdlQuit() { SDL_Quit(); }
   } quit;

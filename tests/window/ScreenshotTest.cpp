@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <set>
@@ -166,14 +167,33 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WindowNoDisplay, PlaySaysSoInOneLineAndExits2) {
   if (MarchlineExe().empty()) GTEST_SKIP() << "this build has no marchline executable";
-  for (std::vector<std::string> argv : {std::vector<std::string>{MarchlineExe(), "play"},
-                                        std::vector<std::string>{MarchlineExe()}}) {
-    ChildResult r = RunChild(argv, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
-    EXPECT_EQ(r.exitCode, 2);
-    EXPECT_EQ(r.stderrText.find("marchline: no display"), 0u) << r.stderrText;
-    EXPECT_NE(r.stderrText.find("autopilot"), std::string::npos);
-    EXPECT_EQ(std::count(r.stderrText.begin(), r.stderrText.end(), '\n'), 1) << r.stderrText;
-  }
+  ChildResult r =
+      RunChild({MarchlineExe(), "play"}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.stderrText.find("marchline: no display"), 0u) << r.stderrText;
+  EXPECT_NE(r.stderrText.find("marchline run --autoplay"), std::string::npos);
+  EXPECT_EQ(std::count(r.stderrText.begin(), r.stderrText.end(), '\n'), 1) << r.stderrText;
+}
+
+TEST(WindowNoDisplay, BareMarchlineSaysSoAndPlaysHeadlessWithTheAutopilot) {
+  if (MarchlineExe().empty()) GTEST_SKIP() << "this build has no marchline executable";
+  // The game's scene from the working folder: a short chain that the autopilot finishes.
+  namespace fs = std::filesystem;
+  fs::path home = TempDir("bare-headless");
+  fs::create_directories(home / "assets/scenes");
+  fs::copy_file(std::string(MARCHLINE_TEST_DATA) + "/autopilot/fixtures/pilot_chain.json",
+                home / "assets/scenes/game.json", fs::copy_options::overwrite_existing);
+  std::string command = "cd '" + home.string() + "' && XDG_DATA_HOME='" + home.string() +
+                        "/data' exec '" + MarchlineExe() + "' > out.txt";
+  ChildResult r =
+      RunChild({"sh", "-c", command}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.stderrText.find("marchline: no display"), 0u) << r.stderrText;
+  EXPECT_NE(r.stderrText.find("playing headless with the autopilot\n"), std::string::npos);
+  std::ifstream in(home / "out.txt");
+  std::string out((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(out.find("zone 1 won at "), std::string::npos) << out;
+  EXPECT_NE(out.find("autopilot: 3 zones won in "), std::string::npos) << out;
 }
 
 }  // namespace
