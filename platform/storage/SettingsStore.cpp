@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <limits>
 
 #include "platform/core/Log.h"
 
@@ -14,11 +15,13 @@ namespace fs = std::filesystem;
 namespace {
 // "MLST" in the header marks a Marchline settings file; anything else with tables is foreign.
 constexpr int kApplicationId = 0x4D4C5354;
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS settings ("
-    " key TEXT PRIMARY KEY NOT NULL,"
-    " ivalue INTEGER,"
-    " svalue TEXT) WITHOUT ROWID";
+#define MARCHLINE_SETTINGS_TABLE \
+  " settings ( key TEXT PRIMARY KEY NOT NULL, ivalue INTEGER, svalue TEXT) WITHOUT ROWID"
+constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS" MARCHLINE_SETTINGS_TABLE;
+// The table as SQLite keeps its definition: a file of ours with another "settings" table
+// (another version, or damage) could not take our writes, so it is not trusted.
+constexpr const char* kTableSql = "CREATE TABLE" MARCHLINE_SETTINGS_TABLE;
+#undef MARCHLINE_SETTINGS_TABLE
 
 /// A prepared statement that finalises itself.
 class Statement {
@@ -80,10 +83,11 @@ bool SettingsStore::Open(const std::string& path) {
   std::error_code ec;
   fs::path dir = fs::path(path).parent_path();
   if (!dir.empty()) fs::create_directories(dir, ec);
-  if (OpenDb() && LoadCache()) return true;
+  // Nothing is written to the file before it is found good, so a copy aside is as it was.
+  if (OpenDb() && LoadCache() && PrepareDb()) return true;
   // Two tries: the first failure moves the file aside, the second starts a fresh one.
   MoveAside("it is not a settings database or is damaged");
-  if (OpenDb() && LoadCache()) return true;
+  if (OpenDb() && LoadCache() && PrepareDb()) return true;
   Log::Error("settings: cannot use {}; settings are kept in memory only", path);
   Close();
   cache_.clear();
@@ -102,21 +106,51 @@ bool SettingsStore::OpenDb() {
   if (!tables || !appId) return false;                        // not a database at all
   if (*tables > 0 && *appId != kApplicationId) return false;  // someone else's database
   if (db_->Text("PRAGMA quick_check") != "ok") return false;
+  std::optional<std::string> table = TableSql();
+  return !table || *table == kTableSql;
+}
+
+bool SettingsStore::PrepareDb() {
   return db_->Exec("PRAGMA journal_mode=WAL") && db_->Exec("PRAGMA synchronous=NORMAL") &&
          db_->Exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str()) &&
          db_->Exec(kSchema);
 }
 
+std::optional<std::string> SettingsStore::TableSql() {
+  Statement s(db_->handle,
+              "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'settings'");
+  if (s.Step() != SQLITE_ROW) return std::nullopt;
+  const unsigned char* sql = sqlite3_column_text(s.get(), 0);
+  return sql ? reinterpret_cast<const char*>(sql) : "";
+}
+
+namespace {
+std::string ColumnText(sqlite3_stmt* s, int column) {
+  return std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, column)),
+                     static_cast<size_t>(sqlite3_column_bytes(s, column)));
+}
+}  // namespace
+
 bool SettingsStore::LoadCache() {
+  if (!TableSql()) return true;  // a new file: PrepareDb makes the table
   Statement s(db_->handle, "SELECT key, ivalue, svalue FROM settings");
   if (!s.ok()) return false;
   int rc;
   while ((rc = s.Step()) == SQLITE_ROW) {
-    std::string key = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
-    if (sqlite3_column_type(s.get(), 2) == SQLITE_TEXT)
-      cache_[key] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 2)));
-    else
-      cache_[key] = static_cast<int>(sqlite3_column_int64(s.get(), 1));
+    // Each row is what Commit writes: a text key and either an int or a text. Anything else
+    // is damage the quick check cannot see.
+    const int ivalue = sqlite3_column_type(s.get(), 1);
+    const int svalue = sqlite3_column_type(s.get(), 2);
+    if (sqlite3_column_type(s.get(), 0) != SQLITE_TEXT) return false;
+    const std::string key = ColumnText(s.get(), 0);
+    if (svalue == SQLITE_TEXT && ivalue == SQLITE_NULL) {
+      cache_[key] = ColumnText(s.get(), 2);
+      continue;
+    }
+    if (ivalue != SQLITE_INTEGER || svalue != SQLITE_NULL) return false;
+    const long long v = sqlite3_column_int64(s.get(), 1);
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
+    cache_[key] = static_cast<int>(v);
   }
   return rc == SQLITE_DONE;
 }

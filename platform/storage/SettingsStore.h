@@ -3,8 +3,10 @@
 // - Reads come from a cache loaded at Open; writes change the cache at once and are queued.
 // - Commit() writes the queue in one transaction (WAL journal), so a process killed at any
 //   moment keeps every earlier commit whole and loses at most the uncommitted changes.
-// - A file that is not a settings database, or is corrupt, is moved aside (with a log line
-//   naming both files) and a fresh one is started. Keys and values are bound as parameters.
+// - A file that is not a settings database, is corrupt, has another "settings" table or
+//   rows Commit could not have written (a key that is not text, a value of another type or
+//   out of the int range), is moved aside (with a log line naming both files) and a fresh
+//   one is started. Keys and values are bound as parameters.
 // - Errors never throw: they are logged and the cache goes on serving the game.
 // Not copyable; one per file. PlayerPrefs is the facade the game uses.
 #include <map>
@@ -48,8 +50,14 @@ class SettingsStore {
     Value value;
   };
   struct Db;
+  /// Opens the file and checks, reading only, that it is a good settings database.
   bool OpenDb();
+  /// Sets the journal and the mark and makes the table (a fresh file).
+  bool PrepareDb();
+  /// Fills the cache; false when a row is not one that Commit could have written.
   bool LoadCache();
+  /// The definition of the file's "settings" table, if it has one.
+  std::optional<std::string> TableSql();
   void MoveAside(const std::string& why);
   void Close();
 
