@@ -59,6 +59,11 @@ class Child {
       if (left.count() < 0 || !ReadSome(static_cast<int>(left.count()))) return;
     }
   }
+  /// Reads until `done(output)` holds or the child closes the pipe.
+  void ReadUntil(const std::function<bool(const std::string&)>& done) {
+    while (!done(output_) && ReadSome(-1)) {
+    }
+  }
   /// Kills the child at once (SIGKILL), then collects what it wrote before.
   void Kill() {
     ::kill(pid_, SIGKILL);

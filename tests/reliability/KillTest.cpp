@@ -1,0 +1,158 @@
+// The game killed at random moments of a run (a random frame, then a random moment within
+// the next two): after every kill the settings file passes
+// SQLite's integrity check and holds exactly the commit of the last frame the run reported
+// complete ("committed frame N", RunReports.h), or of the frame after it (killed between
+// its commit and its line); never an older one, never a mix of two frames.
+// Each run also stores the frame it is on, so every frame's commit differs from the others.
+//   MARCHLINE_KILLS (default 30) kills from MARCHLINE_KILL_SEED (default 1).
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <map>
+#include <random>
+#include <sstream>
+
+#include "app/RunReports.h"
+#include "platform/core/Log.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/SettingsStore.h"
+#include "reliability/Child.h"
+#include "reliability/GameRun.h"
+#include "reliability/Scale.h"
+#include "storage/TempDir.h"
+
+namespace reliability {
+namespace {
+
+namespace fs = std::filesystem;
+using Settings = std::map<std::string, engine::SettingsStore::Value>;
+constexpr long long kFrames = 900;
+
+std::string Describe(const Settings& s) {
+  std::ostringstream out;
+  for (const auto& [key, value] : s) {
+    out << key << '=';
+    if (const int* i = std::get_if<int>(&value))
+      out << *i;
+    else
+      out << '"' << std::get<std::string>(value) << '"';
+    out << ' ';
+  }
+  return out.str();
+}
+
+/// The run every kill interrupts: the game, plus the frame number stored each frame (it is
+/// committed with the next frame's changes).
+marchline::RunOptions KilledRun(const std::string& dataDir) {
+  marchline::RunOptions o = GameRun(dataDir, kFrames);
+  o.afterFrame = [](engine::World&, long long frame) {
+    engine::PlayerPrefs::SetInt("test.frame", static_cast<int>(frame));
+  };
+  return o;
+}
+
+/// The settings after each frame's commit, from a run to its end (index 0: before frame 1).
+std::vector<std::string> ReferenceCommits(double& seconds) {
+  TempDir dir;
+  auto started = std::chrono::steady_clock::now();
+  Child child([&](const ChildOut& out) {
+    marchline::RunOptions o = KilledRun(dir.path());
+    auto store = o.afterFrame;
+    o.afterFrame = [&](engine::World& w, long long frame) {
+      out.Line(Describe(engine::PlayerPrefs::store().values()));  // as committed
+      store(w, frame);
+    };
+    return marchline::ScenarioRunner(o).Run();
+  });
+  child.Finish();
+  seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  EXPECT_EQ(child.exitCode(), 0);
+  std::vector<std::string> commits{""};
+  std::istringstream lines(child.output());
+  for (std::string line; std::getline(lines, line);) commits.push_back(line);
+  return commits;
+}
+
+std::string IntegrityCheck(const fs::path& file) {
+  sqlite3* db = nullptr;
+  std::string result = "cannot open";
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
+    if (st && sqlite3_step(st) == SQLITE_ROW)
+      result = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return result;
+}
+
+/// The frame of the last whole "committed frame N level L" line (0: none).
+long long LastCommitted(const std::string& output) {
+  long long last = 0;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    if (lines.eof()) break;  // a line cut by the kill has no end
+    long long n = 0;
+    if (std::sscanf(line.c_str(), "committed frame %lld", &n) == 1) last = n;
+  }
+  return last;
+}
+
+TEST(Kill, EveryKillLeavesTheLastReportedCommitOrTheNext) {
+  engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+  const long long kills = Scale("MARCHLINE_KILLS", 30);
+  std::mt19937 rng(static_cast<unsigned>(Scale("MARCHLINE_KILL_SEED", 1)));
+  double runSeconds = 0;
+  const std::vector<std::string> commits = ReferenceCommits(runSeconds);
+  ASSERT_EQ(commits.size(), static_cast<size_t>(kFrames + 1));
+  // A kill comes at a random frame, then at a random moment within the next two frames.
+  std::uniform_int_distribution<long long> frame(0, kFrames);
+  std::uniform_int_distribution<long long> delayUs(
+      0, static_cast<long long>(2e6 * runSeconds / static_cast<double>(kFrames)));
+  int beforeFirst = 0, midRun = 0, nextFound = 0, failures = 0;
+  for (long long k = 0; k < kills && failures < 5; ++k) {
+    TempDir dir;
+    Child child([&](const ChildOut& out) {
+      marchline::RunOptions o = KilledRun(dir.path());
+      marchline::RunReportOptions reports;
+      reports.commitLog = "/dev/fd/" + std::to_string(out.fd);
+      std::string error;
+      if (!marchline::AttachRunReports(o, reports, error)) return 3;
+      return marchline::ScenarioRunner(o).Run();
+    });
+    ASSERT_TRUE(child.started());
+    const long long target = frame(rng);
+    child.ReadUntil([&](const std::string& out) { return LastCommitted(out) >= target; });
+    child.ReadFor(std::chrono::microseconds(delayUs(rng)));
+    child.Kill();
+    const long long n = LastCommitted(child.output());
+    (n == 0 ? beforeFirst : midRun) += n < kFrames;
+    const fs::path file = fs::path(dir.path()) / "settings.sqlite";
+    const std::string where = "kill " + std::to_string(k) + " after frame " + std::to_string(n);
+    if (!fs::exists(file)) {
+      EXPECT_EQ(n, 0) << where << ": the settings file is gone";
+      continue;
+    }
+    const std::string integrity = IntegrityCheck(file);
+    EXPECT_EQ(integrity, "ok") << where;
+    engine::Log::Capture log;
+    engine::SettingsStore store;
+    store.Open(file.string());
+    EXPECT_EQ(log.Count("moved aside"), 0) << where;
+    const std::string found = Describe(store.values());
+    const bool whole = found == commits[n] || (n < kFrames && found == commits[n + 1]);
+    EXPECT_TRUE(whole) << where << ": the settings hold\n  " << found << "\nexpected\n  "
+                       << commits[n] << (n < kFrames ? "\nor\n  " + commits[n + 1] : "");
+    failures += !whole || integrity != "ok";
+    nextFound += found != commits[n];
+  }
+  std::cout << kills << " kills: " << beforeFirst << " before the first commit, " << midRun
+            << " during the run, " << kills - beforeFirst - midRun << " after its end; "
+            << nextFound << " found the commit after the last reported one (a run takes "
+            << runSeconds << " s)\n";
+}
+
+}  // namespace
+}  // namespace reliability
