@@ -66,6 +66,23 @@ struct SettingsStore::Db {
   }
 };
 
+std::string IntegrityCheck(const std::string& path) {
+  sqlite3* handle = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    sqlite3_close(handle);
+    return "cannot open";
+  }
+  std::string result;
+  {
+    Statement check(handle, "PRAGMA integrity_check");
+    const unsigned char* text =
+        check.Step() == SQLITE_ROW ? sqlite3_column_text(check.get(), 0) : nullptr;
+    result = text ? reinterpret_cast<const char*>(text) : sqlite3_errmsg(handle);
+  }
+  sqlite3_close(handle);
+  return result;
+}
+
 SettingsStore::SettingsStore() = default;
 SettingsStore::~SettingsStore() {
   Commit();

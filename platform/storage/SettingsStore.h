@@ -18,6 +18,10 @@
 
 namespace engine {
 
+/// SQLite's full integrity check of the settings file at `path`: "ok" when it is whole, else
+/// the first problem found ("cannot open" when it cannot be opened). For tests and tools.
+std::string IntegrityCheck(const std::string& path);
+
 class SettingsStore {
  public:
   using Value = std::variant<int, std::string>;

@@ -6,7 +6,6 @@
 // Each run also stores the frame it is on, so every frame's commit differs from the others.
 //   MARCHLINE_KILLS (default 30) kills from MARCHLINE_KILL_SEED (default 1).
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <map>
@@ -74,20 +73,6 @@ std::vector<std::string> ReferenceCommits(double& seconds) {
   return commits;
 }
 
-std::string IntegrityCheck(const fs::path& file) {
-  sqlite3* db = nullptr;
-  std::string result = "cannot open";
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
-    if (st && sqlite3_step(st) == SQLITE_ROW)
-      result = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    sqlite3_finalize(st);
-  }
-  sqlite3_close(db);
-  return result;
-}
-
 /// The frame of the last whole "committed frame N level L" line (0: none).
 long long LastCommitted(const std::string& output) {
   long long last = 0;
@@ -135,7 +120,7 @@ TEST(Kill, EveryKillLeavesTheLastReportedCommitOrTheNext) {
       EXPECT_EQ(n, 0) << where << ": the settings file is gone";
       continue;
     }
-    const std::string integrity = IntegrityCheck(file);
+    const std::string integrity = engine::IntegrityCheck(file);
     EXPECT_EQ(integrity, "ok") << where;
     engine::Log::Capture log;
     engine::SettingsStore store;
