@@ -23,7 +23,7 @@ namespace reliability {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr long long kFrames = 900;  // the fixture zone is won by frame 900
+constexpr long long kFrames = 300;
 
 std::string Read(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);

@@ -1,6 +1,7 @@
 #pragma once
-// A headless run of the game: the hero zone with the script that wins it. Settings live in
-// the given data folder.
+// A headless run of the game as a player plays it: the zone game's scene with the autopilot.
+// Settings live in the given data folder; the autopilot's lines are dropped.
+#include <ostream>
 #include <string>
 
 #include "app/ScenarioRunner.h"
@@ -8,16 +9,17 @@
 namespace reliability {
 
 inline std::string GameScene() {
-  return std::string(MARCHLINE_TEST_DATA) + "/hero/fixtures/hero_zone.json";
+  return std::string(MARCHLINE_SOURCE_DIR) + "/assets/scenes/game.json";
 }
 
 /// Options for `frames` frames of the game in `dataDir` (seed `seed`).
 inline marchline::RunOptions GameRun(const std::string& dataDir, long long frames,
                                      uint64_t seed = 1) {
+  static std::ostream quiet(nullptr);
   marchline::RunOptions o;
   o.scene = GameScene();
-  if (o.scene.ends_with("hero_zone.json"))
-    o.script = std::string(MARCHLINE_TEST_DATA) + "/hero/fixtures/win_zone.script.json";
+  o.autoplay = true;
+  o.autoplayOut = &quiet;
   o.frames = frames;
   o.seed = seed;
   o.dataDir = dataDir;
