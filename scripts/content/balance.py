@@ -19,8 +19,8 @@ UNITS = {
     "Pistol":    dict(hp=10, damage=2,  cooldown=0.8, sense=6.0,  speed=3.5, bullet=18, gold=1),
     "Shootgun":  dict(hp=16, damage=5,  cooldown=1.3, sense=4.5,  speed=3.5, bullet=16, gold=1),
     "AK":        dict(hp=12, damage=2,  cooldown=0.35, sense=7.0, speed=3.5, bullet=22, gold=1),
-    "Snimper":   dict(hp=8,  damage=9,  cooldown=2.2, sense=12.0, speed=3.0, bullet=35, gold=2),
-    "Bazooka":   dict(hp=14, damage=12, cooldown=2.6, sense=8.0,  speed=3.0, bullet=12, gold=2),
+    "Snimper":   dict(hp=8,  damage=6,  cooldown=2.2, sense=11.0, speed=3.0, bullet=35, gold=2),
+    "Bazooka":   dict(hp=14, damage=8,  cooldown=2.6, sense=8.0,  speed=3.0, bullet=12, gold=2),
     "Cars":      dict(hp=35, damage=3,  cooldown=0.5, sense=7.0,  speed=6.0, bullet=22, gold=3),
     "Tanks":     dict(hp=90, damage=14, cooldown=2.2, sense=9.0,  speed=2.5, bullet=14, gold=5),
     "Airplanes": dict(hp=28, damage=4,  cooldown=0.6, sense=8.0,  speed=5.0, bullet=24, gold=3),
@@ -46,7 +46,7 @@ GROUP_COSTS = {
 BONUS_STEP = dict(healthUp=5, speedUp=0.8, fireRateUp=0.1, damageUp=2)
 
 # --- Cannons -----------------------------------------------------------------------------------
-CANNON = dict(damage=6, rate=4.5, blast=2.5, fall_speed=4.0, height=14.0, band=2.0, smooth=2.0)
+CANNON = dict(damage=4, rate=4.5, blast=2.5, fall_speed=4.0, height=14.0, band=2.0, smooth=2.0)
 
 # --- Hero --------------------------------------------------------------------------------------
 HERO_SPEED = 6.0
@@ -82,7 +82,7 @@ FRIENDLY_TOWER = dict(hp=150, damage=3, cooldown=0.8, sense=10.0)
 ZONES = [
     dict(tower=(80, 2, 1.0, 9), wave=1, groups=["Pistol", "AK"]),
     dict(tower=(70, 2, 1.0, 9), wave=1, groups=["Pistol", "Shootgun"]),
-    dict(tower=(100, 3, 1.0, 9), wave=2, groups=["Pistol", "AK", "Pushka"]),
+    dict(tower=(90, 3, 1.0, 9), wave=1, groups=["Pistol", "AK", "Pushka"]),
     dict(tower=(140, 3, 0.9, 10), wave=2, groups=["Shootgun", "AK", "Snimper"],
          reward="RewardTank"),
     dict(tower=(180, 4, 0.9, 10), wave=2, groups=["AK", "Bazooka", "Cars"],
@@ -100,7 +100,7 @@ ZONES = [
 ]
 
 MINIBOSS = dict(hp=120, damage=6, cooldown=0.9, sense=7.0, speed=2.5, gold=8)
-BOSS = dict(hp=600, damage=12, speed=1.6, sense=4.0)
+BOSS = dict(hp=450, damage=8, speed=1.3, sense=4.0)
 WALK_BOSS = dict(hp=400, speed=1.4)
 REWARD_TANK = dict(hp=400, damage=20, cooldown=0.8, sense=11.0, speed=5.0, regen=0.1)
 REWARD_PLANE = dict(hp=250, damage=8, cooldown=0.25, sense=10.0, speed=8.0, regen=0.1)

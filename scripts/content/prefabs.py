@@ -53,12 +53,21 @@ SOLDIER_GUNS = {  # gun length, thickness, extra parts
                                 scale=(0.32, 0.6, 0.32))]),
 }
 
-RENDER_SIDE = ["./Body", "./Helmet"]
+def side_parts(parts, prefix="."):
+    """Paths of the parts drawn in the side material: `Init` recolours exactly these."""
+    paths = []
+    for p in parts:
+        path = prefix + "/" + p["name"]
+        for c in p["components"]:
+            if c["type"] == "MeshRenderer" and c["fields"].get("materials") == ["material:" + SIDE]:
+                paths.append(path)
+        paths += side_parts(p["children"], path)
+    return paths
 
 
-def unit_root(name, stats, move, parts, renderers, radius=0.45, height=2.0, extra=(),
+def unit_root(name, stats, move, parts, radius=0.45, height=2.0, extra=(),
               unit_type="UnitController", unit_fields=None, animator="animator:Soldier"):
-    fields = dict(isEnemy=False, maxHp=stats["hp"], renderers=renderers, agent=".",
+    fields = dict(isEnemy=False, maxHp=stats["hp"], renderers=side_parts(parts), agent=".",
                   hpBar="./HpBar", Animator=".")
     fields.update(unit_fields or {})
     comps = [comp(unit_type, **fields), comp("Animator", runtimeAnimatorController=animator)]
@@ -74,7 +83,7 @@ def soldier(kind):
     st = B.UNITS[kind]
     gun_len, thick, extra = SOLDIER_GUNS[kind]
     move = [agent(st["speed"]), comp("AgentMovement", agent=".")]
-    return unit_root("Unit" + kind, st, move, soldier_parts(gun_len, thick, extra), RENDER_SIDE)
+    return unit_root("Unit" + kind, st, move, soldier_parts(gun_len, thick, extra))
 
 
 def car():
@@ -88,7 +97,7 @@ def car():
               scale=(0.6, 0.12, 0.6)) for i, (x, z) in
          enumerate([(-0.75, 0.8), (0.75, 0.8), (-0.75, -0.8), (0.75, -0.8)])]
     move = [agent(st["speed"], 0.8, 1.6), comp("AgentMovement", agent=".")]
-    return unit_root("UnitCars", st, move, parts, ["./Body"], radius=0.8, height=1.6)
+    return unit_root("UnitCars", st, move, parts, radius=0.8, height=1.6)
 
 
 def tank_parts(scale=1.0, side=SIDE):
@@ -110,8 +119,7 @@ def tank():
     parts = tank_parts()
     move = [agent(st["speed"], 1.0, 1.6),
             comp("TankMovement", agent=".", tower="./Turret", smooth=6)]
-    root = unit_root("UnitTanks", st, move, parts, ["./Body", "./Turret/Dome"], radius=1.0,
-                     height=1.6)
+    root = unit_root("UnitTanks", st, move, parts, radius=1.0, height=1.6)
     find(root, "ShootController")["shootPoint"] = "./Turret/Muzzle"
     return root
 
@@ -137,8 +145,8 @@ def flight(speed):
 def airplane():
     st = B.UNITS["Airplanes"]
     move = flight(st["speed"])
-    root = unit_root("UnitAirplanes", st, move, plane_parts(), ["./Body", "./Wings", "./Tail"],
-                     radius=0.8, height=1.0, unit_type="AirPlane",
+    root = unit_root("UnitAirplanes", st, move, plane_parts(), radius=0.8, height=1.0,
+                     unit_type="AirPlane",
                      unit_fields=dict(range=3.0, height=B.AIRPLANE_HEIGHT))
     # The sensor and the hit box sit around the flying body, not on the ground.
     find(child(root, "Sensor"), "SphereCollider")["center"] = [0, 0, 0]
@@ -151,7 +159,7 @@ def miniboss():
     parts = soldier_parts(1.0, 0.3, [mesh("Armour", "box", "Boss", pos=(0, 1.2 * 1.6, 0),
                                           scale=(1.3, 0.7, 0.9))], scale=1.6)
     move = [agent(st["speed"], 0.7, 3.2), comp("AgentMovement", agent=".")]
-    root = unit_root("MiniBoss", st, move, parts, RENDER_SIDE, radius=0.7, height=3.2,
+    root = unit_root("MiniBoss", st, move, parts, radius=0.7, height=3.2,
                      unit_fields=dict(isEnemy=True, miniBoss=True))
     return root
 
@@ -280,7 +288,7 @@ def hero():
                          coolDown=g["cooldown"], range=g["range"]))
     hero_sensor = obj("Sensor", comp("BoxCollider", isTrigger=True, size=[1, 3, 1],
                                      center=[0, 1, 0.45]),
-                      comp("Checker", main=".."), scale=(12, 1, B.GUNS[0]["range"]))
+                      comp("Checker", main=".."), scale=(8, 1, B.GUNS[0]["range"]))
     canvas = obj("Canvas", comp("PlayerCanvas", hpBar="./HpBar"), pos=(0, 4, 0),
                  children=[hp_bar(height=-1.3, width=110)])
     return obj("Hero",

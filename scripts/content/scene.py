@@ -75,9 +75,9 @@ def camera():
         comp("PlayerMaterialCloner", renders=["./Body"]),
         comp("SkinRotate", multiple=0.4),
         comp("BoxCollider", size=[2, 3, 2], center=[0, 1.2, 0])]
-    stage = obj("SkinStage", active=False, pos=(0, 0.6, 6.5), rot=(-56, 180, 0), children=[
+    stage = obj("SkinStage", active=False, pos=(0, 1.3, 10), rot=(56, 180, 0), children=[
         model, obj("Floor", comp("MeshRenderer", mesh="cylinder", materials=["material:Stage"]),
-                   scale=(2.4, 0.05, 2.4))])
+                   pos=(0, -0.05, 0), scale=(1.6, 0.05, 1.6))])
     spawn_z = Z.SPAWN_POS[2]
     return obj("Camera", comp("Camera", fieldOfView=60, backgroundColor=[0.62, 0.8, 0.98, 1],
                               farClipPlane=300),

@@ -9,6 +9,9 @@ YELLOW = (1.0, 0.78, 0.1, 1)
 GREEN = (0.25, 0.85, 0.35, 1)
 GREY = (0.35, 0.35, 0.4, 0.95)
 COVER = (0.1, 0.1, 0.12, 0.75)
+# Meshes the interface classes need (previews, the chest's prize) sit in the canvas, whose
+# objects are at the world origin: shrunk to nothing so they never cover the camera's view.
+HIDDEN_3D = (0.001, 0.001, 0.001)
 
 
 def cover(name, size=(360, 120), pos=(0, 0)):
@@ -19,15 +22,15 @@ def cover(name, size=(360, 120), pos=(0, 0)):
 
 def counters():
     return [
-        panel("Money", pos=(-330, -90), size=(320, 100), anchor=TOP, color=(0, 0, 0, 0.55),
+        panel("Money", pos=(-330, -90), size=(320, 100), anchor=TOP, color=(0.05, 0.06, 0.09, 1),
               children=[text("Icon", "$", pos=(-120, 0), size=(60, 80), font=56,
                              color=YELLOW), text("Value", "0", pos=(30, 0), size=(220, 80),
                                                  font=52)]),
-        panel("Gems", pos=(330, -90), size=(320, 100), anchor=TOP, color=(0, 0, 0, 0.55),
+        panel("Gems", pos=(330, -90), size=(320, 100), anchor=TOP, color=(0.05, 0.06, 0.09, 1),
               children=[text("Icon", "<>", pos=(-120, 0), size=(70, 80), font=48,
                              color=(0.4, 0.9, 1, 1)), text("Value", "0", pos=(30, 0),
                                                             size=(220, 80), font=52)]),
-        panel("Level", pos=(0, -90), size=(300, 100), anchor=TOP, color=(0, 0, 0, 0.55),
+        panel("Level", pos=(0, -90), size=(300, 100), anchor=TOP, color=(0.05, 0.06, 0.09, 1),
               children=[text("Value", "Level 1", size=(280, 80), font=52)]),
     ]
 
@@ -64,7 +67,7 @@ def win_popup():
     chest = obj("Chest", rect((0, 340), (300, 220)), comp("Image", color=[1.0, 0.75, 0.1, 1]),
                 comp("Animator", runtimeAnimatorController="animator:Chest"),
                 children=[obj("Lid", rect((0, 90), (320, 60)), comp("Image", color=[0.5, 0.33, 0.18, 1])),
-                          obj("Hats", rect((0, 160), (10, 10)))])
+                          obj("Hats", rect((0, 160), (10, 10)), scale=HIDDEN_3D)])
     return obj("WinPopup", stretch(), comp("Image", color=[0, 0, 0.05, 0.75]),
                comp("WinPopup", _slider="./Bar", _rewardedAdButton="./Rewarded",
                     _closeButton="./Continue", _rewardedAdButtonText="./Rewarded/Label",
@@ -76,7 +79,7 @@ def win_popup():
                    chest,
                    obj("MatSample", comp("MeshRenderer", mesh="sphere",
                                          materials=["material:" + BODY_MATERIALS[0][0]]),
-                       pos=(0, 560, 0), scale=(90, 90, 90), active=False),
+                       scale=HIDDEN_3D, active=False),
                    text("Gems", "+15", pos=(0, 80), size=(600, 120), font=90,
                         color=(0.4, 0.9, 1, 1)),
                    obj("Bar", rect((0, -100), (840, 70)), comp("Image", color=[0.2, 0.2, 0.25, 1]),
@@ -232,7 +235,7 @@ def skin_screen():
         shape, material = parts[0][0], parts[0][1]
         inner = parts[-1]
         preview = obj("Preview", comp("MeshRenderer", mesh=shape, materials=["material:" + material]),
-                      rect((0, 20), (100, 100)), scale=(70, 70, 70),
+                      rect((0, 20), (100, 100)), scale=HIDDEN_3D,
                       children=[obj("Inner", comp("MeshRenderer", mesh=inner[0],
                                                   materials=["material:" + inner[1]]))])
         b = button("Hat%d" % i, name.upper(), [(".", "Click")], pos=(x, y), size=(190, 170),
@@ -247,24 +250,23 @@ def skin_screen():
         x, y = -330 + 220 * (i % 4), 80 - 200 * (i // 4)
         swatch = obj("Swatch", comp("MeshRenderer", mesh="sphere",
                                     materials=["material:Blocked"]),
-                     rect((0, 20), (100, 100)), scale=(60, 60, 60))
+                     rect((0, 20), (100, 100)), scale=HIDDEN_3D)
         b = button("Mat%d" % i, name[4:].upper(), [(".", "Click")], pos=(x, y), size=(190, 170),
                    color=(0.3, 0.3, 0.36, 1), label_color=(1, 1, 1, 1), font=28,
                    children=[swatch])
         b["components"].append(comp("MatBut", id=i, image=".", renderer="./Swatch",
                                     activeMaterial="material:" + name))
         mats.append(b)
-    hat_grid = skin_grid("HatGrid", "HATS", hats, "UnlockHatByRewarded", "MoveHatUI", 80, comp(
+    hat_grid = skin_grid("HatGrid", "HATS", hats, "UnlockHatByRewarded", "MoveHatUI", -20, comp(
         "HatButtons", buttons=["./Hat%d" % i for i in range(len(P.HATS))],
         hatParrent="/Hero/Model/Hats", blockedMaterial="material:Blocked",
         unlockRandom="./Unlock", backColor=list(BUTTON_BACK), activeColor=list(YELLOW),
         Rotation=[0, 180, 0], _lastBut="./Hat0"))
-    mat_grid = skin_grid("MatGrid", "COLOURS", mats, "UnlockMatByRewarded", "MoveBodyUI", -480, comp(
+    mat_grid = skin_grid("MatGrid", "COLOURS", mats, "UnlockMatByRewarded", "MoveBodyUI", -540, comp(
         "MatButtons", buttons=["./Mat%d" % i for i in range(len(BODY_MATERIALS))],
         SkinChanger="/Hero/Model", blockedMaterial="material:Blocked", unlockRandom="./Unlock",
         backColor=list(BUTTON_BACK), activeColor=list(YELLOW), _lastBut="./Mat0"))
     return obj("Skins", stretch(), active=False, children=[
-        text("Title", "SKINS", pos=(0, 820), size=(600, 110), font=80, color=YELLOW),
         hat_grid, mat_grid,
         button("Select", "SELECT", [("/Managers/Skins", "SelectUI")], pos=(-200, -870), size=(360, 120),
                color=GREEN),

@@ -114,12 +114,16 @@ def tower(name, enemy, hp, damage, cooldown, sense):
                    P.hp_bar(height=5.6, width=150)])
 
 
-def bridge(name, z, hider):
+def bridge(name, z, hider, hostile=()):
     kids = [mesh("Deck", "box", "Bridge", scale=(BRIDGE_WIDTH, 1, BRIDGE_LENGTH + 0.4)),
             mesh("RailL", "box", "Rail", pos=(-BRIDGE_WIDTH / 2, 0.9, 0), scale=(0.3, 0.8, BRIDGE_LENGTH)),
             mesh("RailR", "box", "Rail", pos=(BRIDGE_WIDTH / 2, 0.9, 0), scale=(0.3, 0.8, BRIDGE_LENGTH))]
     if hider:
         kids.append(obj("Hider", comp("HideBridge")))
+    if hostile:
+        # Shown only while the zone is hostile: the back bridge is hidden on a friendly zone
+        # and after the win, so bosses never walk on a base zone.
+        kids.append(obj("Hostile", pos=(0, 0.5, -z), children=list(hostile)))
     return obj(name, comp("BoxCollider", size=[BRIDGE_WIDTH, 1, BRIDGE_LENGTH + 0.4]),
                pos=(0, -0.5, z), children=kids)
 
@@ -190,12 +194,12 @@ def zone(k, spec):
         counts[kind] = number + 1
         groups.append(spawner(kind, number, pos, spec["wave"]))
     hp, damage, cooldown, sense = spec["tower"]
-    extras = []
+    extras, hostile = [], []
     for i, (x, z) in enumerate(spec.get("minibosses", [])):
-        extras.append(placed(P.miniboss(), "MiniBoss%d" % i, (x, 0, z)))
+        hostile.append(placed(P.miniboss(), "MiniBoss%d" % i, (x, 0, z)))
     if spec.get("boss"):
-        extras.append(placed(P.boss() if spec["boss"] == "Boss" else P.walk_boss(),
-                             spec["boss"], (0, 0, 14)))
+        hostile.append(placed(P.boss() if spec["boss"] == "Boss" else P.walk_boss(),
+                              spec["boss"], (0, 0, 14)))
     if spec.get("reward"):
         r = P.reward_tank() if spec["reward"] == "RewardTank" else P.reward_plane()
         y = 2.0 if spec["reward"] == "RewardPlane" else 0.0
@@ -204,22 +208,23 @@ def zone(k, spec):
             # The offer ring stays on the ground under the hovering aeroplane.
             r_obj = extras[-1]
             next(c for c in r_obj["children"] if c["name"] == "Offer")["position"] = [0, -y, 0]
-    renderers = ["./Edges/Left", "./Edges/Right", "./Edges/Gate"]
+    renderers = ["./Edges/Left", "./Edges/Right", "./Edges/PostL", "./Edges/PostR"]
     renderers += ["./%s" % g["name"] for g in groups if g["name"].startswith("Spawner")]
     half_l, half_w = ZONE_LENGTH / 2, ZONE_WIDTH / 2
     edges = obj("Edges", children=[
         mesh("Left", "box", "Enemy", pos=(-half_w - 0.3, 0.3, 0), scale=(0.6, 0.6, ZONE_LENGTH)),
         mesh("Right", "box", "Enemy", pos=(half_w + 0.3, 0.3, 0), scale=(0.6, 0.6, ZONE_LENGTH)),
-        mesh("Gate", "box", "Enemy", pos=(0, 4.2, half_l - 0.5), scale=(BRIDGE_WIDTH + 1.4, 0.6, 0.6)),
-        mesh("PostL", "box", "Rail", pos=(-BRIDGE_WIDTH / 2 - 0.5, 2.0, half_l - 0.5), scale=(0.6, 4, 0.6)),
-        mesh("PostR", "box", "Rail", pos=(BRIDGE_WIDTH / 2 + 0.5, 2.0, half_l - 0.5), scale=(0.6, 4, 0.6))])
+        mesh("PostL", "box", "Enemy", pos=(-BRIDGE_WIDTH / 2 - 0.5, 1.0, half_l - 0.5),
+             scale=(0.7, 2, 0.7)),
+        mesh("PostR", "box", "Enemy", pos=(BRIDGE_WIDTH / 2 + 0.5, 1.0, half_l - 0.5),
+             scale=(0.7, 2, 0.7))])
     children = [
         obj("Ground", comp("BoxCollider", size=[ZONE_WIDTH, 1, ZONE_LENGTH]),
             comp("MeshRenderer", mesh="mesh:Ground", materials=["material:Ground"]),
             pos=(0, -0.5, 0)),
         edges,
         bridge("FrontBridge", half_l + BRIDGE_LENGTH / 2, False),
-        bridge("BackBridge", -half_l - BRIDGE_LENGTH / 2, True),
+        bridge("BackBridge", -half_l - BRIDGE_LENGTH / 2, True, hostile),
         obj("SpawnPoint", pos=SPAWN_POS), obj("MinPoint", pos=(0, 0, -half_l + 2)),
         obj("Base", comp("BoxCollider", isTrigger=True, size=[12, 4, 9], center=[0, 2, 0]),
             comp("BaseTrigger"), pos=(0, 0, -13.0),
