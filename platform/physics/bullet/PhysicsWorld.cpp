@@ -62,6 +62,8 @@ void Relative(Vector3 pos, Quaternion rot, Vector3 p, Quaternion q, Vector3& out
 struct PairFilter final : btOverlapFilterCallback {
   explicit PairFilter(const PhysicsWorld& w) : world(w) {}
   bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+    // Layers first, from the proxies themselves: most pairs the tree finds stop here.
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask)) return false;
     return world.PassesFilter(*static_cast<const btCollisionObject*>(a->m_clientObject),
                               *static_cast<const btCollisionObject*>(b->m_clientObject));
   }
@@ -203,8 +205,8 @@ ColliderProxy* PhysicsWorld::Resolve(const btCollisionObject* o, int childIndex)
 
 // ---------------------------------------------------------------- standalone colliders
 
-void PhysicsWorld::AddToWorld(btCollisionObject& o) {
-  world_->addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+void PhysicsWorld::AddToWorld(btCollisionObject& o, int layer) {
+  world_->addCollisionObject(&o, LayerGroup(layer), LayerMaskOf(layer));
 }
 
 void PhysicsWorld::RemoveStandalone(ColliderProxy& p) {
@@ -227,7 +229,7 @@ void PhysicsWorld::BuildStandalone(ColliderProxy& p) {
   // Triggers stay awake so they meet static colliders too; the rest sleeps until moved.
   o->forceActivationState(p.trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   p.object_ = std::move(o);
-  AddToWorld(*p.object_);
+  AddToWorld(*p.object_, p.layer);
 }
 
 void PhysicsWorld::Detach(ColliderProxy& p) {
@@ -383,7 +385,7 @@ void PhysicsWorld::RebuildBody(BodyProxy& b) {
     body.setAngularVelocity(ToBt(rb.angularVelocity_));
   }
   ApplySettings(b);
-  world_->addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  world_->addRigidBody(&body, LayerGroup(b.layer), LayerMaskOf(b.layer));
   // addRigidBody gives every body the world's gravity.
   if (!b.useGravity) body.setGravity(btVector3(0, 0, 0));
   b.dirty = false;
@@ -474,7 +476,7 @@ void PhysicsWorld::Refilter() {
   for (ColliderProxy* p : colliders_)
     if (p->object_) {
       world_->removeCollisionObject(p->object_.get());
-      AddToWorld(*p->object_);
+      AddToWorld(*p->object_, p->layer);
     }
   for (BodyProxy* b : bodies_) b->dirty = true;
 }

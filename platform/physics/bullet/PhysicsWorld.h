@@ -75,7 +75,10 @@ class PhysicsWorld {
   /// The body's collision shape: its one collider's own, else a compound of its parts.
   btCollisionShape* BodyShape(BodyProxy& b);
   void Refilter();
-  void AddToWorld(btCollisionObject& o);
+  /// Adds with the layer's bit as group and the layers it meets as mask (read by PairFilter).
+  void AddToWorld(btCollisionObject& o, int layer);
+  int LayerGroup(int layer) const { return static_cast<int>(1u << layer); }
+  int LayerMaskOf(int layer) const { return static_cast<int>(~ignore_[layer]); }
   bool PassesFilter(const btCollisionObject& a, const btCollisionObject& b) const;
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;

@@ -56,8 +56,6 @@ TriggerDispatcher::TriggerDispatcher(btCollisionConfiguration* config)
   setNearCallback(&TriggerDispatcher::NearCallback);
 }
 
-TriggerDispatcher::~TriggerDispatcher() { DropLibraryPairs(true); }
-
 void TriggerDispatcher::RegisterBoth(int shapeA, int shapeB,
                                      btCollisionAlgorithmCreateFunc* create) {
   registerCollisionCreateFunc(shapeA, shapeB, create);
@@ -68,42 +66,7 @@ void TriggerDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs,
                                                   const btDispatcherInfo& info,
                                                   btDispatcher* dispatcher) {
   overlaps_.clear();
-  ++libraryStep_;
   btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
-  if (libraryOnly_) DropLibraryPairs(false);
-}
-
-void TriggerDispatcher::LibraryPair(btBroadphasePair& pair, const btDispatcherInfo& info) {
-  auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-  auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-  if (!library_->needsCollision(o0, o1)) return;
-  btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1,
-                              -1);
-  btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1,
-                              -1);
-  uint64_t key = (uint64_t{static_cast<uint32_t>(pair.m_pProxy0->getUid())} << 32) |
-                 static_cast<uint32_t>(pair.m_pProxy1->getUid());
-  LibraryPairState& state = libraryPairs_[key];
-  if (!state.algorithm)
-    state.algorithm = library_->findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
-  state.step = libraryStep_;
-  if (!state.algorithm) return;
-  btManifoldResult result(&w0, &w1);
-  state.algorithm->processCollision(&w0, &w1, info, &result);
-}
-
-void TriggerDispatcher::DropLibraryPairs(bool all) {
-  for (auto it = libraryPairs_.begin(); it != libraryPairs_.end();) {
-    if (!all && it->second.step == libraryStep_) {
-      ++it;
-      continue;
-    }
-    if (it->second.algorithm) {
-      it->second.algorithm->~btCollisionAlgorithm();
-      library_->freeCollisionAlgorithm(it->second.algorithm);
-    }
-    it = libraryPairs_.erase(it);
-  }
 }
 
 void TriggerDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
@@ -113,7 +76,7 @@ void TriggerDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatch
   auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
   bool trigger = TriggerOf(*o0) || TriggerOf(*o1);
   if (trigger && self.libraryOnly_) {
-    self.LibraryPair(pair, info);
+    defaultNearCallback(pair, *self.library_, info);
   } else if (TriggerOf(*o0)) {
     self.TestTrigger(*o0, *o1);
   } else if (TriggerOf(*o1)) {

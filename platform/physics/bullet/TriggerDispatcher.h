@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace engine::detail {
@@ -22,14 +21,14 @@ bool ShapesOverlap(const btCollisionShape& a, const btTransform& ta, const btCol
 class TriggerDispatcher final : public btCollisionDispatcher {
  public:
   explicit TriggerDispatcher(btCollisionConfiguration* config);
-  ~TriggerDispatcher() override;
 
   /// Registers an algorithm for both modes (see SetLibraryOnly).
   void RegisterBoth(int shapeA, int shapeB, btCollisionAlgorithmCreateFunc* create);
 
   /// Measuring only: while on, trigger pairs also go through the library's own algorithms and
-  /// manifolds, as Bullet alone would run them. Those are kept apart (in a dispatcher of their
-  /// own, between steps as Bullet keeps them) so neither mode sees the other's state.
+  /// manifolds, as Bullet alone would run them, kept in the pair between steps as Bullet keeps
+  /// them. Their manifolds belong to a dispatcher of their own, so the contacts and islands of
+  /// the engine's steps never see them (and the engine's steps leave them alone).
   void SetLibraryOnly(bool on) { libraryOnly_ = on; }
 
   /// Runs every pair of the cache for one step; trigger overlaps are gathered afresh.
@@ -45,19 +44,11 @@ class TriggerDispatcher final : public btCollisionDispatcher {
                            const btDispatcherInfo& info);
   /// Tests the trigger `t` (a standalone collider) against every part of `other`.
   void TestTrigger(const btCollisionObject& t, const btCollisionObject& other);
-  /// A trigger pair the way the library's default near callback runs it.
-  void LibraryPair(btBroadphasePair& pair, const btDispatcherInfo& info);
-  void DropLibraryPairs(bool all);
 
   std::vector<uint64_t> overlaps_;
   bool libraryOnly_ = false;
-  struct LibraryPairState {
-    btCollisionAlgorithm* algorithm = nullptr;
-    uint64_t step = 0;  // the last step it ran in
-  };
+  // Shares the configuration's pools, so the pair cache may free its algorithms through us.
   std::unique_ptr<btCollisionDispatcher> library_;
-  std::unordered_map<uint64_t, LibraryPairState> libraryPairs_;
-  uint64_t libraryStep_ = 0;
 };
 
 }  // namespace engine::detail
