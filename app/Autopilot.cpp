@@ -21,7 +21,7 @@ namespace {
 // Frames between two presses: a finger's tap rate, and time for a window to settle.
 constexpr long long kClickGap = 6;
 // Health share below which the hero falls back to heal, and the share that sends it out.
-constexpr float kRetreatBelow = 0.35f, kHealedAt = 0.95f;
+constexpr float kRetreatBelow = 0.45f, kHealedAt = 0.95f;
 // Distance from the base spawn within which the hero counts as at home (shopping is cheap).
 constexpr float kHomeRadius = 16;
 // Seconds between shopping trips that start away from home.
@@ -32,9 +32,21 @@ constexpr float kIngotReach = 6, kTowerShy = 6;
 constexpr double kIngotChase = 5;
 // Seconds standing on an untaken flag before stepping out to enter it anew.
 constexpr double kFlagPatience = 1;
+// Hostiles this near are gone for before the tower; a fight is joined at this share of the
+// gun's range.
+constexpr float kEngageRange = 10, kCloseIn = 0.7f;
+// The hero's sensor box reaches this share of the gun's range ahead; the hero's body radius;
+// the margin kept on either side of the tower's sight.
+constexpr float kSensorDepth = 0.95f, kHeroBody = 0.45f, kSightMargin = 0.6f;
+// Seconds at the standoff spot without a target before closing in for a while instead.
+constexpr double kStandoffPatience = 3;
+// Within this distance of the spawn point the hero counts as healing at home.
+constexpr float kHomeSpot = 2.5f;
 // Stuck check: frames between checks, the least progress, frames spent turned aside.
 constexpr long long kStuckFrames = 45, kAsideFrames = 30;
 constexpr float kLeastProgress = 0.4f;
+// An arrival distance that any spot meets: the hero stands where it is.
+constexpr float kStand = 1e9f;
 
 float FlatDistance(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 }  // namespace
@@ -129,7 +141,13 @@ std::optional<Autopilot::Goal> Autopilot::Choose(const PilotView& v) {
   if (share >= kHealedAt) retreating_ = false;
   if (v.flag || v.flagTaken) return FlagGoal(v);
   if (auto shop = ShopGoal(v)) return shop;
-  if (retreating_ && v.baseSpawn) return Goal{*v.baseSpawn, 0.5f, "heal"};
+  if (retreating_ && v.baseSpawn) {
+    // At home it heals, turned towards whatever comes for it.
+    if (FlatDistance(v.hero, *v.baseSpawn) > kHomeSpot) return Goal{*v.baseSpawn, 0.5f, "heal"};
+    if (v.engaged) return std::nullopt;
+    if (auto near = NearestHostile(v, v.reach)) return near;
+    return Goal{*v.baseSpawn, 0.5f, "heal"};
+  }
   if (share > 0.5f)
     if (auto ingot = IngotGoal(v)) return ingot;
   return FightGoal(v);
@@ -170,7 +188,7 @@ std::optional<Autopilot::Goal> Autopilot::ShopGoal(const PilotView& v) {
   if (!shopping_) return std::nullopt;
   bool there = v.padWindowOpen && FlatDistance(v.hero, best->position) < 1.5f &&
                (best->kind != PilotPad::Kind::Group || v.shownGroup == best->owner);
-  if (there) return std::nullopt;  // stand on the pad; the buy button is pressed above
+  if (there) return Goal{v.hero, kStand, "buy"};  // the buy button is pressed above
   return Goal{best->position, 0.1f, "shop"};
 }
 
@@ -196,10 +214,35 @@ std::optional<Autopilot::Goal> Autopilot::IngotGoal(const PilotView& v) {
   return Goal{*best, 0.05f, "ingot"};
 }
 
-std::optional<Autopilot::Goal> Autopilot::FightGoal(const PilotView& v) const {
+std::optional<Autopilot::Goal> Autopilot::FightGoal(const PilotView& v) {
   // A hero with a target stands and shoots; the army around it does the rest.
-  if (v.engaged || !v.tower) return std::nullopt;
-  return Goal{*v.tower, 2.5f, "tower"};
+  if (v.engaged) return std::nullopt;
+  if (auto near = NearestHostile(v, std::max(v.reach, kEngageRange))) return near;
+  if (!v.tower) return std::nullopt;
+  // Out of the tower's sight but with the tower in the hero's, when the guns allow it.
+  float standoff = v.towerSense + kHeroBody + kSightMargin;
+  bool outranges =
+      v.towerSense > 0 && standoff < kSensorDepth * v.reach + v.towerBody - kSightMargin;
+  if (outranges && Now() - standoffSince_ < kStandoffPatience) {
+    Vector3 away = v.hero - *v.tower;
+    away.y = 0;
+    away = away.sqrMagnitude() > 1e-6f ? away.normalized() : Vector3(0, 0, -1);
+    Vector3 spot = *v.tower + away * standoff;
+    if (FlatDistance(v.hero, spot) > 0.5f) standoffSince_ = Now();
+    return Goal{spot, 0.3f, "tower standoff"};
+  }
+  if (Now() - standoffSince_ > 2 * kStandoffPatience) standoffSince_ = Now();
+  return Goal{*v.tower, kCloseIn * v.reach, "tower"};
+}
+
+std::optional<Autopilot::Goal> Autopilot::NearestHostile(const PilotView& v, float within) const {
+  const Vector3* best = nullptr;
+  for (const Vector3& h : v.hostiles)
+    if (FlatDistance(v.hero, h) < within &&
+        (!best || FlatDistance(v.hero, h) < FlatDistance(v.hero, *best)))
+      best = &h;
+  if (!best) return std::nullopt;
+  return Goal{*best, kCloseIn * v.reach, "hostile"};
 }
 
 void Autopilot::Walk(const PilotView& v, const Goal& goal, std::vector<ScriptEvent>& out) {

@@ -53,7 +53,8 @@ class Autopilot {
   std::optional<Goal> FlagGoal(const PilotView& v);
   std::optional<Goal> ShopGoal(const PilotView& v);
   std::optional<Goal> IngotGoal(const PilotView& v);
-  std::optional<Goal> FightGoal(const PilotView& v) const;
+  std::optional<Goal> FightGoal(const PilotView& v);
+  std::optional<Goal> NearestHostile(const PilotView& v, float within) const;
   void Walk(const PilotView& v, const Goal& goal, std::vector<ScriptEvent>& out);
   engine::Vector3 Waypoint(const PilotView& v, engine::Vector3 to) const;
   engine::Vector2 Unstuck(const PilotView& v, engine::Vector2 dir);
@@ -72,6 +73,7 @@ class Autopilot {
   int failures_ = 0;
   int money_ = 0, gems_ = 0;
   bool retreating_ = false;
+  double standoffSince_ = 0;  // last time the hero was away from the standoff spot
   // Ingots that keep escaping (rolling, pushed along) are given up for a while.
   double chasingSince_ = -1;
   double ingotsAgainAt_ = -1;

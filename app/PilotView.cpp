@@ -1,9 +1,12 @@
 #include "app/PilotView.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "army/IUpgradable.h"
+#include "combat/Checker.h"
 #include "combat/PlayerController.h"
+#include "combat/PlayerShooting.h"
 #include "combat/Tower.h"
 #include "economy/BonusUI.h"
 #include "economy/GemsUI.h"
@@ -25,6 +28,8 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/ui/Button.h"
 
 namespace marchline {
@@ -67,18 +72,20 @@ bool GroupAffordable(const IUpgradable* group) {
   return price && Money() >= *price;
 }
 
-/// The hero track to buy now: "UpgradeDamage" or "UpgradeHp" (the cheaper affordable one,
-/// damage on a tie), or nothing.
+/// The hero track to buy now: "UpgradeDamage" or "UpgradeHp", or nothing. Damage first up
+/// to kGunLevel (a better gun outranges the early towers), then the cheaper one, damage on a
+/// tie.
 const char* HeroTrack() {
+  constexpr int kGunLevel = 2;
   PlayerUpgradeUI* ui = PlayerUpgradeUI::Instance.get();
   if (!ui || ui->costs.empty()) return nullptr;
-  bool dmg =
-      !ui->AtMax(ui->currentLevelDamage) && Gems() >= ui->Row(ui->currentLevelDamage).costDamage;
-  bool hp = !ui->AtMax(ui->currentLevelHp) && Gems() >= ui->Row(ui->currentLevelHp).costHp;
-  if (dmg && hp)
-    return ui->Row(ui->currentLevelHp).costHp < ui->Row(ui->currentLevelDamage).costDamage
-               ? "UpgradeHp"
-               : "UpgradeDamage";
+  int dmgPrice = ui->Row(ui->currentLevelDamage).costDamage;
+  int hpPrice = ui->Row(ui->currentLevelHp).costHp;
+  bool dmg = !ui->AtMax(ui->currentLevelDamage) && Gems() >= dmgPrice;
+  bool hp = !ui->AtMax(ui->currentLevelHp) && Gems() >= hpPrice;
+  if (!ui->AtMax(ui->currentLevelDamage) && ui->currentLevelDamage < kGunLevel)
+    return dmg ? "UpgradeDamage" : nullptr;
+  if (dmg && hp) return hpPrice < dmgPrice ? "UpgradeHp" : "UpgradeDamage";
   return dmg ? "UpgradeDamage" : hp ? "UpgradeHp" : nullptr;
 }
 
@@ -158,6 +165,25 @@ PilotView::Bridge BridgeOf(const GameObject& bridge) {
   return b;
 }
 
+bool Hostile(const Target& t) { return t.isEnemy && !t.isDie && t.isActiveAndEnabled(); }
+
+/// The largest horizontal radius of a sphere or capsule on `go` (its body or its sensor).
+float Radius(const GameObject& go) {
+  float scale = std::max(go.transform().lossyScale().x, go.transform().lossyScale().z);
+  float r = 0;
+  if (auto* sphere = go.GetComponent<engine::SphereCollider>()) r = std::max(r, sphere->radius);
+  if (auto* capsule = go.GetComponent<engine::CapsuleCollider>()) r = std::max(r, capsule->radius);
+  return r * scale;
+}
+
+void ReadTower(const Tower& tower, PilotView& v) {
+  v.tower = tower.transform().position();
+  v.towerBody = Radius(tower.gameObject());
+  for (Checker* sensor : tower.gameObject().GetComponentsInChildren<Checker>())
+    if (sensor->main.get() == &tower)
+      v.towerSense = std::max(v.towerSense, Radius(sensor->gameObject()));
+}
+
 void ReadZones(const GameManager& gm, PilotView& v) {
   v.levelsFinished = gm.levelsFinished;
   Level* base = gm.baseLevel();
@@ -169,8 +195,9 @@ void ReadZones(const GameManager& gm, PilotView& v) {
   if (base && base->isFriendly) ReadPads(*base, v);
   if (!hostile || !Shown(&hostile->gameObject()) || hostile->isFriendly) return;
   Tower* tower = hostile->enemyTower.get();
-  if (tower && !tower->isDie && Shown(&tower->gameObject()))
-    v.tower = tower->transform().position();
+  if (tower && !tower->isDie && Shown(&tower->gameObject())) ReadTower(*tower, v);
+  for (Target* t : hostile->gameObject().GetComponentsInChildren<Target>())
+    if (t != tower && Hostile(*t)) v.hostiles.push_back(t->transform().position());
   if (!hostile->levelCompleted) return;
   v.zoneWon = true;
   for (FlagTrigger* flag : hostile->gameObject().GetComponentsInChildren<FlagTrigger>()) {
@@ -181,10 +208,17 @@ void ReadZones(const GameManager& gm, PilotView& v) {
   }
 }
 
-void ReadIngots(engine::World& world, PilotView& v) {
-  for (engine::Transform* root : world.roots())
-    for (auto* ingot : root->gameObject().GetComponentsInChildren<GoldDigger::GoldIngot>())
-      v.ingots.push_back(ingot->transform().position());
+/// Dropped ingots and spawned units are made at the top of the scene, so its roots are all
+/// there is to look at for them.
+void ReadField(engine::World& world, PilotView& v) {
+  for (engine::Transform* root : world.roots()) {
+    const GameObject& go = root->gameObject();
+    if (!go.activeInHierarchy()) continue;
+    if (go.GetComponent<GoldDigger::GoldIngot>())
+      v.ingots.push_back(root->position());
+    else if (auto* t = go.GetComponent<Target>(); t && Hostile(*t))
+      v.hostiles.push_back(root->position());
+  }
 }
 
 }  // namespace
@@ -202,9 +236,10 @@ PilotView ReadPilotView(engine::World& world) {
   v.health = hero->Health;
   v.maxHealth = hero->maxHp > 0 ? hero->maxHp : 1;
   v.engaged = hero->haveTarget;
+  if (PlayerShooting* gun = PlayerShooting::Instance.get()) v.reach = gun->curGun.range;
   v.playing = GameManager::GameState == ::GameState::Game && Shown(&hero->gameObject());
   ReadZones(*gm, v);
-  ReadIngots(world, v);
+  ReadField(world, v);
   return v;
 }
 

@@ -32,10 +32,15 @@ struct PilotView {
   bool engaged = false;  // the hero has a target
   // ---- the zones ----
   std::optional<engine::Vector3> baseSpawn;  // the base zone's spawn point
-  std::optional<engine::Vector3> tower;      // the hostile zone's enemy tower, while standing
-  std::optional<engine::Vector3> flag;       // its flag, once the tower has fallen and until taken
-  bool flagTaken = false;                    // the flag animation runs
-  bool zoneWon = false;                      // the hostile zone's tower fell and ...
+  float reach = 0;                       // how far ahead the hero's sensor sees (its gun's range)
+  std::optional<engine::Vector3> tower;  // the hostile zone's enemy tower, while standing
+  float towerSense = 0;                  // radius within which the tower sees the hero (0: unknown)
+  float towerBody = 0;                   // radius of the tower's own body
+  /// Hostile combatants other than the tower: units on the field and the zone's own.
+  std::vector<engine::Vector3> hostiles;
+  std::optional<engine::Vector3> flag;  // its flag, once the tower has fallen and until taken
+  bool flagTaken = false;               // the flag animation runs
+  bool zoneWon = false;                 // the hostile zone's tower fell and ...
   /// Bridge axis points between zones in chain order (x of the bridge, z of its two ends).
   struct Bridge {
     float x = 0, zFrom = 0, zTo = 0;
