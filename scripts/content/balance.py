@@ -83,21 +83,24 @@ ZONES = [
     dict(tower=(80, 2, 1.0, 9), wave=1, groups=["Pistol", "AK"]),
     dict(tower=(70, 2, 1.0, 9), wave=1, groups=["Pistol", "Shootgun"]),
     dict(tower=(90, 3, 1.0, 9), wave=1, groups=["Pistol", "AK", "Pushka"]),
-    dict(tower=(140, 3, 0.9, 10), wave=2, groups=["Shootgun", "AK", "Snimper"],
+    dict(tower=(140, 3, 0.9, 10), wave=1, groups=["Shootgun", "AK", "Snimper"],
          reward="RewardTank"),
     dict(tower=(180, 4, 0.9, 10), wave=2, groups=["AK", "Bazooka", "Cars"],
          minibosses=[(-4, 6), (4, 6)]),
-    dict(tower=(220, 4, 0.8, 10), wave=2, groups=["Snimper", "Bazooka", "Cars", "Pushka"],
+    dict(tower=(220, 4, 0.8, 10), wave=1, groups=["Snimper", "Bazooka", "Cars", "Pushka"],
          boss="Boss"),
-    dict(tower=(270, 5, 0.8, 11), wave=3, groups=["AK", "Tanks", "Bazooka"],
+    dict(tower=(320, 5, 0.8, 11), wave=2, groups=["AK", "Tanks", "Bazooka"],
          reward="RewardPlane"),
-    dict(tower=(320, 5, 0.7, 11), wave=3, groups=["Cars", "Tanks", "Airplanes", "Pushka"],
+    dict(tower=(400, 6, 0.7, 11), wave=2, groups=["Cars", "Tanks", "Airplanes", "Pushka"],
          boss="WalkBoss"),
-    dict(tower=(380, 6, 0.7, 12), wave=3, groups=["Snimper", "Tanks", "Airplanes", "Pushka"],
+    dict(tower=(480, 6, 0.7, 12), wave=2, groups=["Snimper", "Tanks", "Airplanes", "Pushka"],
          minibosses=[(-5, 4), (0, 8), (5, 4)]),
-    dict(tower=(450, 7, 0.6, 12), wave=4, groups=["AK", "Bazooka", "Tanks", "Airplanes"],
+    dict(tower=(560, 7, 0.6, 12), wave=3, groups=["AK", "Bazooka", "Tanks", "Airplanes"],
          minibosses=[(-4, 6), (4, 6)], boss="Boss"),
 ]
+
+# Vehicles come fewer to a hostile wave than the zone's "wave" (at least one).
+HEAVY_WAVE_LESS = {"Cars": 1, "Tanks": 1, "Airplanes": 1}
 
 MINIBOSS = dict(hp=120, damage=6, cooldown=0.9, sense=7.0, speed=2.5, gold=8)
 BOSS = dict(hp=450, damage=8, speed=1.3, sense=4.0)

@@ -210,7 +210,7 @@ def reward_root(name, st, move, parts, radius, height, sensor_y=1.0, muzzle="./M
                comp("ShootController", main=".", coolDown=st["cooldown"], shootPoint=muzzle,
                     bulletPref="prefab:Bullet", speed=30, damage=st["damage"]),
                children=parts + [sens, hp_bar(height=height + 1.0, width=140, active=False),
-                                 obj("Offer", comp("BoxCollider", isTrigger=True, size=[4, 3, 4],
+                                 obj("Offer", comp("BoxCollider", isTrigger=True, size=[6, 3, 6],
                                                    center=[0, 1.5, 0]),
                                      comp("RewardTrigger"),
                                      children=[mesh("Ring", "cylinder", "PadGold",

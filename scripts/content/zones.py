@@ -192,7 +192,8 @@ def zone(k, spec):
             continue
         number = counts.get(kind, 0)
         counts[kind] = number + 1
-        groups.append(spawner(kind, number, pos, spec["wave"]))
+        wave = spec["wave"] - B.HEAVY_WAVE_LESS.get(kind, 0)
+        groups.append(spawner(kind, number, pos, max(1, wave)))
     hp, damage, cooldown, sense = spec["tower"]
     extras, hostile = [], []
     for i, (x, z) in enumerate(spec.get("minibosses", [])):

@@ -242,4 +242,42 @@ TEST(GameRun, APlayerWinsTheFirstZoneAndTheNextOneStarts) {
   engine::PlayerPrefs::Reset();
 }
 
+TEST(GameRun, TheRewardedTankOfZoneThreeCanBeTakenAndDriven) {
+  marchline::RegisterAllComponents();
+  TempDir dir;
+  engine::PlayerPrefs::Open(dir.path() + "/data");  // zone 3 is the hostile one
+  engine::PlayerPrefs::SetInt("Level", 2);
+  engine::PlayerPrefs::SetInt("LevelsFinished", 2);
+  engine::PlayerPrefs::Save();
+  engine::PlayerPrefs::Reset();
+  std::string script = dir.path() + "/script.json";
+  // Up the middle to the bridge, left to the offer, accept it, then drive up.
+  std::ofstream(script) << R"({"events": [
+    {"frame": 30, "pointer": "down", "x": 540, "y": 600},
+    {"frame": 31, "pointer": "move", "x": 540, "y": 700},
+    {"frame": 580, "pointer": "move", "x": 440, "y": 600},
+    {"frame": 640, "pointer": "move", "x": 540, "y": 700},
+    {"frame": 750, "pointer": "up"},
+    {"frame": 780, "click": "/UI/RewardUnitOffer/Use"},
+    {"frame": 1000, "pointer": "down", "x": 540, "y": 600},
+    {"frame": 1001, "pointer": "move", "x": 540, "y": 700},
+    {"frame": 1400, "pointer": "up"}]})";
+  marchline::RunOptions o;
+  o.scene = kScene;
+  o.script = script;
+  o.frames = 1410;
+  o.dataDir = dir.path() + "/data";
+  o.dump = dir.path() + "/end.json";
+  ASSERT_EQ(marchline::ScenarioRunner(o).Run(), marchline::kExitOk);
+  json end = ReadJson(o.dump);
+  const json* tank = FindIn(end, "/Zones/Level3/RewardTank");
+  ASSERT_NE(tank, nullptr);
+  EXPECT_FALSE((*FindIn(end, "/Hero"))["active"]) << "the hero rides inside";
+  EXPECT_EQ(Component(*FindIn(end, "/Camera"), "CameraController")->at("target"),
+            "/Zones/Level3/RewardTank");
+  EXPECT_GT((*tank)["position"][2].get<float>(), 163.f) << "driven up the zone";
+  EXPECT_EQ(FindIn(end, "/Zones/Level3/RewardTank/Offer"), nullptr) << "an offer is taken once";
+  engine::PlayerPrefs::Reset();
+}
+
 }  // namespace
