@@ -21,6 +21,10 @@ constexpr const char* kSceneFormat = "marchline-scene/1";
 constexpr const char* kPrefabFormat = "marchline-prefab/1";
 // Deeper trees are taken as a broken or hostile file rather than a scene.
 constexpr int kMaxDepth = 256;
+// JSON deeper than the deepest object tree can be (two levels an object) is refused while it
+// is parsed: reading and quoting it would recurse once a level and overflow the stack.
+constexpr int kMaxJsonDepth = 2 * kMaxDepth + 64;
+struct TooDeep {};
 
 std::string& GameRoot() {
   static std::string root = std::string(MARCHLINE_SOURCE_DIR) + "/assets";
@@ -103,7 +107,11 @@ void LoadSession::Fail(const Scope& scope, const std::string& objectPath, const 
 LoadSession::File LoadSession::ParseFile(std::string_view text, const std::string& path) {
   try {
     File f;
-    f.doc = std::make_shared<const json>(json::parse(text.begin(), text.end()));
+    f.doc = std::make_shared<const json>(
+        json::parse(text.begin(), text.end(), [](int depth, json::parse_event_t, json&) {
+          if (depth > kMaxJsonDepth) throw TooDeep{};
+          return true;
+        }));
     f.text = std::make_shared<const std::string>(text);
     return f;
   } catch (const json::parse_error& e) {
@@ -113,6 +121,9 @@ LoadSession::File LoadSession::ParseFile(std::string_view text, const std::strin
     auto at = what.find("] ");
     if (at != std::string::npos) what = what.substr(at + 2);
     throw std::runtime_error(path + ":" + std::to_string(line) + ": not valid JSON: " + what);
+  } catch (const TooDeep&) {
+    throw std::runtime_error(path + ": not valid JSON: nested deeper than " +
+                             std::to_string(kMaxJsonDepth) + " levels");
   }
 }
 
