@@ -212,25 +212,37 @@ const json* FindIn(const json& dump, const std::string& path) {
   return nullptr;
 }
 
-TEST(GameRun, APlayerWinsTheFirstZoneAndTheNextOneStarts) {
+/// Runs the game headless for `frames` with the script `events` (a JSON list), starting with
+/// the hero on base zone `base`; returns the final dump.
+json Play(const std::string& events, long long frames, int base = 0) {
   marchline::RegisterAllComponents();
   TempDir dir;
-  std::string script = dir.path() + "/script.json";
+  engine::PlayerPrefs::Open(dir.path() + "/data");
+  engine::PlayerPrefs::SetInt("Level", base);
+  engine::PlayerPrefs::SetInt("LevelsFinished", base);
+  engine::PlayerPrefs::Save();
+  engine::PlayerPrefs::Reset();
+  marchline::RunOptions o;
+  o.scene = kScene;
+  o.script = dir.path() + "/script.json";
+  std::ofstream(o.script) << R"({"events": )" << events << "}";
+  o.frames = frames;
+  o.dataDir = dir.path() + "/data";
+  o.dump = dir.path() + "/end.json";
+  EXPECT_EQ(marchline::ScenarioRunner(o).Run(), marchline::kExitOk);
+  engine::PlayerPrefs::Reset();
+  return ReadJson(o.dump);
+}
+
+TEST(GameRun, APlayerWinsTheFirstZoneAndTheNextOneStarts) {
   // B fells the hostile tower; the hero walks up the chain to the flag, waits for the win
   // popup and continues.
-  std::ofstream(script) << R"({"events": [{"frame": 60, "key": "B"},
+  json end = Play(R"([{"frame": 60, "key": "B"},
     {"frame": 200, "pointer": "down", "x": 540, "y": 600},
     {"frame": 201, "pointer": "move", "x": 540, "y": 800},
     {"frame": 1030, "pointer": "up"},
-    {"frame": 2200, "click": "/UI/WinPopup/Continue"}]})";
-  marchline::RunOptions o;
-  o.scene = kScene;
-  o.script = script;
-  o.frames = 2300;
-  o.dataDir = dir.path() + "/data";
-  o.dump = dir.path() + "/end.json";
-  ASSERT_EQ(marchline::ScenarioRunner(o).Run(), marchline::kExitOk);
-  json end = ReadJson(o.dump);
+    {"frame": 2200, "click": "/UI/WinPopup/Continue"}])",
+                  2300);
   EXPECT_EQ(end["prefs"]["LevelsFinished"], 1);
   EXPECT_EQ(end["prefs"]["Level"], 1);
   EXPECT_EQ(end["prefs"]["Gems"], 15) << "the win popup paid";
@@ -239,21 +251,11 @@ TEST(GameRun, APlayerWinsTheFirstZoneAndTheNextOneStarts) {
   EXPECT_TRUE((*FindIn(end, "/Zones/Level2"))["active"]) << "the next hostile zone started";
   EXPECT_EQ(end["statics"]["GameManager.GameState"], "Game");
   EXPECT_GT(end["prefs"]["Moneys"], 0) << "diggers and ingots paid";
-  engine::PlayerPrefs::Reset();
 }
 
 TEST(GameRun, TheRewardedTankOfZoneThreeCanBeTakenAndDriven) {
-  marchline::RegisterAllComponents();
-  TempDir dir;
-  engine::PlayerPrefs::Open(dir.path() + "/data");  // zone 3 is the hostile one
-  engine::PlayerPrefs::SetInt("Level", 2);
-  engine::PlayerPrefs::SetInt("LevelsFinished", 2);
-  engine::PlayerPrefs::Save();
-  engine::PlayerPrefs::Reset();
-  std::string script = dir.path() + "/script.json";
   // Up the middle to the bridge, left to the offer, accept it, then drive up.
-  std::ofstream(script) << R"({"events": [
-    {"frame": 30, "pointer": "down", "x": 540, "y": 600},
+  json end = Play(R"([{"frame": 30, "pointer": "down", "x": 540, "y": 600},
     {"frame": 31, "pointer": "move", "x": 540, "y": 700},
     {"frame": 580, "pointer": "move", "x": 440, "y": 600},
     {"frame": 640, "pointer": "move", "x": 540, "y": 700},
@@ -261,15 +263,8 @@ TEST(GameRun, TheRewardedTankOfZoneThreeCanBeTakenAndDriven) {
     {"frame": 780, "click": "/UI/RewardUnitOffer/Use"},
     {"frame": 1000, "pointer": "down", "x": 540, "y": 600},
     {"frame": 1001, "pointer": "move", "x": 540, "y": 700},
-    {"frame": 1400, "pointer": "up"}]})";
-  marchline::RunOptions o;
-  o.scene = kScene;
-  o.script = script;
-  o.frames = 1410;
-  o.dataDir = dir.path() + "/data";
-  o.dump = dir.path() + "/end.json";
-  ASSERT_EQ(marchline::ScenarioRunner(o).Run(), marchline::kExitOk);
-  json end = ReadJson(o.dump);
+    {"frame": 1400, "pointer": "up"}])",
+                  1410, 2);
   const json* tank = FindIn(end, "/Zones/Level3/RewardTank");
   ASSERT_NE(tank, nullptr);
   EXPECT_FALSE((*FindIn(end, "/Hero"))["active"]) << "the hero rides inside";
@@ -277,7 +272,6 @@ TEST(GameRun, TheRewardedTankOfZoneThreeCanBeTakenAndDriven) {
             "/Zones/Level3/RewardTank");
   EXPECT_GT((*tank)["position"][2].get<float>(), 163.f) << "driven up the zone";
   EXPECT_EQ(FindIn(end, "/Zones/Level3/RewardTank/Offer"), nullptr) << "an offer is taken once";
-  engine::PlayerPrefs::Reset();
 }
 
 }  // namespace
