@@ -100,6 +100,7 @@ bool Autopilot::Windows(engine::World& world, const PilotView& v, std::vector<Sc
                           : v.restart     ? v.restart
                           : v.winContinue ? v.winContinue
                           : v.rateUsClose ? v.rateUsClose
+                          : v.offerClose  ? v.offerClose
                           : v.playing     ? v.buy
                                           : nullptr;
   if (!press) {

@@ -5,7 +5,9 @@
 // path like a script's "click". It walks the hero with the army towards the enemy tower,
 // falls back to the base to heal, picks up ingots near it, takes the flag once the tower is
 // down, buys group, gold and hero upgrades on the base zone's pads when it can afford them,
-// takes a bonus, continues from the win popup and restarts after a failure.
+// takes a bonus, continues from the win popup and restarts after a failure. It watches no
+// videos: it closes the rate-us prompt and the rewarded unit's offer, and never presses a
+// rewarded button.
 //
 // It keeps no randomness and reads no clock: the same world gives the same events, so a run
 // repeats exactly and a recording of its events replays without it.

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "army/IUpgradable.h"
+#include "army/RewardUnitUI.h"
 #include "combat/Checker.h"
 #include "combat/PlayerController.h"
 #include "combat/PlayerShooting.h"
@@ -149,6 +150,8 @@ void ReadWindows(PilotView& v) {
   }
   if (RateUsUI* rate = RateUsUI::Instance.get(); rate && Shown(rate->window.get()))
     v.rateUsClose = ButtonCalling<RateUsUI>(rate->window.get(), "Close");
+  if (RewardUnitUI* offer = RewardUnitUI::Instance.get(); offer && Shown(offer->window.get()))
+    v.offerClose = ButtonCalling<RewardUnitUI>(offer->window.get(), "Hide");
   ReadPadWindows(v);
 }
 

@@ -54,6 +54,7 @@ struct PilotView {
   engine::Button* winContinue = nullptr;  // the win popup's continue, once shown
   bool winPopupOpen = false;
   engine::Button* rateUsClose = nullptr;  // the rate-us prompt's close
+  engine::Button* offerClose = nullptr;   // the rewarded unit offer's close (no videos)
   engine::Button* buy = nullptr;          // buy in the open pad window, when affordable
   const void* shownGroup = nullptr;       // the group the group window shows
   bool padWindowOpen = false;
