@@ -105,10 +105,18 @@ void PhysicsWorld::SetGravity(const btVector3& g) {
 
 // ---------------------------------------------------------------- lifetime
 
+std::unique_ptr<btBroadphaseInterface> PhysicsWorld::MakeBroadphase() {
+  auto dbvt = std::make_unique<btDbvtBroadphase>();
+  // A moving box's tree volume reaches ahead by this share of its half size, so it is re-fitted
+  // (and its pairs looked up again) every few steps instead of nearly every step.
+  dbvt->m_prediction = 0.5f;
+  return dbvt;
+}
+
 PhysicsWorld::PhysicsWorld()
     : config_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<TriggerDispatcher>(config_.get())),
-      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      broadphase_(MakeBroadphase()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                        solver_.get(), config_.get())),

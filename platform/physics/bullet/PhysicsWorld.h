@@ -79,6 +79,7 @@ class PhysicsWorld {
   void AddToWorld(btCollisionObject& o, int layer);
   int LayerGroup(int layer) const { return static_cast<int>(1u << layer); }
   int LayerMaskOf(int layer) const { return static_cast<int>(~ignore_[layer]); }
+  static std::unique_ptr<btBroadphaseInterface> MakeBroadphase();
   bool PassesFilter(const btCollisionObject& a, const btCollisionObject& b) const;
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
