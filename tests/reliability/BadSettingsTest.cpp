@@ -209,13 +209,15 @@ INSTANTIATE_TEST_SUITE_P(Files, BadSettings, ::testing::ValuesIn(kDamages),
 // Random bit flips anywhere past the header: SQLite cannot see every one (a flipped value is
 // still a value), but whatever it sees is logged with a copy aside, and the game always plays.
 TEST(BadSettingsFlips, RandomBitFlipsNeverStopTheGame) {
+  TempDir first;
+  ASSERT_EQ(PlayInChild(first.path()).exitCode, 0);
+  const std::string good = Read(fs::path(first.path()) / "settings.sqlite");
   int seen = 0;
   constexpr unsigned kFiles = 12;
   for (unsigned seed = 1; seed <= kFiles; ++seed) {
     TempDir dir;
-    ASSERT_EQ(PlayInChild(dir.path()).exitCode, 0);
-    const fs::path file = fs::path(dir.path()) / "settings.sqlite";
-    Write(file, FlipBits(Read(file), seed, 1 + static_cast<int>(seed % 4) * 8));
+    Write(fs::path(dir.path()) / "settings.sqlite",
+          FlipBits(good, seed, 1 + static_cast<int>(seed % 4) * 8));
     Played p = PlayInChild(dir.path());
     ASSERT_EQ(p.signal, 0) << "seed " << seed << ": the game crashed";
     EXPECT_EQ(p.exitCode, 0) << "seed " << seed;

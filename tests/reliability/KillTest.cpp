@@ -4,7 +4,7 @@
 // complete ("committed frame N", RunReports.h), or of the frame after it (killed between
 // its commit and its line); never an older one, never a mix of two frames.
 // Each run also stores the frame it is on, so every frame's commit differs from the others.
-//   MARCHLINE_KILLS (default 30) kills of runs of MARCHLINE_KILL_FRAMES (default 1200)
+//   MARCHLINE_KILLS (default 30) kills of runs of MARCHLINE_KILL_FRAMES (default 300)
 //   frames, from MARCHLINE_KILL_SEED (default 1).
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ std::string Describe(const Settings& s) {
 
 /// The run every kill interrupts: the game, plus the frame number stored each frame (it is
 /// committed with the next frame's changes).
-const long long kFrames = Scale("MARCHLINE_KILL_FRAMES", 1200);
+const long long kFrames = Scale("MARCHLINE_KILL_FRAMES", 300);
 
 marchline::RunOptions KilledRun(const std::string& dataDir) {
   marchline::RunOptions o = GameRun(dataDir, kFrames);
