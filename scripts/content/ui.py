@@ -63,6 +63,21 @@ def fail_window():
     ])
 
 
+# The win bar's multiplier bands, as the popup reads them from the marker (0 .. 100).
+BANDS = [(0, 15, 2), (15, 32, 3), (32, 45, 4), (45, 55, 5), (55, 69, 4), (69, 85, 3), (85, 100, 2)]
+
+
+def bands(width=840):
+    kids = []
+    for i, (lo, hi, k) in enumerate(BANDS):
+        centre = ((lo + hi) / 2 - 50) / 100 * width
+        shade = 0.25 + 0.1 * (k - 2)
+        kids.append(obj("Band%d" % i, rect((centre, 0), ((hi - lo) / 100 * width - 4, 60)),
+                        comp("Image", color=[shade, shade * 0.8, 0.1, 1]),
+                        children=[text("Label", "x%d" % k, size=(80, 60), font=34)]))
+    return kids
+
+
 def win_popup():
     chest = obj("Chest", rect((0, 340), (300, 220)), comp("Image", color=[1.0, 0.75, 0.1, 1]),
                 comp("Animator", runtimeAnimatorController="animator:Chest"),
@@ -82,10 +97,9 @@ def win_popup():
                        scale=HIDDEN_3D, active=False),
                    text("Gems", "+15", pos=(0, 80), size=(600, 120), font=90,
                         color=(0.4, 0.9, 1, 1)),
-                   obj("Bar", rect((0, -100), (840, 70)), comp("Image", color=[0.2, 0.2, 0.25, 1]),
-                       comp("Slider", minValue=0, maxValue=100, value=0, interactable=False),
-                       children=[text("Bands", "x2   x3   x4   x5   x4   x3   x2", size=(840, 70),
-                                      font=36)]),
+                   obj("Bands", rect((0, -100), (840, 70)), children=bands()),
+                   obj("Bar", rect((0, -100), (840, 70)), comp("Image", color=[0, 0, 0, 0]),
+                       comp("Slider", minValue=0, maxValue=100, value=0, interactable=False)),
                    button("Rewarded", "GET X2", [], pos=(0, -260), size=(600, 150), color=GREEN),
                    button("Continue", "CONTINUE", [], pos=(0, -460), size=(480, 120), color=GREY,
                           label_color=(1, 1, 1, 1)),
