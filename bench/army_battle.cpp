@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "ArmyKit.h"
 #include "army/Pooshka.h"
 #include "army/Projectile.h"
 #include "army/UnitController.h"
@@ -41,8 +42,6 @@
 namespace {
 
 constexpr float kDt = 1.0f / 60;
-constexpr int kSensorLayer = 11;
-constexpr int kBodyLayer = 12;
 using Clock = std::chrono::steady_clock;
 
 double Micros(Clock::time_point t0) {
@@ -53,8 +52,7 @@ struct ArmyScene {
   engine::World world;
   GameManager* gm = nullptr;
   std::vector<Level*> zones;
-  engine::GameObject* bullet = nullptr;
-  engine::GameObject* shell = nullptr;
+  bench::ArmyKit kit{world};
 
   ArmyScene() {
     engine::PlayerPrefs::Reset();
@@ -66,40 +64,15 @@ struct ArmyScene {
     gm->maxTime = 1e9f;
     gm->coolDown = 1e9f;
     world.CreateGameObject("Line").AddComponent<ArmyLineRender>();
-    auto& tpl = world.CreateTemplate("Shell");
-    tpl.AddComponent<engine::MeshRenderer>();
-    tpl.AddComponent<Projectile>();
-    shell = &tpl;
-    // Sensors ignore sensors and bodies ignore bodies (agents keep their own spacing), as in
-    // the game's scenes; a sensor meets only the bodies around it.
-    engine::Physics::IgnoreLayerCollision(kSensorLayer, kSensorLayer, true);
-    engine::Physics::IgnoreLayerCollision(kBodyLayer, kBodyLayer, true);
   }
 
   Level& Zone(float z) {
-    auto& go = world.CreateGameObject("Zone");
-    go.transform().SetPosition({0, 0, z});
-    auto& level = go.AddComponent<Level>();
-    level.bridgeRange = 8;
+    Level& level = kit.Zone(z);
     zones.push_back(&level);
     return level;
   }
 
-  Pooshka& Cannon(Level& zone, engine::Vector3 at) {
-    auto& go = world.CreateGameObject("Cannon", &zone.transform());
-    go.SetActive(false);
-    go.transform().SetPosition(at);
-    go.AddComponent<Bonuses::SpawnerBonuses>();
-    auto& c = go.AddComponent<Pooshka>();
-    c.projectilePref = shell->GetComponent<Projectile>();
-    c.shootRate = 2;
-    c.height = 15;
-    c.randomRangeZ = 4;
-    c.explosionRange = 3;
-    c.damageProjectile = 2;
-    go.SetActive(true);
-    return c;
-  }
+  Pooshka& Cannon(Level& zone, engine::Vector3 at) { return kit.Cannon(zone, at); }
 
   void Run(int frames) {
     for (int i = 0; i < frames; ++i) world.Tick(kDt);
@@ -136,7 +109,7 @@ void BM_FrontLineAndCannons(benchmark::State& state) {
 
 /// Two zones facing each other, 4 spawners and 2 cannons each, 300 units per side.
 struct Battle : ArmyScene {
-  engine::GameObject* soldier[2] = {nullptr, nullptr};
+  UnitController* soldier = nullptr;
 
   explicit Battle(int perSide) {
     auto& ground = world.CreateGameObject("Ground");
@@ -144,11 +117,7 @@ struct Battle : ArmyScene {
     ground.AddComponent<engine::BoxCollider>().size = {40, 1, 200};
     auto& surface = world.CreateGameObject("Nav").AddComponent<engine::NavMeshSurface>();
     gm->surface = &surface;
-    auto& tpl = world.CreateTemplate("Bullet");
-    auto& body = tpl.AddComponent<engine::MeshRenderer>();
-    tpl.AddComponent<BulletController>().render = &body;
-    bullet = &tpl;
-    soldier[0] = &SoldierTemplate();
+    soldier = &kit.Soldier();
     Level& base = Zone(0);
     Level& front = Zone(60);
     Level& spare = Zone(120);
@@ -158,7 +127,8 @@ struct Battle : ArmyScene {
     gm->coolDown = 10;
     for (Level* zone : {&base, &front}) {
       float z = zone->transform().position().z;
-      for (int i = 0; i < 4; ++i) Spawner(*zone, i, {-9.0f + 6.0f * static_cast<float>(i), 0, z});
+      for (int i = 0; i < 4; ++i)
+        kit.Spawner(*zone, i, {-9.0f + 6.0f * static_cast<float>(i), 0, z}, *soldier);
       Cannon(*zone, {-12, 0, z});
       Cannon(*zone, {12, 0, z});
     }
@@ -172,49 +142,8 @@ struct Battle : ArmyScene {
     }
   }
 
-  engine::GameObject& SoldierTemplate() {
-    auto& tpl = world.CreateTemplate("Soldier");
-    auto& u = tpl.AddComponent<UnitController>();
-    u.maxHp = 20;
-    tpl.SetLayer(kBodyLayer);
-    tpl.AddComponent<engine::CapsuleCollider>();
-    auto& agent = tpl.AddComponent<engine::NavMeshAgent>();
-    agent.speed = 3;
-    agent.radius = 0.3f;
-    auto& move = tpl.AddComponent<AgentMovement>();
-    move.agent = &agent;
-    u.agent = &move;
-    auto& gun = tpl.AddComponent<ShootController>();
-    gun.main = &u;
-    gun.bulletPref = bullet->GetComponent<BulletController>();
-    gun.coolDown = 0.8f;
-    gun.speed = 20;
-    auto& sensor = world.CreateGameObject("Sensor", &tpl.transform());
-    sensor.SetLayer(kSensorLayer);
-    auto& sphere = sensor.AddComponent<engine::SphereCollider>();
-    sphere.radius = 5;
-    sphere.isTrigger = true;
-    sensor.AddComponent<Checker>().main = &u;
-    return tpl;
-  }
-
-  void Spawner(Level& zone, int id, engine::Vector3 at) {
-    auto& go = world.CreateGameObject("Spawner", &zone.transform());
-    go.SetActive(false);
-    auto& point = world.CreateGameObject("Point", &go.transform());
-    point.transform().SetPosition(at);
-    go.AddComponent<Bonuses::SpawnerBonuses>();
-    auto& s = go.AddComponent<UnitSpawner>();
-    s.ID = id;
-    s.levels = {5};
-    s.enemyLevel = 5;
-    s.spawnPoint = &point.transform();
-    s.unitTemplate = soldier[0]->GetComponent<UnitController>();
-    go.SetActive(true);
-  }
-
   void Place(bool enemy, engine::Vector3 at) {
-    auto& go = world.Instantiate(*soldier[0], at, engine::Quaternion::identity());
+    auto& go = world.Instantiate(soldier->gameObject(), at, engine::Quaternion::identity());
     go.GetComponent<UnitController>()->Init(enemy, nullptr);
   }
 };

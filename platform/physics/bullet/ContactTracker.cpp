@@ -53,20 +53,23 @@ void ContactTracker::Collect(PhysicsWorld& world) {
 }
 
 void ContactTracker::SortByKey(std::vector<Touch>& v, std::vector<Touch>& scratch) {
-  // Radix sort on 16-bit digits: linear in the pairs, and the digits all pairs share (the high
-  // bits of small ids) are skipped.
-  if (v.empty()) return;
+  auto byKey = [](const Touch& x, const Touch& y) { return x.key < y.key; };
+  if (v.size() < 512) {
+    std::stable_sort(v.begin(), v.end(), byKey);
+    return;
+  }
+  // Radix sort on bytes: linear in the pairs; the bytes all keys share (the high bytes of
+  // small ids) are skipped.
   uint64_t differ = 0;
   for (const Touch& t : v) differ |= t.key ^ v.front().key;
   scratch.resize(v.size());
-  std::vector<uint32_t> count(1u << 16);
-  for (int shift = 0; shift < 64; shift += 16) {
-    if (((differ >> shift) & 0xffff) == 0) continue;
-    std::fill(count.begin(), count.end(), 0u);
-    for (const Touch& t : v) ++count[(t.key >> shift) & 0xffff];
+  for (int shift = 0; shift < 64; shift += 8) {
+    if (((differ >> shift) & 0xff) == 0) continue;
+    uint32_t count[256] = {};
+    for (const Touch& t : v) ++count[(t.key >> shift) & 0xff];
     uint32_t sum = 0;
     for (uint32_t& c : count) sum += std::exchange(c, sum);
-    for (const Touch& t : v) scratch[count[(t.key >> shift) & 0xffff]++] = t;
+    for (const Touch& t : v) scratch[count[(t.key >> shift) & 0xff]++] = t;
     v.swap(scratch);
   }
 }

@@ -1,0 +1,234 @@
+// The game's cost as its work grows, on StressScene (N units a side, see StressScene.h).
+//   build/bench_scale                 every part below, in this order
+//   build/bench_scale memory [N] [frames]   peak and steady resident memory (default 4000, 3000)
+//   build/bench_scale overhead [N...]       full tick against the raw tick, and the growth fit
+//   build/bench_scale sensing               one sensor over up to 500 bodies
+//   build/bench_scale tick N frames         the full tick alone, for a profiler
+// Figures are ratios of times taken in this run, the two sides interleaved frame by frame.
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "StressScene.h"
+#include "combat/Checker.h"
+#include "combat/Target.h"
+#include "platform/core/World.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/SphereCollider.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float kStep = 0.02f;  // the physics step
+
+double Ms(Clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+// Resident memory now and at its peak, MiB.
+double ResidentMiB() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return static_cast<double>(resident) * 4096.0 / (1 << 20);
+}
+double PeakMiB() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+
+/// Slope of log(y) over log(x): the k of y ~ x^k.
+double FitExponent(const std::vector<double>& x, const std::vector<double>& y) {
+  double n = static_cast<double>(x.size()), sx = 0, sy = 0, sxx = 0, sxy = 0;
+  for (size_t i = 0; i < x.size(); ++i) {
+    double lx = std::log(x[i]), ly = std::log(y[i]);
+    sx += lx, sy += ly, sxx += lx * lx, sxy += lx * ly;
+  }
+  return (n * sxy - sx * sy) / (n * sxx - sx * sx);
+}
+
+// ---------------------------------------------------------------- overhead and growth
+
+/// Only the libraries' work for the same frame: the crowd's update of the same agents and
+/// Bullet's collision detection of the same world, as many physics steps as the tick ran.
+struct RawTick {
+  double accumulator = 0;
+  void Run(engine::World& world, float dt) {
+    auto& physics = world.System<engine::PhysicsSystem>();
+    accumulator += dt;
+    while (accumulator >= kStep) {
+      accumulator -= kStep;
+      physics.DetectLibraryOnly();
+    }
+    world.System<engine::NavigationSystem>().StepCrowdOnly(dt);
+  }
+};
+
+struct SizeResult {
+  int perSide = 0;
+  double units = 0, tickMs = 0, rawMs = 0;
+};
+
+SizeResult MeasureSize(int perSide, int warmup, int frames) {
+  bench::StressScene scene(perSide);
+  engine::World& world = scene.world;
+  for (int i = 0; i < warmup; ++i) world.Tick(bench::StressScene::kDt);
+  RawTick raw;
+  SizeResult r;
+  r.perSide = perSide;
+  for (int i = 0; i < frames; ++i) {
+    // Which side runs first alternates, so cache warmth favours neither.
+    auto ours = [&] {
+      auto t0 = Clock::now();
+      world.Tick(bench::StressScene::kDt);
+      r.tickMs += Ms(t0);
+    };
+    auto lib = [&] {
+      auto t0 = Clock::now();
+      raw.Run(world, bench::StressScene::kDt);
+      r.rawMs += Ms(t0);
+    };
+    if (i % 2)
+      ours(), lib();
+    else
+      lib(), ours();
+    r.units += static_cast<double>(world.System<engine::NavigationSystem>().agentCount());
+  }
+  r.units /= frames;
+  r.tickMs /= frames;
+  r.rawMs /= frames;
+  return r;
+}
+
+void Overhead(const std::vector<int>& sizes) {
+  std::printf(
+      "\n== overhead: full tick over raw tick (crowd update + Bullet collision detection)\n");
+  std::printf("%8s %8s %10s %10s %8s %12s\n", "perSide", "units", "tick_ms", "raw_ms", "ratio",
+              "tick_us/unit");
+  std::vector<double> n, tick, rawCost;
+  for (int size : sizes) {
+    SizeResult r = MeasureSize(size, 60, size >= 2000 ? 60 : 120);
+    std::printf("%8d %8.0f %10.3f %10.3f %8.3f %12.3f\n", r.perSide, r.units, r.tickMs, r.rawMs,
+                r.tickMs / r.rawMs, 1000 * r.tickMs / r.units);
+    std::fflush(stdout);
+    n.push_back(r.units);
+    tick.push_back(r.tickMs);
+    rawCost.push_back(r.rawMs);
+  }
+  if (n.size() < 2) return;
+  double kTick = FitExponent(n, tick), kRaw = FitExponent(n, rawCost);
+  std::printf("growth: tick ~ N^%.3f, raw ~ N^%.3f, difference %.3f\n", kTick, kRaw, kTick - kRaw);
+}
+
+// ---------------------------------------------------------------- sensing
+
+/// One sensor with `bodies` hostile combatants inside; every frame a tenth of them step out or
+/// back in, so begins and ends come with the steady overlaps.
+void SensingRun(int bodies, double& nsPerPair, double& pairs, size_t& held) {
+  engine::World world;
+  auto& owner = world.CreateGameObject("Owner");
+  auto& main = owner.AddComponent<Target>();
+  auto& sensor = world.CreateGameObject("Sensor", &owner.transform());
+  auto& sphere = sensor.AddComponent<engine::SphereCollider>();
+  sphere.radius = 30;
+  sphere.isTrigger = true;
+  sensor.AddComponent<Checker>().main = &main;
+  std::vector<engine::Transform*> body;
+  std::vector<engine::Vector3> home;
+  for (int i = 0; i < bodies; ++i) {
+    // Spread over a disc of radius 20 inside the sensor.
+    float a = static_cast<float>(i) * 2.39996f, r = 20 * std::sqrt((i + 0.5f) / bodies);
+    auto& go = world.CreateGameObject("Foe");
+    go.transform().SetPosition({r * std::cos(a), 0, r * std::sin(a)});
+    go.AddComponent<engine::CapsuleCollider>();
+    go.AddComponent<Target>().isEnemy = true;
+    body.push_back(&go.transform());
+    home.push_back(go.transform().position());
+  }
+  auto& physics = world.System<engine::PhysicsSystem>();
+  for (int i = 0; i < 10; ++i) world.Tick(kStep);
+  double ms = 0, touching = 0;
+  const int frames = 300;
+  for (int f = 0; f < frames; ++f) {
+    for (int i = 0; i < bodies; ++i) {
+      bool out = (f + i) % 20 < 2;  // a tenth stand outside at any time
+      body[i]->SetPosition(out ? home[i] + engine::Vector3(100, 0, 0) : home[i]);
+    }
+    auto t0 = Clock::now();
+    world.Tick(kStep);  // exactly one physics step
+    ms += Ms(t0);
+    touching += static_cast<double>(physics.stats().touchingPairs);
+  }
+  pairs = touching / frames;
+  nsPerPair = 1e6 * ms / frames / pairs;
+  held = main.targets.size();
+}
+
+void Sensing() {
+  std::printf("\n== sensing: one sensor, its frame cost per overlapping pair (a tenth moving)\n");
+  std::printf("%8s %10s %12s %12s\n", "bodies", "pairs", "ns/pair", "targets");
+  for (int bodies : {62, 125, 250, 500}) {
+    double ns = 0, pairs = 0;
+    size_t held = 0;
+    SensingRun(bodies, ns, pairs, held);
+    std::printf("%8d %10.1f %12.1f %12zu\n", bodies, pairs, ns, held);
+  }
+}
+
+// ---------------------------------------------------------------- memory
+
+void Memory(int perSide, int frames) {
+  std::printf("\n== memory: %d units a side, %d frames with units dying and spawning\n", perSide,
+              frames);
+  double before = ResidentMiB();
+  bench::StressScene scene(perSide);
+  std::printf("%8s %10s %10s %10s %10s\n", "frame", "rss_MiB", "objects", "routines", "agents");
+  double early = 0, late = 0, high = 0;
+  for (int f = 1; f <= frames; ++f) {
+    scene.world.Tick(bench::StressScene::kDt);
+    if (f % 250 == 0 || f == frames) {
+      double rss = ResidentMiB();
+      std::printf("%8d %10.1f %10zu %10zu %10zu\n", f, rss, scene.world.objectCount(),
+                  scene.world.scheduler().routineCount(),
+                  scene.world.System<engine::NavigationSystem>().agentCount());
+      std::fflush(stdout);
+      if (f == 500) early = rss;
+      if (f > 500) high = std::max(high, rss);
+      late = rss;
+    }
+  }
+  std::printf(
+      "before the scene %.1f MiB, peak resident %.1f MiB; after frame 500: %.1f -> %.1f "
+      "MiB (highest %.1f), late over early %.3f\n",
+      before, PeakMiB(), early, late, high, early > 0 ? late / early : 0.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string part = argc > 1 ? argv[1] : "all";
+  std::vector<int> args;
+  for (int i = 2; i < argc; ++i) args.push_back(std::atoi(argv[i]));
+  if (part == "memory" || part == "all")
+    Memory(args.size() > 0 ? args[0] : 4000, args.size() > 1 ? args[1] : 3000);
+  if (part == "overhead" || part == "all")
+    Overhead(args.empty() || part == "all" ? std::vector<int>{250, 500, 1000, 2000, 4000} : args);
+  if (part == "sensing" || part == "all") Sensing();
+  if (part == "tick" && args.size() == 2) {
+    bench::StressScene scene(args[0]);
+    auto t0 = Clock::now();
+    for (int i = 0; i < args[1]; ++i) scene.world.Tick(bench::StressScene::kDt);
+    std::printf("%d a side: %.3f ms a frame\n", args[0], Ms(t0) / args[1]);
+  }
+  return 0;
+}
