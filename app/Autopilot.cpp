@@ -24,8 +24,8 @@ constexpr long long kClickGap = 6;
 constexpr float kRetreatBelow = 0.45f, kHealedAt = 0.95f;
 // Distance from the base spawn within which the hero counts as at home (shopping is cheap).
 constexpr float kHomeRadius = 16;
-// Seconds between shopping trips that start away from home.
-constexpr double kShopEvery = 45;
+// Seconds between shopping trips from home, between trips from afield, and the longest trip.
+constexpr double kShopRest = 10, kShopEvery = 45, kShopTrip = 30;
 // Ingots this near the hero are picked up, unless they lie this near the enemy tower.
 constexpr float kIngotReach = 6, kTowerShy = 6;
 // Seconds of one ingot hunt before the ingots are left alone for as long.
@@ -62,23 +62,25 @@ std::vector<ScriptEvent> Autopilot::Decide(engine::World& world, long long frame
   money_ = v.money;
   gems_ = v.gems;
   Report(v);
-  if (Windows(world, v, events)) {
-  } else if (!v.playing) {
-    stick_.Lift(events);
-  } else {
-    auto goal = Choose(v);
-    if (frame % 60 == 0)
-      engine::Log::Debug("autopilot: {:.0f} s, hero ({:.1f}, {:.1f}) {}/{}, {} ({:.1f}, {:.1f})",
-                         Now(), v.hero.x, v.hero.z, v.health, v.maxHealth,
-                         goal ? goal->why : "stand", goal ? goal->at.x : v.hero.x,
-                         goal ? goal->at.z : v.hero.z);
-    if (goal)
-      Walk(v, *goal, events);
-    else
-      stick_.Lift(events);
-  }
+  if (!Windows(world, v, events)) Play(v, events);
   for (auto& e : events) e.frame = frame;
   return events;
+}
+
+void Autopilot::Play(const PilotView& v, std::vector<ScriptEvent>& out) {
+  if (!v.playing) {
+    stick_.Lift(out);
+    return;
+  }
+  auto goal = Choose(v);
+  if (frame_ % 60 == 0)
+    engine::Log::Debug("autopilot: {:.0f} s, hero ({:.1f}, {:.1f}) {}/{}, {} ({:.1f}, {:.1f})",
+                       Now(), v.hero.x, v.hero.z, v.health, v.maxHealth, goal ? goal->why : "stand",
+                       goal ? goal->at.x : v.hero.x, goal ? goal->at.z : v.hero.z);
+  if (goal)
+    Walk(v, *goal, out);
+  else
+    stick_.Lift(out);
 }
 
 void Autopilot::Report(const PilotView& v) {
@@ -185,7 +187,15 @@ std::optional<Autopilot::Goal> Autopilot::ShopGoal(const PilotView& v) {
     return std::nullopt;
   }
   bool home = v.baseSpawn && FlatDistance(v.hero, *v.baseSpawn) < kHomeRadius;
-  if (!shopping_ && (home || retreating_ || Now() - lastShop_ > kShopEvery)) shopping_ = true;
+  double since = Now() - lastShop_;
+  if (!shopping_ && ((since > kShopRest && (home || retreating_)) || since > kShopEvery)) {
+    shopping_ = true;
+    shopSince_ = Now();
+  }
+  if (shopping_ && Now() - shopSince_ > kShopTrip) {  // a pad it cannot reach: later
+    shopping_ = false;
+    lastShop_ = Now();
+  }
   if (!shopping_) return std::nullopt;
   bool there = v.padWindowOpen && FlatDistance(v.hero, best->position) < 1.5f &&
                (best->kind != PilotPad::Kind::Group || v.shownGroup == best->owner);

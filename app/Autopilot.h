@@ -48,7 +48,10 @@ class Autopilot {
     float arrive = 0.4f;   // close enough: stand
     const char* why = "";  // for the debug log
   };
+  /// Presses the button a shown window waits for; true while a window has the player.
   bool Windows(engine::World& world, const PilotView& v, std::vector<ScriptEvent>& out);
+  /// Walks the hero towards its current goal, or stands.
+  void Play(const PilotView& v, std::vector<ScriptEvent>& out);
   void Report(const PilotView& v);
   void Click(engine::World& world, engine::Button& button, std::vector<ScriptEvent>& out);
   std::optional<Goal> Choose(const PilotView& v);
@@ -81,6 +84,7 @@ class Autopilot {
   double ingotsAgainAt_ = -1;
   bool shopping_ = false;
   double lastShop_ = -1e9;
+  double shopSince_ = 0;
   // Re-entering the flag: a hero already inside when the tower fell must step out first.
   double nearFlagSince_ = -1;
   bool leavingFlag_ = false;
