@@ -70,8 +70,10 @@ def unit_root(name, stats, move, parts, radius=0.45, height=2.0, extra=(),
     fields = dict(isEnemy=False, maxHp=stats["hp"], renderers=side_parts(parts), agent=".",
                   hpBar="./HpBar", Animator=".")
     fields.update(unit_fields or {})
-    comps = [comp(unit_type, **fields), comp("Animator", runtimeAnimatorController=animator)]
-    comps += move
+    # Movement first: its start hook runs before the unit's, which sends it to the first
+    # march point (an aeroplane's start would otherwise reset that point to where it stands).
+    comps = list(move) + [comp(unit_type, **fields),
+                          comp("Animator", runtimeAnimatorController=animator)]
     comps += [hitbox(radius, height, height / 2), shooter(stats),
               comp("GoldDropper", dropGoldCount=stats["gold"], ignot="prefab:Ingot")]
     comps += list(extra)

@@ -274,4 +274,17 @@ TEST(GameRun, TheRewardedTankOfZoneThreeCanBeTakenAndDriven) {
   EXPECT_EQ(FindIn(end, "/Zones/Level3/RewardTank/Offer"), nullptr) << "an offer is taken once";
 }
 
+TEST(GameRun, HostileAeroplanesOfZoneSevenTakeOff) {
+  json end = Play("[]", 480, 6);  // one spawn tick, 6 s before the next
+  int flying = 0, planes = 0;
+  for (const json& o : end["objects"]) {
+    const json* plane = Component(o, "AirPlane");
+    if (!plane || !(*plane)["isEnemy"].get<bool>()) continue;
+    ++planes;
+    if (o["position"][1].get<float>() > 2.f) ++flying;
+  }
+  EXPECT_GT(planes, 0);
+  EXPECT_EQ(flying, planes) << "every aeroplane leaves the spawn point for its flying height";
+}
+
 }  // namespace
