@@ -36,11 +36,11 @@ WAVE_BY_LEVEL = {
 }
 # Money for raising a group from level i to i+1 (the last entry is shown at the maximum).
 GROUP_COSTS = {
-    "Pistol": [20, 40, 70, 110, 110], "Shootgun": [25, 50, 85, 130, 130],
-    "AK": [25, 50, 85, 130, 130], "Snimper": [35, 65, 100, 150, 150],
-    "Bazooka": [35, 65, 100, 150, 150], "Cars": [45, 80, 125, 180, 180],
-    "Tanks": [70, 120, 180, 250, 250], "Airplanes": [60, 105, 160, 220, 220],
-    "Pushka": [40, 75, 120, 170, 170],
+    "Pistol": [30, 60, 105, 165, 165], "Shootgun": [40, 75, 130, 195, 195],
+    "AK": [40, 75, 130, 195, 195], "Snimper": [55, 100, 150, 225, 225],
+    "Bazooka": [55, 100, 150, 225, 225], "Cars": [70, 120, 190, 270, 270],
+    "Tanks": [105, 180, 270, 375, 375], "Airplanes": [90, 160, 240, 330, 330],
+    "Pushka": [60, 110, 180, 255, 255],
 }
 # Increments of one bonus choice, per group (health, speed, seconds off the reload, damage).
 BONUS_STEP = dict(healthUp=5, speedUp=0.8, fireRateUp=0.1, damageUp=2)
@@ -61,17 +61,17 @@ GUNS = [
 ]
 # Hero levels: gems to raise health / damage from this row, maximum health at this row.
 HERO_LEVELS = [
-    dict(costHp=10, costDamage=10, hp=100), dict(costHp=15, costDamage=15, hp=130),
-    dict(costHp=20, costDamage=20, hp=165), dict(costHp=30, costDamage=30, hp=205),
-    dict(costHp=40, costDamage=40, hp=250), dict(costHp=55, costDamage=55, hp=300),
-    dict(costHp=70, costDamage=70, hp=360), dict(costHp=0, costDamage=0, hp=430),
+    dict(costHp=6, costDamage=6, hp=100), dict(costHp=9, costDamage=9, hp=130),
+    dict(costHp=12, costDamage=12, hp=165), dict(costHp=16, costDamage=16, hp=205),
+    dict(costHp=20, costDamage=20, hp=250), dict(costHp=25, costDamage=25, hp=300),
+    dict(costHp=30, costDamage=30, hp=360), dict(costHp=0, costDamage=0, hp=430),
 ]
 
 # --- Economy -----------------------------------------------------------------------------------
 INGOT_VALUE = 2
 INGOT_FORCE = 1.2
 DIGGER_PERIOD = 2.5
-GOLD_COSTS = [30, 60, 100, 150, 220]
+GOLD_COSTS = [45, 90, 150, 225, 330]
 
 # --- Towers ------------------------------------------------------------------------------------
 FRIENDLY_TOWER = dict(hp=150, damage=3, cooldown=0.8, sense=10.0)
@@ -80,22 +80,22 @@ FRIENDLY_TOWER = dict(hp=150, damage=3, cooldown=0.8, sense=10.0)
 # Per zone: enemy tower (hp, damage, cooldown, sense), hostile units per wave per spawner, the
 # army groups it holds (a spawner each; "Pushka" is a cannon), minibosses, boss, reward offer.
 ZONES = [
-    dict(tower=(80, 2, 1.0, 9), wave=1, groups=["Pistol", "AK"]),
-    dict(tower=(70, 2, 1.0, 9), wave=1, groups=["Pistol", "Shootgun"]),
-    dict(tower=(90, 3, 1.0, 9), wave=1, groups=["Pistol", "AK", "Pushka"]),
-    dict(tower=(140, 3, 0.9, 10), wave=1, groups=["Shootgun", "AK", "Snimper"],
+    dict(tower=(80, 2, 1.0, 11.2), wave=1, groups=["Pistol", "AK"]),
+    dict(tower=(100, 2, 1.0, 11.2), wave=1, groups=["Pistol", "Shootgun"]),
+    dict(tower=(120, 3, 1.0, 11.2), wave=1, groups=["Pistol", "AK", "Pushka"]),
+    dict(tower=(175, 3, 0.9, 11.5), wave=1, groups=["Shootgun", "AK", "Snimper"],
          reward="RewardTank"),
-    dict(tower=(180, 4, 0.9, 10), wave=2, groups=["AK", "Bazooka", "Cars"],
+    dict(tower=(190, 4, 0.9, 12.0), wave=2, groups=["AK", "Bazooka", "Cars"],
          minibosses=[(-4, 6), (4, 6)]),
-    dict(tower=(220, 4, 0.8, 10), wave=1, groups=["Snimper", "Bazooka", "Cars", "Pushka"],
+    dict(tower=(230, 4, 0.8, 12.0), wave=1, groups=["Snimper", "Bazooka", "Cars", "Pushka"],
          boss="Boss"),
-    dict(tower=(320, 5, 0.8, 11), wave=2, groups=["AK", "Tanks", "Bazooka"],
+    dict(tower=(290, 5, 0.8, 12.0), wave=1, groups=["AK", "Tanks", "Bazooka"],
          reward="RewardPlane"),
-    dict(tower=(400, 6, 0.7, 11), wave=2, groups=["Cars", "Tanks", "Airplanes", "Pushka"],
+    dict(tower=(380, 6, 0.7, 12.5), wave=2, groups=["Cars", "Tanks", "Airplanes", "Pushka"],
          boss="WalkBoss"),
-    dict(tower=(480, 6, 0.7, 12), wave=2, groups=["Snimper", "Tanks", "Airplanes", "Pushka"],
+    dict(tower=(560, 7, 0.7, 13.0), wave=2, groups=["Snimper", "Tanks", "Airplanes", "Pushka"],
          minibosses=[(-5, 4), (0, 8), (5, 4)]),
-    dict(tower=(560, 7, 0.6, 12), wave=3, groups=["AK", "Bazooka", "Tanks", "Airplanes"],
+    dict(tower=(620, 7, 0.6, 13.0), wave=3, groups=["AK", "Bazooka", "Tanks", "Airplanes"],
          minibosses=[(-4, 6), (4, 6)], boss="Boss"),
 ]
 
@@ -103,7 +103,7 @@ ZONES = [
 HEAVY_WAVE_LESS = {"Cars": 1, "Tanks": 1, "Airplanes": 1}
 
 MINIBOSS = dict(hp=120, damage=6, cooldown=0.9, sense=7.0, speed=2.5, gold=8)
-BOSS = dict(hp=450, damage=8, speed=1.3, sense=4.0)
+BOSS = dict(hp=600, damage=10, speed=1.3, sense=4.0)
 WALK_BOSS = dict(hp=400, speed=1.4)
 REWARD_TANK = dict(hp=400, damage=20, cooldown=0.8, sense=11.0, speed=5.0, regen=0.1)
 REWARD_PLANE = dict(hp=250, damage=8, cooldown=0.25, sense=10.0, speed=8.0, regen=0.1)
