@@ -5,6 +5,7 @@
 #include <exception>
 #include <iostream>
 
+#include "app/Replay.h"
 #include "app/RunReports.h"
 #include "app/ScenarioRunner.h"
 #include "app/Validate.h"
@@ -28,11 +29,19 @@ void AddPlay(CLI::App& app, PlayOptions& o) {
   play->add_option("--screenshot", o.screenshot, "with --frames: write the last frame (PNG)");
   play->add_option("--script", o.script, "JSON script of input events, replayed in the window")
       ->check(CLI::ExistingFile);
+  play->add_option("--record", o.record, "record the session's input (replay with run --replay)");
+  play->add_option("--hashes", o.hashes, "write the state hash after every frame, one a line");
 }
 
-CLI::App* AddRun(CLI::App& app, RunOptions& o, RunReportOptions& reports, bool& autoplay) {
+CLI::App* AddRun(CLI::App& app, RunOptions& o, RunReportOptions& reports, RunRecordOptions& rec,
+                 bool& autoplay) {
   auto* run = app.add_subcommand("run", "run a scene headless with a fixed frame time");
-  run->add_option("--scene", o.scene, "scene file")->required()->check(CLI::ExistingFile);
+  run->add_option("--scene", o.scene, "scene file (required unless --replay)")
+      ->check(CLI::ExistingFile);
+  run->add_option("--record", rec.record, "record this run's input and state hashes here");
+  run->add_option("--replay", rec.replay, "replay a recording, checking every frame's state")
+      ->check(CLI::ExistingFile);
+  run->add_option("--hashes", rec.hashes, "write the state hash after every frame, one a line");
   run->add_option("--frames", o.frames, "frames to run (default: up to the script's last event)")
       ->check(CLI::NonNegativeNumber);
   run->add_option("--dt", o.dt, "seconds per frame (default 1/60)")->check(CLI::Range(1e-6, 1.0));
@@ -80,8 +89,9 @@ int RunCli(int argc, char** argv) {
   AddPlay(app, playOptions);
   RunOptions runOptions;
   RunReportOptions reports;
+  RunRecordOptions recordOptions;
   bool autoplay = false;
-  CLI::App* run = AddRun(app, runOptions, reports, autoplay);
+  CLI::App* run = AddRun(app, runOptions, reports, recordOptions, autoplay);
   auto* validate = app.add_subcommand("validate", "check a scene or prefab file");
   std::string file;
   validate->add_option("file", file, "scene or prefab file")->required();
@@ -102,7 +112,7 @@ int RunCli(int argc, char** argv) {
       std::cerr << "marchline run: " << error << "\n";
       return kExitBadInput;
     }
-    return ScenarioRunner(runOptions).Run();
+    return RunWithRecording(runOptions, recordOptions);
   }
   // Bare `marchline` plays headless with the autopilot when there is no display.
   playOptions.headlessFallback = app.get_subcommands().empty();

@@ -2,10 +2,12 @@
 // The command line (CLI11):
 //   marchline                       the window game (app/WindowFrontEnd.h)
 //   marchline play [--scene F] [--data-dir D] [--fullscreen] [--size WxH] [--seed N]
-//                  [--frames N [--screenshot FILE.png]] [--script S]
+//                  [--frames N [--screenshot FILE.png]] [--script S] [--record FILE] [--hashes OUT]
 //   marchline run --scene F [--frames N] [--dt S] [--seed N] [--data-dir D] [--script S]
 //                 [--dump OUT] [--autoplay [--zones N]] [--ads fill|none|interstitial-only|rewarded-only]
 //                 [--commit-log F] [--stats F [--stats-every S]]   (RunReports.h)
+//                 [--record FILE | --replay FILE] [--hashes OUT]     (Recording.h, Replay.h)
+//   marchline run --replay FILE [--scene F] [--frames N] [--dump OUT] [--hashes OUT]
 //   marchline validate F
 //   marchline --help | --version
 // Exit codes: 0 ok, 1 the game failed, 2 bad arguments or a file that does not load.

@@ -104,7 +104,10 @@ int ScenarioRunner::Run() {
       std::make_shared<FixedClock>(LocalClock::TimePoint(kRunEpoch), std::chrono::seconds(0));
   Application::SetClock(clock);
   Screen::SetSize(1080, 1920);
-  PlayerPrefs::Open(options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir);
+  if (options_.settingsInMemory)
+    PlayerPrefs::Reset();
+  else
+    PlayerPrefs::Open(options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir);
 
   World world;
   world.System<PlayerPrefsCommit>();
@@ -114,6 +117,7 @@ int ScenarioRunner::Run() {
       return kExitBadInput;
     }
   }
+  if (options_.beforeLoad) options_.beforeLoad(world);
   LoadResult loaded = SceneLoader::LoadFile(world, options_.scene);
   if (!loaded.ok()) {
     std::cerr << "marchline run: " << loaded.error << "\n";
@@ -143,11 +147,15 @@ int ScenarioRunner::Run() {
     return ok;
   };
   if (!dumpsOf(0)) return kExitBadInput;
-  const float dt = static_cast<float>(options_.dt);
   for (long long f = 1; f <= frames; ++f) {
+    auto dt = static_cast<float>(options_.dt);
     if (pilot)
       for (const ScriptEvent& e : pilot->Decide(world, f)) Apply(world, e);
     for (; next != script.events.end() && next->frame <= f; ++next) Apply(world, *next);
+    if (options_.beforeTick && !options_.beforeTick(world, f, dt)) {
+      frames = f - 1;
+      break;
+    }
     try {
       world.Tick(dt);
     } catch (const std::exception& e) {

@@ -32,6 +32,15 @@ struct RunOptions {
   std::ostream* autoplayOut = nullptr;  // its lines; nullptr: standard output
   /// Called after each frame, once its settings are committed (RunReports.h, tests).
   std::function<void(engine::World&, long long frame)> afterFrame;
+  /// Stored settings live in memory only and no data dir is opened (replays).
+  bool settingsInMemory = false;
+  /// Called once the world and the stored settings exist, before the scene loads
+  /// (recordings note the start; replays put the recorded start in place).
+  std::function<void(engine::World&)> beforeLoad;
+  /// Called just before frame f is ticked, after the autopilot's and the script's events of
+  /// f (recordings, replays). It may change the frame's time `dt`; false ends the run before
+  /// frame f.
+  std::function<bool(engine::World&, long long frame, float& dt)> beforeTick;
 };
 
 struct ScriptEvent;
@@ -44,10 +53,11 @@ class ScenarioRunner {
   explicit ScenarioRunner(RunOptions options) : options_(std::move(options)) {}
   /// Returns the exit code: 0 ok, 1 the game failed, 2 bad arguments or files.
   int Run();
+  /// Applies one pointer, key or click event before a tick, as the script's are.
+  static void Apply(engine::World& world, const ScriptEvent& e);
 
  private:
-  void Click(engine::World& world, const std::string& path);
-  void Apply(engine::World& world, const ScriptEvent& e);
+  static void Click(engine::World& world, const std::string& path);
   bool Dump(engine::World& world, const std::string& path);
 
   RunOptions options_;

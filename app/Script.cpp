@@ -84,6 +84,10 @@ std::optional<engine::KeyCode> Script::KeyByName(std::string_view name) {
   return std::nullopt;
 }
 
+std::string_view Script::KeyName(engine::KeyCode key) {
+  return kKeyNames.at(static_cast<size_t>(key));
+}
+
 std::optional<Script> Script::Parse(std::string_view text, const std::string& file,
                                     std::string& error) {
   try {

@@ -39,6 +39,8 @@ struct Script {
   static std::optional<Script> Load(const std::string& path, std::string& error);
   /// "A" -> KeyCode::A, ... (the names of engine::KeyCode).
   static std::optional<engine::KeyCode> KeyByName(std::string_view name);
+  /// KeyCode::A -> "A" (the inverse of KeyByName).
+  static std::string_view KeyName(engine::KeyCode key);
 };
 
 }  // namespace marchline

@@ -17,6 +17,8 @@ struct WindowRequest {
   std::string screenshot;  // with frames: write the last frame here as PNG
   std::string script;      // input events as for `marchline run --script` (app/Script.h),
                            // on the 1080 x 1920 reference screen scaled to the window
+  std::string record;      // record the session here (app/RecordingSession.h)
+  std::string hashes;      // the state hash after every frame (app/RecordingHashes.h)
   /// Bare `marchline`: without a display, play headless with the autopilot instead.
   bool headlessFallback = false;
 };

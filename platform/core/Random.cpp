@@ -40,6 +40,13 @@ Vector3 Random::insideUnitSphere() {
   }
 }
 
+uint64_t Random::StateFingerprint() {
+  // The next outputs of a copy: runs that drew a different number of times differ here.
+  std::mt19937_64 copy = Gen();
+  uint64_t a = copy();
+  return a ^ (copy() * 0x9E3779B97F4A7C15ULL);
+}
+
 Vector2 Random::insideUnitCircle() {
   for (;;) {
     Vector2 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));

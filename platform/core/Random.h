@@ -19,6 +19,8 @@ class Random {
   static Vector3 insideUnitSphere();
   /// A point inside the unit circle (uniform by area).
   static Vector2 insideUnitCircle();
+  /// A fingerprint of the generator's state (state hashes); draws nothing from it.
+  static uint64_t StateFingerprint();
 };
 
 }  // namespace engine

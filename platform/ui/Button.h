@@ -3,6 +3,8 @@
 // window, a "click" of the scenario runner, the autopilot) calls `onClick`: first the
 // persistent listeners of the scene data in their order, then listeners added by code in the
 // order they were added.
+#include <functional>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
 #include "platform/ui/Clickable.h"
@@ -24,6 +26,10 @@ class Button : public Behaviour, public Clickable {
   bool Press() override;
   /// Presses that reached onClick (dumps and tests).
   int pressCount() const { return presses_; }
+
+  /// Called for every press that reaches onClick, just before it, unless the press comes from
+  /// inside another button's onClick (input recording; null for none).
+  static void SetPressObserver(std::function<void(Button&)> observer);
 
  private:
   int presses_ = 0;
