@@ -7,6 +7,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/core/ComponentCast.h"
 #include "platform/core/Object.h"
 #include "platform/core/TypeOf.h"
 
@@ -53,13 +54,13 @@ class GameObject : public Object {
 
   template <class T> T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* p = dynamic_cast<T*>(c.get())) return p;
+      if (auto* p = detail::CastComponent<T>(c.get())) return p;
     return nullptr;
   }
   template <class T> std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+      if (auto* p = detail::CastComponent<T>(c.get())) out.push_back(p);
     return out;
   }
   /// The nearest T on this object or above it.
@@ -117,7 +118,7 @@ void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive,
                                    bool firstOnly) const {
   if (!includeInactive && !activeInHierarchy_) return;
   for (const auto& c : components_) {
-    if (auto* p = dynamic_cast<T*>(c.get())) {
+    if (auto* p = detail::CastComponent<T>(c.get())) {
       out.push_back(p);
       if (firstOnly) return;
     }
