@@ -9,7 +9,8 @@
 //      "seed": 7, "ads": "fill", "screen": [1080, 1920],
 //      "clock": {"start": <ns since 1970-01-01 UTC>, "utcOffset": <seconds>},
 //      "dt": 0.016666666666666666, "prefs": {"Level": 3, "name": "text"}}
-//   "sceneHash" is StateHash::OfBytes of the scene file's bytes. "prefs" are the stored
+//   "sceneHash" is StateHash::OfBytes of the scene file's bytes; "ads" the `--ads` mode, ""
+//   when none was set (the ads SDK's defaults, as in the window). "prefs" are the stored
 //   settings when the run started; a replay starts from them, in memory. The wall clock
 //   reads "start" before the first frame and, after frame f, start + f * dt when "dt" is a
 //   number (`marchline run`, one frame time for every frame), or start plus the sum of the
@@ -64,7 +65,7 @@ struct RecordingHeader {
   std::string scene;
   uint64_t sceneHash = 0;
   uint64_t seed = 0;
-  std::string ads = "fill";
+  std::string ads;  // "": the ads SDK was left at its defaults
   int screenWidth = 1080, screenHeight = 1920;
   int64_t clockStart = 0;    // ns since 1970-01-01 UTC
   int64_t utcOffset = 0;     // seconds

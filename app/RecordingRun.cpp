@@ -2,8 +2,7 @@
 #include <iostream>
 #include <memory>
 
-#include "app/RecordingHashes.h"
-#include "app/RecordingSession.h"
+#include "app/RecordingFrontEnd.h"
 #include "app/Replay.h"
 
 namespace marchline {
@@ -14,11 +13,9 @@ int BadInput(const std::string& message) {
   return kExitBadInput;
 }
 
-/// The state of a recorded run, shared by the runner's hooks.
+/// A recorded run, shared by the runner's hooks.
 struct Recorded {
-  RecordingSession session;
-  FrameHashes hashes;
-  bool recording = false;
+  FrontEndRecorder recorder;
   std::string error;  // the recording could not be started
 };
 }  // namespace
@@ -32,27 +29,24 @@ int RunWithRecording(RunOptions run, const RunRecordOptions& o) {
   if (o.record.empty() && o.hashes.empty()) return ScenarioRunner(std::move(run)).Run();
   auto r = std::make_shared<Recorded>();
   std::string error;
-  if (!r->hashes.Open(o.hashes, error)) return BadInput(error);
-  if (!o.record.empty()) {
-    run.beforeLoad = [r, path = o.record, scene = run.scene, seed = run.seed, ads = run.ads,
-                      dt = run.dt](engine::World&) {
-      r->recording = r->session.Begin(path, scene, seed, ads, dt, r->error);
-    };
-  }
+  if (!r->recorder.OpenHashes(o.hashes, error)) return BadInput(error);
+  run.beforeLoad = [r, path = o.record, scene = run.scene, seed = run.seed, ads = run.ads,
+                    dt = run.dt](engine::World&) {
+    r->recorder.Begin(path, scene, seed, ads, dt, r->error);
+  };
   run.beforeTick = [r](engine::World& world, long long, float& dt) {
     if (!r->error.empty()) return false;
-    if (r->recording) r->session.BeforeTick(world, dt);
+    r->recorder.BeforeTick(world, dt);
     return true;
   };
   auto reports = std::move(run.afterFrame);
   run.afterFrame = [r, reports](engine::World& world, long long f) {
-    uint64_t hash = r->hashes.Frame(world);
-    if (r->recording) r->session.AfterFrame(world, hash);
+    r->recorder.AfterFrame(world, f);
     if (reports) reports(world, f);
   };
   int code = ScenarioRunner(std::move(run)).Run();
   if (!r->error.empty()) return BadInput(r->error);
-  if (!r->session.Finish(error) || !r->hashes.Close(error)) return BadInput(error);
+  if (!r->recorder.Finish(error)) return BadInput(error);
   return code;
 }
 

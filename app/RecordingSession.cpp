@@ -41,7 +41,7 @@ bool RecordingSession::Begin(const std::string& path, const std::string& scene, 
   h.scene = scene;
   h.sceneHash = Recording::SceneHash(scene);
   h.seed = seed;
-  h.ads = ads.empty() ? "fill" : ads;
+  h.ads = ads;
   h.screenWidth = width_ = Screen::width();
   h.screenHeight = height_ = Screen::height();
   LocalClock::TimePoint now = Application::clock().Now();
@@ -50,6 +50,7 @@ bool RecordingSession::Begin(const std::string& path, const std::string& scene, 
   h.utcOffset = Application::clock().UtcOffset(now).count();
   h.dt = dt;
   h.prefs = PlayerPrefs::store().values();
+  header_ = h;
   if (!writer_.Open(path, h, error)) return false;
   Button::SetPressObserver(
       [this](Button& b) { presses_.push_back(ObjectPath::Of(b.gameObject())); });

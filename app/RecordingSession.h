@@ -43,10 +43,13 @@ class RecordingSession {
   void AfterFrame(engine::World& world, uint64_t hash);
   /// Writes the end line; false with `error` when the file could not be written.
   bool Finish(std::string& error);
+  /// The header written by Begin.
+  const RecordingHeader& header() const { return header_; }
 
  private:
   void PointerEvents(const engine::World& world, std::vector<RecordedEvent>& out);
 
+  RecordingHeader header_;
   RecordingWriter writer_;
   RecordedFrame frame_;
   std::vector<std::string> presses_;  // paths pressed since the last tick

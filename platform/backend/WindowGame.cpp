@@ -8,6 +8,7 @@
 
 #include "app/Cli.h"
 #include "app/DataDir.h"
+#include "app/RecordingFrontEnd.h"
 #include "app/ScenarioRunner.h"
 #include "platform/backend/AudioMixer.h"
 #include "platform/backend/EventPump.h"
@@ -123,6 +124,9 @@ int WindowGame::Run() {
   Random::InitState(request_.seed);
   Application::SetHeadless(false);
   PlayerPrefs::Open(request_.dataDir.empty() ? marchline::DefaultDataDir() : request_.dataDir);
+  marchline::FrontEndRecorder recorder;
+  if (!recorder.OpenHashes(request_.hashes, error)) return Fail(error, marchline::kExitBadInput);
+  if (!request_.record.empty()) recorder.UseFixedClock();
 
   auto window = GameWindow::Open(settings, error);
   if (!window) return Fail(error, marchline::kExitBadInput);
@@ -132,6 +136,8 @@ int WindowGame::Run() {
 
   World world;
   world.System<PlayerPrefsCommit>();
+  if (!recorder.Begin(request_.record, scene, request_.seed, "", std::nullopt, error))
+    return Fail(error, marchline::kExitBadInput);
   LoadResult loaded = SceneLoader::LoadFile(world, scene);
   if (!loaded.ok()) return Fail(loaded.error, marchline::kExitBadInput);
   world.SetSceneLoader([scene](World& wd, int) {
@@ -157,12 +163,15 @@ int WindowGame::Run() {
     Uint64 now = SDL_GetPerformanceCounter();
     double dt = fixed ? kFrameSeconds : static_cast<double>(now - last) / ticksPerSecond;
     last = now;
+    recorder.BeforeTick(world, static_cast<float>(dt));
     try {
       world.Tick(static_cast<float>(dt));
     } catch (const std::exception& e) {
+      recorder.Finish(error);  // the frames before this one replay
       return Fail("the game failed at frame " + std::to_string(frame) + ": " + e.what(),
                   marchline::kExitGameFailed);
     }
+    recorder.AfterFrame(world, frame);
     mixer.Update(world);
     presenter.Frame(world, *window, events.router().pressed());
     if (fixed && frame == request_.frames && !request_.screenshot.empty() &&
@@ -175,6 +184,7 @@ int WindowGame::Run() {
       if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000));
     }
   }
+  if (!recorder.Finish(error)) return Fail(error, marchline::kExitBadInput);
   return marchline::kExitOk;
 }
 

@@ -3,7 +3,8 @@
 // window events -> input, World::Tick, sounds, scene drawing, interface, present. The game's
 // 60 fps target is kept (vsync, and a wait when the driver has none). With --frames the game
 // ticks a fixed 1/60 s per frame so a seed gives the same pictures, and the last frame can be
-// written as a screenshot.
+// written as a screenshot. With --record the session is recorded for `marchline run --replay`
+// (app/RecordingFrontEnd.h), with --hashes its state hash after every frame is written.
 #include <string>
 
 #include "app/WindowFrontEnd.h"
