@@ -57,8 +57,13 @@ void AgentMovement::ChangeLook(engine::Transform& look) {
 void AgentMovement::Reflect(engine::Reflection<AgentMovement>& r) {
   r.Field("main", &AgentMovement::main).Optional();
   r.Field("animator", &AgentMovement::animator).Optional();
-  r.Field("agent", &AgentMovement::agent);
+  r.Field("agent", &AgentMovement::agent).Optional();  // CheckAgent asks for it
+  r.Check(&AgentMovement::CheckAgent);
   r.Field("lookPos", &AgentMovement::lookPos);
   r.Field("lookTarget", &AgentMovement::lookTarget).Optional();
   r.Field("LookingStatus", &AgentMovement::LookingStatus);
+}
+
+void AgentMovement::CheckAgent(std::vector<std::string>& faults) const {
+  if (NeedsAgent() && !agent) faults.push_back("agent: empty reference");
 }

@@ -4,6 +4,8 @@
 // animator's "velocity" with the agent's speed.
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
@@ -45,6 +47,12 @@ class AgentMovement : public engine::Behaviour {
 
  protected:
   void SetAgentRotation(bool on);
+  /// False for a movement that flies without a navigation agent: `marchline validate` then
+  /// does not ask for `agent`.
+  virtual bool NeedsAgent() const { return true; }
+
+ private:
+  void CheckAgent(std::vector<std::string>& faults) const;
 };
 
 namespace engine {

@@ -30,6 +30,9 @@ class AirPlaneMovement : public AgentMovement {
   /// Hovers where it is.
   void Stop() override;
 
+ protected:
+  bool NeedsAgent() const override { return false; }  // flies off the navigation mesh
+
  private:
   void Fly();
   void Hover(engine::Vector3 lookPoint);

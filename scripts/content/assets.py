@@ -34,7 +34,7 @@ def materials():
         "Blocked": _mat([0.25, 0.25, 0.28, 1]), "Boss": _mat([0.45, 0.05, 0.05, 1]),
         "Effect": _mat([1.0, 0.6, 0.1, 0.8]), "Regen": _mat([0.3, 1.0, 0.4, 0.7]),
         "Confetti": _mat([1.0, 0.4, 0.8, 1]), "Stage": _mat([0.85, 0.85, 0.9, 1]),
-        "HatRed": _mat([0.9, 0.15, 0.15, 1]), "HatBlack": _mat([0.1, 0.1, 0.12, 1]),
+        "HatWhite": _mat([0.95, 0.95, 0.92, 1]), "HatBlack": _mat([0.1, 0.1, 0.12, 1]),
         "HatGreen": _mat([0.2, 0.7, 0.3, 1]), "HatBlue": _mat([0.15, 0.3, 0.9, 1]),
     }
     for name, color in BODY_MATERIALS:

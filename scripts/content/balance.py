@@ -89,7 +89,7 @@ ZONES = [
          minibosses=[(-4, 6), (4, 6)]),
     dict(tower=(230, 4, 0.8, 12.0), wave=1, groups=["Snimper", "Bazooka", "Cars", "Pushka"],
          boss="Boss"),
-    dict(tower=(290, 5, 0.8, 12.0), wave=1, groups=["AK", "Tanks", "Bazooka"],
+    dict(tower=(290, 5, 0.8, 12.0), wave=2, groups=["AK", "Tanks", "Bazooka"],
          reward="RewardPlane"),
     dict(tower=(380, 6, 0.7, 12.5), wave=2, groups=["Cars", "Tanks", "Airplanes", "Pushka"],
          boss="WalkBoss"),

@@ -139,9 +139,8 @@ def plane_parts(side=SIDE, scale=1.0):
 
 
 def flight(speed):
-    """An aeroplane flies by itself: its agent stays switched off, off the navigation mesh."""
-    return [comp("NavMeshAgent", enabled=False, speed=speed),
-            comp("AirPlaneMovement", agent=".", speed=speed)]
+    """An aeroplane flies by itself, with no navigation agent."""
+    return [comp("AirPlaneMovement", speed=speed)]
 
 
 def airplane():
@@ -236,8 +235,8 @@ def reward_plane():
 
 # --- the hero ----------------------------------------------------------------------------------
 HATS = [  # name, parts (shape, material, pos, scale), gold
-    ("Cap", [("sphere", "HatRed", (0, 0, 0), (0.62, 0.3, 0.62)),
-             ("box", "HatRed", (0, -0.05, 0.3), (0.5, 0.05, 0.35))], False),
+    ("Cap", [("sphere", "HatWhite", (0, 0, 0), (0.62, 0.3, 0.62)),
+             ("box", "HatWhite", (0, -0.05, 0.3), (0.5, 0.05, 0.35))], False),
     ("TopHat", [("cylinder", "HatBlack", (0, 0.25, 0), (0.45, 0.3, 0.45)),
                 ("cylinder", "HatBlack", (0, 0.0, 0), (0.7, 0.02, 0.7))], False),
     ("Cone", [("cone", "HatGreen", (0, 0.25, 0), (0.5, 0.6, 0.5))], False),

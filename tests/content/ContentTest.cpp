@@ -84,6 +84,22 @@ TEST(ContentFiles, TheSceneAndEveryTemplateValidateClean) {
   }
 }
 
+TEST(ContentFiles, OnlyWalkingMovementsNeedANavigationAgent) {
+  marchline::RegisterAllComponents();
+  engine::LoadResult r = engine::SceneLoader::ValidateText(
+      R"({"format": "marchline-prefab/1", "object": {"name": "Walker",
+          "components": [{"type": "AgentMovement", "fields": {}}],
+          "children": [{"name": "Plane", "components": [{"type": "AirPlaneMovement",
+                                                          "fields": {}}]}]}})",
+      "movers.json");
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_TRUE(r.emptyReferences.empty()) << r.emptyReferences.front();
+  ASSERT_EQ(r.setupFaults.size(), 1u) << "the aeroplane flies without one";
+  EXPECT_NE(r.setupFaults[0].find("/Walker: AgentMovement.agent: empty reference"),
+            std::string::npos)
+      << r.setupFaults[0];
+}
+
 TEST_F(GameScene, TenZonesInPlayOrderAlongPlusZ) {
   ASSERT_EQ(zones_.size(), 10u);
   const json* gm = Component(Root("Managers"), "GameManager");
