@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/core/World.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/storage/PlayerPrefs.h"
 
 namespace marchline {
@@ -45,10 +46,12 @@ long ResidentKiB() {
 }
 
 std::string StatsLine(engine::World& world, long long frame) {
-  return fmt::format("stats frame {} time {:.1f} objects {} routines {} timed {} rss {}", frame,
-                     world.timeState().unscaledTime, world.objectCount(),
-                     world.scheduler().routineCount(), world.scheduler().timedCallCount(),
-                     ResidentKiB());
+  engine::PhysicsSystem::Stats physics;
+  if (auto* p = world.FindSystem<engine::PhysicsSystem>()) physics = p->stats();
+  return fmt::format(
+      "stats frame {} time {:.1f} objects {} routines {} timed {} colliders {} bodies {} rss {}",
+      frame, world.timeState().unscaledTime, world.objectCount(), world.scheduler().routineCount(),
+      world.scheduler().timedCallCount(), physics.colliders, physics.bodies, ResidentKiB());
 }
 
 bool AttachRunReports(RunOptions& run, const RunReportOptions& reports, std::string& error) {

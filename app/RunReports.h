@@ -6,8 +6,8 @@
 //   "committed frame N level L" ("Level" as stored). A killer knows from the last line the
 //   last complete commit.
 // - Stats: every `statsEvery` seconds of game time, "stats frame N time T objects O
-//   routines R timed C rss KB" (live scene objects, running routines, pending timed calls,
-//   resident memory of the process).
+//   routines R timed C colliders P bodies B rss KB" (live scene objects, running routines,
+//   pending timed calls, colliders and rigid bodies in the physics world, resident memory).
 #include <string>
 
 #include "app/ScenarioRunner.h"

@@ -1,9 +1,9 @@
 // A long headless run of the game with the autopilot: after a warm-up, resident memory stays
-// within 5 % of what it was, and live objects, routines and timed calls stay within twice
-// their warm-up peaks. When the autopilot finishes the chain before the time is up, the game
-// starts again in the same process from the stored progress (as a player reopening it).
-// Sanitizer builds skip the memory figure (their allocator holds freed memory back) and
-// report leaks at exit instead.
+// within 5 % of what it was, and live objects, routines, timed calls and physics colliders
+// stay within twice their warm-up peaks. When the autopilot finishes the chain before the time is
+// up, the game starts again in the same process from the stored progress (as a player reopening
+// it). Sanitizer builds skip the memory figure (their allocator holds freed memory back) and report
+// leaks at exit instead.
 //   MARCHLINE_SOAK_MINUTES (default 3) minutes of game time.
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "app/RunReports.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "reliability/GameRun.h"
 #include "reliability/Scale.h"
@@ -30,17 +31,23 @@ constexpr bool kMeasuresMemory = true;
 struct Sample {
   double minute = 0;  // of game time since the soak began
   long rss = 0;       // KiB
-  size_t objects = 0, routines = 0, timed = 0;
+  size_t objects = 0, routines = 0, timed = 0, colliders = 0;
 };
 
 struct Peaks {
-  size_t objects = 0, routines = 0, timed = 0;
+  size_t objects = 0, routines = 0, timed = 0, colliders = 0;
   void Take(const Sample& s) {
     objects = std::max(objects, s.objects);
     routines = std::max(routines, s.routines);
     timed = std::max(timed, s.timed);
+    colliders = std::max(colliders, s.colliders);
   }
 };
+
+size_t Colliders(engine::World& world) {
+  auto* physics = world.FindSystem<engine::PhysicsSystem>();
+  return physics ? physics->stats().colliders : 0;
+}
 
 TEST(Soak, MemoryStaysFlatAndLiveObjectsBounded) {
   engine::Log::SetConsoleLevel(engine::LogLevel::Error);
@@ -61,7 +68,7 @@ TEST(Soak, MemoryStaysFlatAndLiveObjectsBounded) {
       if (total % every != 0) return;
       samples.push_back({static_cast<double>(total) / 3600.0, marchline::ResidentKiB(),
                          world.objectCount(), world.scheduler().routineCount(),
-                         world.scheduler().timedCallCount()});
+                         world.scheduler().timedCallCount(), Colliders(world)});
       if (total % printEvery == 0) std::printf("%s\n", marchline::StatsLine(world, total).c_str());
     };
     ASSERT_EQ(marchline::ScenarioRunner(o).Run(), 0) << "run " << runs;
@@ -87,16 +94,18 @@ TEST(Soak, MemoryStaysFlatAndLiveObjectsBounded) {
   std::printf(
       "soak: %lld min of game time in %d run(s); rss %ld KiB after the warm-up (%.1f min), "
       "%ld KiB at the end (%+.2f %%); peaks warm-up / after: objects %zu / %zu, routines %zu / "
-      "%zu, timed calls %zu / %zu\n",
+      "%zu, timed calls %zu / %zu, colliders %zu / %zu\n",
       minutes, runs, warmRss, warmUpEnd, last.rss,
       100.0 * static_cast<double>(last.rss - warmRss) / static_cast<double>(warmRss), warm.objects,
-      after.objects, warm.routines, after.routines, warm.timed, after.timed);
+      after.objects, warm.routines, after.routines, warm.timed, after.timed, warm.colliders,
+      after.colliders);
   if (kMeasuresMemory)
     EXPECT_LT(static_cast<double>(last.rss), 1.05 * static_cast<double>(warmRss))
         << "resident memory grew by more than 5 % after the warm-up";
   EXPECT_LE(after.objects, 2 * warm.objects);
   EXPECT_LE(after.routines, 2 * warm.routines + 20);
   EXPECT_LE(after.timed, 2 * warm.timed + 20);
+  EXPECT_LE(after.colliders, 2 * warm.colliders);
 }
 
 }  // namespace
