@@ -81,13 +81,13 @@ FRIENDLY_TOWER = dict(hp=150, damage=3, cooldown=0.8, sense=10.0)
 # army groups it holds (a spawner each; "Pushka" is a cannon), minibosses, boss, reward offer.
 ZONES = [
     dict(tower=(80, 2, 1.0, 11.2), wave=1, groups=["Pistol", "AK"]),
-    dict(tower=(100, 2, 1.0, 11.2), wave=1, groups=["Pistol", "Shootgun"]),
-    dict(tower=(120, 3, 1.0, 11.2), wave=1, groups=["Pistol", "AK", "Pushka"]),
-    dict(tower=(175, 3, 0.9, 11.5), wave=1, groups=["Shootgun", "AK", "Snimper"],
+    dict(tower=(150, 2, 1.0, 11.2), wave=1, groups=["Pistol", "Shootgun"]),
+    dict(tower=(160, 3, 1.0, 11.2), wave=1, groups=["Pistol", "AK", "Pushka"]),
+    dict(tower=(190, 3, 0.9, 11.5), wave=1, groups=["Shootgun", "AK", "Snimper"],
          reward="RewardTank"),
-    dict(tower=(190, 4, 0.9, 12.0), wave=2, groups=["AK", "Bazooka", "Cars"],
+    dict(tower=(210, 4, 0.9, 12.0), wave=2, groups=["AK", "Bazooka", "Cars"],
          minibosses=[(-4, 6), (4, 6)]),
-    dict(tower=(230, 4, 0.8, 12.0), wave=1, groups=["Snimper", "Bazooka", "Cars", "Pushka"],
+    dict(tower=(240, 4, 0.8, 12.0), wave=1, groups=["Snimper", "Bazooka", "Cars", "Pushka"],
          boss="Boss"),
     dict(tower=(290, 5, 0.8, 12.0), wave=2, groups=["AK", "Tanks", "Bazooka"],
          reward="RewardPlane"),
@@ -103,6 +103,7 @@ ZONES = [
 HEAVY_WAVE_LESS = {"Cars": 1, "Tanks": 1, "Airplanes": 1}
 
 MINIBOSS = dict(hp=120, damage=6, cooldown=0.9, sense=7.0, speed=2.5, gold=8)
+MINIBOSS_HP_PER_ZONE = 25  # more health for each zone after the first that has minibosses (4)
 BOSS = dict(hp=600, damage=10, speed=1.3, sense=4.0)
 WALK_BOSS = dict(hp=400, speed=1.4)
 REWARD_TANK = dict(hp=400, damage=20, cooldown=0.8, sense=11.0, speed=5.0, regen=0.1)

@@ -197,7 +197,9 @@ def zone(k, spec):
     hp, damage, cooldown, sense = spec["tower"]
     extras, hostile = [], []
     for i, (x, z) in enumerate(spec.get("minibosses", [])):
-        hostile.append(placed(P.miniboss(), "MiniBoss%d" % i, (x, 0, z)))
+        boss = placed(P.miniboss(), "MiniBoss%d" % i, (x, 0, z))
+        find(boss, "UnitController")["maxHp"] += B.MINIBOSS_HP_PER_ZONE * max(0, k - 4)
+        hostile.append(boss)
     if spec.get("boss"):
         hostile.append(placed(P.boss() if spec["boss"] == "Boss" else P.walk_boss(),
                               spec["boss"], (0, 0, 14)))
