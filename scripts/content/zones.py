@@ -40,12 +40,11 @@ def arrow():
     return mesh("Arrow", "cone", "Arrow", pos=(0, 3.2, 0), rot=(180, 0, 0), scale=(0.7, 0.9, 0.7))
 
 
-def upgrade_stuff(label, pad_pos=(0, 0, -3.5)):
-    """The friendly-only part of a group: its pad, arrow, price and name."""
+def upgrade_stuff(pad_pos=(0, 0, -3.5)):
+    """The friendly-only part of a group: its pad, arrow and price (the group's sign names it)."""
     pad = obj("Pad", comp("BoxCollider", isTrigger=True, size=[2.6, 3, 2.6], center=[0, 1.5, 0]),
               comp("UpgradeZone"), pos=pad_pos,
-              children=[pad_visual("Pad"), arrow(), world_text("Cost", "", (0, 2.3, 0)),
-                        world_text("Name", label, (0, 0.6, -1.6), font=46, width=360)])
+              children=[pad_visual("Pad"), arrow(), world_text("Cost", "", (0, 2.3, 0))])
     return obj("Stuff", active=False, children=[pad])
 
 
@@ -54,7 +53,7 @@ def bonus_set():
 
 
 def spawner(kind, number, pos, wave):
-    stuff = upgrade_stuff(kind.upper())
+    stuff = upgrade_stuff()
     return obj("Spawner%s%d" % (kind, number), bonus_set(),
                comp("UnitSpawner", typeArmy=kind, ID=number, levels=B.WAVE_BY_LEVEL[kind],
                     spawnPoint="./Point", unitTemplate="prefab:Unit" + kind,
@@ -71,7 +70,7 @@ def spawner(kind, number, pos, wave):
 
 def cannon(pos, level_id):
     c = B.CANNON
-    stuff = upgrade_stuff("CANNON")
+    stuff = upgrade_stuff()
     return obj("CannonPushka", bonus_set(), comp("Animation", clip="Fire", playAutomatically=False),
                comp("Pooshka", projectilePref="prefab:Shell", animation=".", poof="./Barrel/Poof",
                     smooth=c["smooth"], height=c["height"], randomRangeZ=c["band"],
