@@ -8,7 +8,11 @@
 //    it is used for the costs only.
 // 3. With --paced, the run again paced at real time (each frame waits for its moment), and its
 //    final state compared with the full-speed run's.
-// `zones` (default 1) is how many zones the autopilot wins before the run stops.
+// `zones` (default 1) is how many zones the autopilot wins before the run stops. Each run is a
+// child process of its own, as `marchline run` would be.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -86,6 +90,34 @@ Outcome Play(int zones, Mode mode) {
   return o;
 }
 
+/// Plays in a child process: class-wide values (which outlive a scene, as in the game) start
+/// as a fresh program's in every run.
+Outcome PlayApart(int zones, Mode mode) {
+  std::string result = std::filesystem::temp_directory_path() /
+                       ("marchline-speed-" + std::to_string(getpid()) + ".result");
+  std::fflush(stdout);
+  pid_t child = fork();
+  if (child == 0) {
+    Outcome o = Play(zones, mode);
+    std::ofstream out(result, std::ios::binary);
+    out << o.frames << " " << o.wall << " " << o.rawWall << " " << o.exit << "\n" << o.dump;
+    out.close();
+    std::fflush(stdout);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  Outcome o;
+  std::ifstream in(result, std::ios::binary);
+  in >> o.frames >> o.wall >> o.rawWall >> o.exit;
+  in.get();
+  std::stringstream rest;
+  rest << in.rdbuf();
+  o.dump = rest.str();
+  std::filesystem::remove(result);
+  return o;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,11 +132,11 @@ int main(int argc, char** argv) {
   }
   marchline::RegisterAllComponents();
   std::printf("== headless speed: default scene, autopilot, %d zone(s)\n", zones);
-  Outcome fast = Play(zones, Mode::FullSpeed);
+  Outcome fast = PlayApart(zones, Mode::FullSpeed);
   double game = static_cast<double>(fast.frames) * kDt;
   std::printf("full speed: %lld frames, %.1f s of game time in %.2f s: %.1f x real time\n",
               fast.frames, game, fast.wall, game / fast.wall);
-  Outcome raw = Play(zones, Mode::WithRaw);
+  Outcome raw = PlayApart(zones, Mode::WithRaw);
   double perFrame = (raw.wall - raw.rawWall) / static_cast<double>(raw.frames);
   double rawPerFrame = raw.rawWall / static_cast<double>(raw.frames);
   std::printf(
@@ -112,9 +144,16 @@ int main(int argc, char** argv) {
       "%.1f x real time; share of it %.3f\n",
       1000 * perFrame, 1000 * rawPerFrame, kDt / rawPerFrame, rawPerFrame / perFrame);
   if (paced) {
-    Outcome slow = Play(zones, Mode::Paced);
+    Outcome slow = PlayApart(zones, Mode::Paced);
     std::printf("paced at real time: %lld frames in %.1f s; end state %s the full-speed run's\n",
                 slow.frames, slow.wall, slow.dump == fast.dump ? "equals" : "DIFFERS FROM");
+    if (slow.dump != fast.dump) {
+      size_t i = 0;
+      while (i < slow.dump.size() && i < fast.dump.size() && slow.dump[i] == fast.dump[i]) ++i;
+      size_t from = i > 200 ? i - 200 : 0;
+      std::printf("first difference at %zu:\n  full speed: ...%s\n  paced:      ...%s\n", i,
+                  fast.dump.substr(from, 300).c_str(), slow.dump.substr(from, 300).c_str());
+    }
   }
   return fast.exit;
 }

@@ -202,8 +202,10 @@ void Memory(int perSide, int frames) {
                   scene.world.scheduler().routineCount(),
                   scene.world.System<engine::NavigationSystem>().agentCount());
       std::fflush(stdout);
-      if (f == 500) early = rss;
-      if (f > 500) high = std::max(high, rss);
+      if (f <= frames / 3)
+        early = rss;
+      else
+        high = std::max(high, rss);
       late = rss;
     }
   }

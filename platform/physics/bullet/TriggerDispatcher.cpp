@@ -28,6 +28,51 @@ bool SphereAgainst(const btVector3& c, btScalar r, const btCollisionShape& s,
   overlap = d2 < (r + radius) * (r + radius);
   return true;
 }
+
+btScalar BoxDistance2(const btVector3& h, const btVector3& p) {
+  btVector3 q(btClamped(p.x(), -h.x(), h.x()), btClamped(p.y(), -h.y(), h.y()),
+              btClamped(p.z(), -h.z(), h.z()));
+  return (p - q).length2();
+}
+
+// A capsule against a box: the squared distance from the box along the capsule's segment is
+// convex, so a golden-section search finds its least value.
+bool CapsuleAgainstBox(const btCapsuleShape& cap, const btTransform& tc, const btBoxShape& box,
+                       const btTransform& tb) {
+  btVector3 axis(0, 0, 0);
+  axis[cap.getUpAxis()] = cap.getHalfHeight();
+  btVector3 a = tb.invXform(tc(-axis)), b = tb.invXform(tc(axis));
+  btVector3 h = box.getHalfExtentsWithMargin();
+  btScalar r2 = cap.getRadius() * cap.getRadius();
+  auto at = [&](btScalar t) { return BoxDistance2(h, a + (b - a) * t); };
+  constexpr btScalar kGolden = 0.618034f;
+  btScalar lo = 0, hi = 1;
+  btScalar x1 = hi - kGolden * (hi - lo), x2 = lo + kGolden * (hi - lo);
+  btScalar f1 = at(x1), f2 = at(x2);
+  for (int i = 0; i < 24 && std::min(f1, f2) >= r2; ++i) {
+    if (f1 < f2) {
+      hi = x2, x2 = x1, f2 = f1;
+      x1 = hi - kGolden * (hi - lo), f1 = at(x1);
+    } else {
+      lo = x1, x1 = x2, f1 = f2;
+      x2 = lo + kGolden * (hi - lo), f2 = at(x2);
+    }
+  }
+  return std::min({f1, f2, at(0), at(1)}) < r2;
+}
+
+// Capsule-box pairs in either order; false: not such a pair.
+bool CapsuleBox(const btCollisionShape& a, const btTransform& ta, const btCollisionShape& b,
+                const btTransform& tb, bool& overlap) {
+  if (a.getShapeType() == CAPSULE_SHAPE_PROXYTYPE && b.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+    overlap = CapsuleAgainstBox(static_cast<const btCapsuleShape&>(a), ta,
+                                static_cast<const btBoxShape&>(b), tb);
+    return true;
+  }
+  if (b.getShapeType() == CAPSULE_SHAPE_PROXYTYPE && a.getShapeType() == BOX_SHAPE_PROXYTYPE)
+    return CapsuleBox(b, tb, a, ta, overlap);
+  return false;
+}
 }  // namespace
 
 bool ShapesOverlap(const btCollisionShape& a, const btTransform& ta, const btCollisionShape& b,
@@ -41,6 +86,7 @@ bool ShapesOverlap(const btCollisionShape& a, const btTransform& ta, const btCol
       SphereAgainst(tb.getOrigin(), static_cast<const btSphereShape&>(b).getRadius(), a, ta,
                     overlap))
     return overlap;
+  if (CapsuleBox(a, ta, b, tb, overlap)) return overlap;
   if (!a.isConvex() || !b.isConvex()) return false;
   const auto& ca = static_cast<const btConvexShape&>(a);
   const auto& cb = static_cast<const btConvexShape&>(b);
