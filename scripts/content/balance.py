@@ -85,7 +85,7 @@ ZONES = [
     dict(tower=(160, 3, 1.0, 11.2), wave=1, groups=["Pistol", "AK", "Pushka"]),
     dict(tower=(190, 3, 0.9, 11.5), wave=1, groups=["Shootgun", "AK", "Snimper"],
          reward="RewardTank"),
-    dict(tower=(210, 4, 0.9, 12.0), wave=2, groups=["AK", "Bazooka", "Cars"],
+    dict(tower=(210, 4, 0.9, 12.0), wave=1, groups=["AK", "Bazooka", "Cars"],
          minibosses=[(-4, 6), (4, 6)]),
     dict(tower=(240, 4, 0.8, 12.0), wave=1, groups=["Snimper", "Bazooka", "Cars", "Pushka"],
          boss="Boss"),
@@ -93,9 +93,9 @@ ZONES = [
          reward="RewardPlane"),
     dict(tower=(380, 6, 0.7, 12.5), wave=2, groups=["Cars", "Tanks", "Airplanes", "Pushka"],
          boss="WalkBoss"),
-    dict(tower=(560, 7, 0.7, 13.0), wave=2, groups=["Snimper", "Tanks", "Airplanes", "Pushka"],
+    dict(tower=(700, 8, 0.6, 13.0), wave=2, groups=["Snimper", "Tanks", "Airplanes", "Pushka"],
          minibosses=[(-5, 4), (0, 8), (5, 4)]),
-    dict(tower=(620, 7, 0.6, 13.0), wave=3, groups=["AK", "Bazooka", "Tanks", "Airplanes"],
+    dict(tower=(760, 8, 0.6, 13.0), wave=3, groups=["AK", "Bazooka", "Tanks", "Airplanes"],
          minibosses=[(-4, 6), (4, 6)], boss="Boss"),
 ]
 

@@ -70,7 +70,7 @@ def spawner(kind, number, pos, wave):
 
 def cannon(pos, level_id):
     c = B.CANNON
-    stuff = upgrade_stuff()
+    stuff = upgrade_stuff(pad_pos=(0, 0, 0))  # under the cannon, which turns to the front
     return obj("CannonPushka", bonus_set(), comp("Animation", clip="Fire", playAutomatically=False),
                comp("Pooshka", projectilePref="prefab:Shell", animation=".", poof="./Barrel/Poof",
                     smooth=c["smooth"], height=c["height"], randomRangeZ=c["band"],
