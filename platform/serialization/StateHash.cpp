@@ -42,8 +42,9 @@ class Mix {
       Word(w);
     }
     if (n) {
+      // Shifted in byte by byte: a short memcpy into `w` would stall the load that follows.
       uint64_t w = 0;
-      std::memcpy(&w, p, n);
+      for (size_t i = 0; i < n; ++i) w |= static_cast<uint64_t>(p[i]) << (8 * i);
       Word(w);
     }
   }
@@ -72,10 +73,52 @@ const GameObject* Target(FieldKind kind, const Object* o) {
   return &static_cast<const Component*>(o)->gameObject();
 }
 
-size_t SlotOf(const GameObject* go, size_t mask) {
-  return (std::bit_cast<uintptr_t>(go) >> 4) * kP1 >> 17 & mask;
+size_t SlotOf(const void* p, size_t mask) {
+  return (std::bit_cast<uintptr_t>(p) >> 4) * kP1 >> 17 & mask;
+}
+
+static_assert(sizeof(Vector3) == 12 && sizeof(Quaternion) == 16 && sizeof(Color) == 16);
+
+/// The bytes of a value hashed as they are (numbers, vectors), or 0 for a walked value.
+uint32_t RawSize(const TypeDesc& t) {
+  switch (t.kind) {
+    case FieldKind::Bool:
+      return 1;
+    case FieldKind::Int:
+      // The C++ width, told by the range the type holds.
+      if (t.intMax <= 0xFF && t.intMin >= -0x80) return 1;
+      if (t.intMax <= 0xFFFF && t.intMin >= -0x8000) return 2;
+      if (t.intMax <= 0xFFFFFFFFLL && t.intMin >= -0x80000000LL) return 4;
+      return 8;
+    case FieldKind::Float:
+      return t.name == "float" ? 4 : t.name == "double" ? 8 : 0;
+    case FieldKind::Vector2:
+      return 8;
+    case FieldKind::Vector3:
+      return 12;
+    case FieldKind::Vector4:
+    case FieldKind::Quaternion:
+    case FieldKind::Color:
+      return 16;
+    default:
+      return 0;
+  }
 }
 }  // namespace
+
+/// Fields in order as steps: runs of plain values next to each other become one block of
+/// bytes (never padding: only fields that touch are joined); the rest are walked.
+struct StateHash::Plan {
+  struct Step {
+    ptrdiff_t offset = 0;
+    uint32_t size = 0;  // > 0: hash these bytes; 0: walk `type`
+    const TypeDesc* type = nullptr;
+  };
+  std::vector<Step> steps;
+  // Component classes: the name's hash, the reflected fields (null when not reflected).
+  uint64_t nameHash = 0;
+  const ReflectedClass* cls = nullptr;
+};
 
 /// One hash computation: the mixer and the reflected-field walk.
 class StateWalk {
@@ -86,9 +129,13 @@ class StateWalk {
   void Ref(FieldKind kind, const Object* o) { mix.Word(owner_.IndexOf(Target(kind, o))); }
 
   void Fields(const RecordDesc& record, void* owner) {
-    const std::vector<ptrdiff_t>& at = owner_.Offsets(record, owner);
-    for (size_t i = 0; i < at.size(); ++i)
-      Value(*record.fields[i].type, static_cast<char*>(owner) + at[i]);
+    for (const StateHash::Plan::Step& step : owner_.FieldsPlan(record, owner).steps) {
+      char* at = static_cast<char*>(owner) + step.offset;
+      if (step.size)
+        mix.Bytes(at, step.size);
+      else
+        Value(*step.type, at);
+    }
   }
 
   void Value(const TypeDesc& type, void* v) {
@@ -146,10 +193,10 @@ class StateWalk {
     mix.Word(static_cast<uint64_t>(t.childCount()));
     for (const auto& c : go.components()) {
       if (c.get() == &t) continue;
-      mix.Text(c->type().name);
+      const StateHash::Plan& plan = owner_.ClassPlan(*c);
+      mix.Word(plan.nameHash);
       mix.Word(c->enabled());
-      if (const ReflectedClass* cls = ReflectedClasses::Find(c->type()))
-        Fields(cls->record, cls->self(*c));
+      if (plan.cls) Fields(plan.cls->record, plan.cls->self(*c));
     }
   }
 
@@ -170,15 +217,48 @@ class StateWalk {
   StateHash& owner_;
 };
 
-const std::vector<ptrdiff_t>& StateHash::Offsets(const RecordDesc& record, void* owner) {
-  auto [it, added] = offsets_.try_emplace(&record);
-  if (added) {
+StateHash::StateHash() = default;
+StateHash::~StateHash() = default;
+
+const StateHash::Plan* StateHash::Cached(const void* key) const {
+  const CacheSlot& slot = cache_[SlotOf(key, cache_.size() - 1)];
+  return slot.key == key ? slot.plan : nullptr;
+}
+
+const StateHash::Plan& StateHash::Keep(const void* key, std::unique_ptr<Plan> plan) {
+  auto& kept = plans_[key];
+  if (plan) kept = std::move(plan);
+  cache_[SlotOf(key, cache_.size() - 1)] = {key, kept.get()};
+  return *kept;
+}
+
+const StateHash::Plan& StateHash::FieldsPlan(const RecordDesc& record, void* owner) {
+  if (const Plan* plan = Cached(&record)) return *plan;
+  if (auto it = plans_.find(&record); it != plans_.end()) return Keep(&record, nullptr);
+  auto plan = std::make_unique<Plan>();
+  for (const FieldDesc& f : record.fields) {
     // FieldDesc::at is a member access after a static cast to the member's class
     // (Reflection::Field): the same offset in every instance of the record's class.
-    for (const FieldDesc& f : record.fields)
-      it->second.push_back(static_cast<char*>(f.at(owner)) - static_cast<char*>(owner));
+    ptrdiff_t offset = static_cast<char*>(f.at(owner)) - static_cast<char*>(owner);
+    uint32_t size = RawSize(*f.type);
+    auto& steps = plan->steps;
+    if (size && !steps.empty() && steps.back().size &&
+        steps.back().offset + steps.back().size == offset)
+      steps.back().size += size;
+    else
+      steps.push_back({offset, size, f.type});
   }
-  return it->second;
+  return Keep(&record, std::move(plan));
+}
+
+const StateHash::Plan& StateHash::ClassPlan(Component& c) {
+  const ComponentType* type = &c.type();
+  if (const Plan* plan = Cached(type)) return *plan;
+  if (auto it = plans_.find(type); it != plans_.end()) return Keep(type, nullptr);
+  auto plan = std::make_unique<Plan>();
+  plan->nameHash = OfBytes(type->name);
+  plan->cls = ReflectedClasses::Find(*type);
+  return Keep(type, std::move(plan));
 }
 
 void StateHash::Index(World& world) {

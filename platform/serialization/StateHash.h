@@ -11,20 +11,28 @@
 // scene), enums and flags by value, floats by their bits, assets by name. Two runs that
 // compute the same hash for a frame are, with overwhelming likelihood, in the same state.
 // Not a cryptographic hash: it detects divergence, it does not resist forgery.
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace engine {
 
+class Component;
 class GameObject;
 class World;
 struct RecordDesc;
 
 class StateHash {
  public:
+  StateHash();
+  ~StateHash();
+  StateHash(const StateHash&) = delete;
+  StateHash& operator=(const StateHash&) = delete;
+
   /// The fingerprint of `world` now. Reuses its scratch space, so keep one per run.
   uint64_t Of(World& world);
   /// The same mixing over plain bytes (file contents, checksums).
@@ -39,12 +47,22 @@ class StateHash {
   void Index(World& world);
   /// The scene-order index of `go`, or UINT32_MAX when it is no indexed object.
   uint32_t IndexOf(const GameObject* go) const;
-  /// Where each field of `record` sits in an owner, measured on `owner` once per record.
-  const std::vector<ptrdiff_t>& Offsets(const RecordDesc& record, void* owner);
+  /// How the fields of `record` are hashed, made from `owner` on first use (StateHash.cpp).
+  struct Plan;
+  const Plan& FieldsPlan(const RecordDesc& record, void* owner);
+  /// The plan of `c`'s class: its name's hash and reflected fields.
+  const Plan& ClassPlan(Component& c);
+  const Plan* Cached(const void* key) const;
+  const Plan& Keep(const void* key, std::unique_ptr<Plan> plan);
 
   std::vector<const GameObject*> order_;  // scene objects in scene order
   std::vector<Slot> table_;               // open addressing: object -> index
-  std::unordered_map<const RecordDesc*, std::vector<ptrdiff_t>> offsets_;
+  std::unordered_map<const void*, std::unique_ptr<Plan>> plans_;  // by record or class
+  struct CacheSlot {
+    const void* key = nullptr;
+    const Plan* plan = nullptr;
+  };
+  std::array<CacheSlot, 1024> cache_{};  // the plans in use, found without hashing a map
 };
 
 }  // namespace engine

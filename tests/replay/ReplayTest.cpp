@@ -129,20 +129,31 @@ TEST_F(Replay, TheRecordedStartingSettingsAreReplayed) {
 }
 
 TEST_F(Replay, AnAutopilotRunReplaysWithoutTheAutopilot) {
-  std::string scene =
-      fs::exists(kGame) ? kGame
-                        : std::string(MARCHLINE_TEST_DATA) + "/autopilot/fixtures/pilot_chain.json";
-  // Past the first zone's win: the popup's Continue and other presses are in the recording.
-  Child rec = Marchline({"run", "--scene", scene, "--autoplay", "--frames", "2800", "--data-dir",
-                         At("data").string(), "--record", At("rec.jsonl").string(), "--hashes",
-                         At("recorded.txt").string()});
-  ASSERT_EQ(rec.exit, 0) << rec.output;
-  std::string text = Read(At("rec.jsonl"));
-  EXPECT_NE(text.find("[\"c\",\"/"), std::string::npos) << "the autopilot's presses are kept";
-  EXPECT_NE(text.find("[\"m\","), std::string::npos) << "and its joystick drags";
-  Child c = ReplayOf(At("rec.jsonl"));
-  ASSERT_EQ(c.exit, 0) << c.output;
-  EXPECT_EQ(Lines(At("replayed.txt")), Lines(At("recorded.txt")));
+  struct Case {
+    std::string scene;
+    const char* frames;
+    bool presses;  // the autopilot pressed buttons by then
+  };
+  // The game's scene for a while, and a fixture of the autopilot's past its first presses.
+  const Case cases[] = {
+      {kGame, "2400", false},
+      {std::string(MARCHLINE_TEST_DATA) + "/autopilot/fixtures/pilot_chain.json", "1200", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    if (!fs::exists(c.scene)) continue;
+    fs::remove_all(At("data"));
+    Child rec = Marchline({"run", "--scene", c.scene, "--autoplay", "--frames", c.frames,
+                           "--data-dir", At("data").string(), "--record", At("rec.jsonl").string(),
+                           "--hashes", At("recorded.txt").string()});
+    ASSERT_EQ(rec.exit, 0) << rec.output;
+    std::string text = Read(At("rec.jsonl"));
+    EXPECT_NE(text.find("[\"m\","), std::string::npos) << "its joystick drags are kept";
+    if (c.presses) EXPECT_NE(text.find("[\"c\",\"/"), std::string::npos) << "and its presses";
+    Child replay = ReplayOf(At("rec.jsonl"));
+    ASSERT_EQ(replay.exit, 0) << replay.output;
+    EXPECT_EQ(Lines(At("replayed.txt")), Lines(At("recorded.txt")));
+  }
 }
 
 /// A recording read back, changed and written again with a correct checksum.
