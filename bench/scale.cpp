@@ -19,6 +19,7 @@
 #include "StressScene.h"
 #include "combat/Checker.h"
 #include "combat/Target.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/World.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -132,22 +133,35 @@ void Overhead(const std::vector<int>& sizes) {
 
 // ---------------------------------------------------------------- sensing
 
+/// Counts its trigger's begins and ends: the engine's dispatch with no game code behind it.
+struct CountingSensor : engine::Behaviour {
+  long long events = 0;
+  void OnTriggerEnter(engine::Collider&) override { ++events; }
+  void OnTriggerExit(engine::Collider&) override { ++events; }
+};
+
 /// One sensor with `bodies` hostile combatants inside; every frame a tenth of them step out or
-/// back in, so begins and ends come with the steady overlaps.
-void SensingRun(int bodies, double& nsPerPair, double& pairs, size_t& held) {
+/// back in, so begins and ends come with the steady overlaps. With `game` the sensor is the
+/// game's Checker feeding its owner's target list, else a CountingSensor.
+void SensingRun(int bodies, bool game, double& nsPerPair, double& pairs, size_t& held) {
   engine::World world;
   auto& owner = world.CreateGameObject("Owner");
   auto& main = owner.AddComponent<Target>();
   auto& sensor = world.CreateGameObject("Sensor", &owner.transform());
   auto& sphere = sensor.AddComponent<engine::SphereCollider>();
-  sphere.radius = 30;
+  // The bodies keep one density at every count (about 2 units apart), so each one's neighbours
+  // stay the same and only the sensor's pairs grow.
+  const float spread = 1.2f * std::sqrt(static_cast<float>(bodies));
+  sphere.radius = spread + 3;
   sphere.isTrigger = true;
-  sensor.AddComponent<Checker>().main = &main;
+  if (game)
+    sensor.AddComponent<Checker>().main = &main;
+  else
+    sensor.AddComponent<CountingSensor>();
   std::vector<engine::Transform*> body;
   std::vector<engine::Vector3> home;
   for (int i = 0; i < bodies; ++i) {
-    // Spread over a disc of radius 20 inside the sensor.
-    float a = static_cast<float>(i) * 2.39996f, r = 20 * std::sqrt((i + 0.5f) / bodies);
+    float a = static_cast<float>(i) * 2.39996f, r = spread * std::sqrt((i + 0.5f) / bodies);
     auto& go = world.CreateGameObject("Foe");
     go.transform().SetPosition({r * std::cos(a), 0, r * std::sin(a)});
     go.AddComponent<engine::CapsuleCollider>();
@@ -162,7 +176,7 @@ void SensingRun(int bodies, double& nsPerPair, double& pairs, size_t& held) {
   for (int f = 0; f < frames; ++f) {
     for (int i = 0; i < bodies; ++i) {
       bool out = (f + i) % 20 < 2;  // a tenth stand outside at any time
-      body[i]->SetPosition(out ? home[i] + engine::Vector3(100, 0, 0) : home[i]);
+      body[i]->SetPosition(out ? home[i] + engine::Vector3(3 * spread + 10, 0, 0) : home[i]);
     }
     auto t0 = Clock::now();
     world.Tick(kStep);  // exactly one physics step
@@ -171,17 +185,20 @@ void SensingRun(int bodies, double& nsPerPair, double& pairs, size_t& held) {
   }
   pairs = touching / frames;
   nsPerPair = 1e6 * ms / frames / pairs;
-  held = main.targets.size();
+  held = game ? main.targets.size() : sensor.GetComponent<CountingSensor>()->events;
 }
 
 void Sensing() {
   std::printf("\n== sensing: one sensor, its frame cost per overlapping pair (a tenth moving)\n");
-  std::printf("%8s %10s %12s %12s\n", "bodies", "pairs", "ns/pair", "targets");
+  std::printf("%8s %10s %14s %10s %16s %10s\n", "bodies", "pairs", "ns/pair game", "targets",
+              "ns/pair engine", "events");
   for (int bodies : {62, 125, 250, 500}) {
-    double ns = 0, pairs = 0;
-    size_t held = 0;
-    SensingRun(bodies, ns, pairs, held);
-    std::printf("%8d %10.1f %12.1f %12zu\n", bodies, pairs, ns, held);
+    double ns = 0, nsEngine = 0, pairs = 0;
+    size_t held = 0, events = 0;
+    SensingRun(bodies, true, ns, pairs, held);
+    SensingRun(bodies, false, nsEngine, pairs, events);
+    std::printf("%8d %10.1f %14.1f %10zu %16.1f %10zu\n", bodies, pairs, ns, held, nsEngine,
+                events);
   }
 }
 

@@ -54,7 +54,7 @@ void ContactTracker::Collect(PhysicsWorld& world) {
 
 void ContactTracker::SortByKey(std::vector<Touch>& v, std::vector<Touch>& scratch) {
   auto byKey = [](const Touch& x, const Touch& y) { return x.key < y.key; };
-  if (v.size() < 512) {
+  if (v.size() < 64) {
     std::stable_sort(v.begin(), v.end(), byKey);
     return;
   }
