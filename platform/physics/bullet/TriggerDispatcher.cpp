@@ -3,6 +3,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/physics/bullet/Proxies.h"
 #include "platform/physics/bullet/ShapeBuilder.h"
@@ -61,6 +62,38 @@ bool CapsuleAgainstBox(const btCapsuleShape& cap, const btTransform& tc, const b
   return std::min({f1, f2, at(0), at(1)}) < r2;
 }
 
+// Two boxes by the separating axis test: their 3 + 3 face normals and 9 edge crossings.
+bool BoxAgainstBox(const btBoxShape& a, const btTransform& ta, const btBoxShape& b,
+                   const btTransform& tb) {
+  btVector3 ha = a.getHalfExtentsWithMargin(), hb = b.getHalfExtentsWithMargin();
+  btMatrix3x3 r = ta.getBasis().transposeTimes(tb.getBasis());  // b's axes in a's frame
+  btVector3 t = (tb.getOrigin() - ta.getOrigin()) * ta.getBasis();
+  btScalar abs[3][3];
+  // The small bias keeps crossings of nearly parallel edges from cancelling out.
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) abs[i][j] = std::fabs(r[i][j]) + btScalar(1e-6);
+  for (int i = 0; i < 3; ++i) {
+    btScalar rb = hb[0] * abs[i][0] + hb[1] * abs[i][1] + hb[2] * abs[i][2];
+    if (std::fabs(t[i]) >= ha[i] + rb) return false;
+  }
+  for (int j = 0; j < 3; ++j) {
+    btScalar ra = ha[0] * abs[0][j] + ha[1] * abs[1][j] + ha[2] * abs[2][j];
+    btScalar tj = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
+    if (std::fabs(tj) >= ra + hb[j]) return false;
+  }
+  for (int i = 0; i < 3; ++i) {
+    int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    for (int j = 0; j < 3; ++j) {
+      int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      btScalar ra = ha[i1] * abs[i2][j] + ha[i2] * abs[i1][j];
+      btScalar rb = hb[j1] * abs[i][j2] + hb[j2] * abs[i][j1];
+      btScalar d = t[i2] * r[i1][j] - t[i1] * r[i2][j];
+      if (std::fabs(d) >= ra + rb) return false;
+    }
+  }
+  return true;
+}
+
 // Capsule-box pairs in either order; false: not such a pair.
 bool CapsuleBox(const btCollisionShape& a, const btTransform& ta, const btCollisionShape& b,
                 const btTransform& tb, bool& overlap) {
@@ -87,6 +120,9 @@ bool ShapesOverlap(const btCollisionShape& a, const btTransform& ta, const btCol
                     overlap))
     return overlap;
   if (CapsuleBox(a, ta, b, tb, overlap)) return overlap;
+  if (a.getShapeType() == BOX_SHAPE_PROXYTYPE && b.getShapeType() == BOX_SHAPE_PROXYTYPE)
+    return BoxAgainstBox(static_cast<const btBoxShape&>(a), ta, static_cast<const btBoxShape&>(b),
+                         tb);
   if (!a.isConvex() || !b.isConvex()) return false;
   const auto& ca = static_cast<const btConvexShape&>(a);
   const auto& cb = static_cast<const btConvexShape&>(b);
