@@ -13,9 +13,8 @@
 namespace engine::detail {
 
 /// True when the two convex shapes, placed at their transforms, overlap with some depth (just
-/// touching is no overlap). Spheres against spheres, boxes and capsules, capsules against boxes
-/// and boxes against boxes are tested directly; other pairs (capsules against capsules) by GJK
-/// on their cores and margins.
+/// touching is no overlap). Every pair of spheres, boxes and capsules is tested directly; other
+/// convex shapes by GJK on their cores and margins.
 bool ShapesOverlap(const btCollisionShape& a, const btTransform& ta, const btCollisionShape& b,
                    const btTransform& tb);
 
