@@ -31,6 +31,7 @@ void AddPlay(CLI::App& app, PlayOptions& o) {
       ->check(CLI::ExistingFile);
   play->add_option("--record", o.record, "record the session's input (replay with run --replay)");
   play->add_option("--hashes", o.hashes, "write the state hash after every frame, one a line");
+  play->add_flag("--autoplay", o.autoplay, "watch the autopilot play in the window");
 }
 
 CLI::App* AddRun(CLI::App& app, RunOptions& o, RunReportOptions& reports, RunRecordOptions& rec,

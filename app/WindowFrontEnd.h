@@ -19,6 +19,7 @@ struct WindowRequest {
                            // on the 1080 x 1920 reference screen scaled to the window
   std::string record;      // record the session here (app/RecordingSession.h)
   std::string hashes;      // the state hash after every frame (app/RecordingHashes.h)
+  bool autoplay = false;   // the autopilot plays in the window (app/Autopilot.h)
   /// Bare `marchline`: without a display, play headless with the autopilot instead.
   bool headlessFallback = false;
 };

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
+#include "app/Autopilot.h"
 #include "app/Cli.h"
 #include "app/DataDir.h"
 #include "app/RecordingFrontEnd.h"
@@ -83,6 +85,29 @@ bool OpenVideo(std::string& why) {
   }
   return true;
 }
+
+/// Feeds the autopilot's events to the game as `marchline run` does. They are made on the
+/// 1080 x 1920 reference screen: the press point is scaled to the window, but a drag keeps
+/// its length in pixels, since the joystick reads pixels (a scaled drag would walk slower).
+class PilotFeed {
+ public:
+  void Apply(World& world, marchline::ScriptEvent e, int width, int height) {
+    using Kind = marchline::ScriptEvent::Kind;
+    if (e.kind == Kind::PointerDown) {
+      pressRef_ = {e.x, e.y};
+      press_ = {e.x * static_cast<float>(width) / 1080.0f,
+                e.y * static_cast<float>(height) / 1920.0f};
+    }
+    if (e.kind != Kind::Click && e.kind != Kind::Key) {
+      e.x = press_.x + (e.x - pressRef_.x);
+      e.y = press_.y + (e.y - pressRef_.y);
+    }
+    marchline::ScenarioRunner::Apply(world, e);
+  }
+
+ private:
+  Vector2 pressRef_, press_;
+};
 }  // namespace
 
 bool ParseWindowSize(const std::string& text, int& width, int& height) {
@@ -151,15 +176,21 @@ int WindowGame::Run() {
   AudioMixer mixer;
   mixer.Open();
   EventPump events;
+  std::optional<marchline::Autopilot> pilot;
+  PilotFeed pilotFeed;
+  if (request_.autoplay) pilot.emplace(std::cout, kFrameSeconds);
 
   const bool fixed = request_.frames > 0;
   Uint64 last = SDL_GetPerformanceCounter();
   const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+  long long played = 0;
   for (long long frame = 1; !fixed || frame <= request_.frames; ++frame) {
     if (!events.Pump(world, *window)) break;
     window->DrawableSize(w, h);
     Screen::SetSize(w, h);
     replay.Apply(world, events.router(), frame, w, h);
+    if (pilot && !pilot->finished())
+      for (const auto& e : pilot->Decide(world, frame)) pilotFeed.Apply(world, e, w, h);
     Uint64 now = SDL_GetPerformanceCounter();
     double dt = fixed ? kFrameSeconds : static_cast<double>(now - last) / ticksPerSecond;
     last = now;
@@ -172,6 +203,7 @@ int WindowGame::Run() {
                   marchline::kExitGameFailed);
     }
     recorder.AfterFrame(world, frame);
+    played = frame;
     mixer.Update(world);
     presenter.Frame(world, *window, events.router().pressed());
     if (fixed && frame == request_.frames && !request_.screenshot.empty() &&
@@ -184,6 +216,7 @@ int WindowGame::Run() {
       if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000));
     }
   }
+  if (pilot) pilot->PrintSummary(played);
   if (!recorder.Finish(error)) return Fail(error, marchline::kExitBadInput);
   return marchline::kExitOk;
 }

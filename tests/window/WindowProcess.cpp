@@ -35,12 +35,15 @@ std::string TempDir(const std::string& name) {
 }
 
 ChildResult RunChild(const std::vector<std::string>& argv, const std::vector<std::string>& unset) {
-  std::string errFile = TempDir("stderr") + "/stderr.txt";
+  std::string dir = TempDir("child");
+  std::string errFile = dir + "/stderr.txt", outFile = dir + "/stdout.txt";
   pid_t pid = fork();
   if (pid == 0) {
     for (const auto& name : unset) unsetenv(name.c_str());
     FILE* err = std::freopen(errFile.c_str(), "w", stderr);
+    FILE* out = std::freopen(outFile.c_str(), "w", stdout);
     (void)err;
+    (void)out;
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -53,6 +56,8 @@ ChildResult RunChild(const std::vector<std::string>& argv, const std::vector<std
     result.exitCode = WEXITSTATUS(status);
   std::ifstream in(errFile);
   result.stderrText.assign(std::istreambuf_iterator<char>(in), {});
+  std::ifstream outIn(outFile);
+  result.stdoutText.assign(std::istreambuf_iterator<char>(outIn), {});
   return result;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Runs the real `marchline` executable as a child (under xvfb-run for a display), with
-// stderr captured, so window tests see exactly what a player at a terminal would.
+// stdout and stderr captured, so window tests see exactly what a player at a terminal would.
 #include <string>
 #include <vector>
 
@@ -9,6 +9,7 @@ namespace window_test {
 struct ChildResult {
   int exitCode = -1;
   std::string stderrText;
+  std::string stdoutText;
 };
 
 /// The built `marchline`, or empty in builds without it (tests skip).
