@@ -26,34 +26,31 @@ constexpr uint64_t kP1 = 0x9E3779B185EBCA87ULL, kP2 = 0xC2B2AE3D27D4EB4FULL,
                    kP3 = 0x165667B19E3779F9ULL;
 constexpr uint32_t kNoObject = UINT32_MAX;
 
-// Four lanes take the words in turn, so the multiply chains of neighbouring words overlap.
+// One multiply-rotate round per word (the xxHash primes), a final avalanche. Fixed-size
+// blocks (vectors, a class's plain fields) are hashed without their length.
 class Mix {
  public:
-  void Word(uint64_t w) {
-    uint64_t& lane = lanes_[n_++ & 3];
-    lane = std::rotl(lane + w * kP2, 31) * kP1;
-  }
-  void Bytes(const void* data, size_t n) {
-    Word(n);
+  void Word(uint64_t w) { h_ = Round(h_, w); }
+  void Block(const void* data, size_t n) {
     const auto* p = static_cast<const unsigned char*>(data);
+    uint64_t h = h_;
     for (; n >= 8; p += 8, n -= 8) {
       uint64_t w;
       std::memcpy(&w, p, 8);
-      Word(w);
+      h = Round(h, w);
     }
-    if (n) {
-      // Shifted in byte by byte: a short memcpy into `w` would stall the load that follows.
-      uint64_t w = 0;
-      for (size_t i = 0; i < n; ++i) w |= static_cast<uint64_t>(p[i]) << (8 * i);
-      Word(w);
-    }
+    if (n) h = Round(h, Tail(p, n));
+    h_ = h;
+  }
+  void Bytes(const void* data, size_t n) {
+    Word(n);
+    Block(data, n);
   }
   void Text(const std::string& s) { Bytes(s.data(), s.size()); }
   void Float(float f) { Word(std::bit_cast<uint32_t>(f)); }
-  void Floats(const float* f, size_t n) { Bytes(f, n * sizeof(float)); }
+  void Floats(const float* f, size_t n) { Block(f, n * sizeof(float)); }
   uint64_t Final() const {
-    uint64_t h = n_ * kP3;
-    for (uint64_t lane : lanes_) h = std::rotl(h ^ lane * kP2, 27) * kP1 + kP3;
+    uint64_t h = h_;
     h ^= h >> 33;
     h *= kP2;
     h ^= h >> 29;
@@ -62,8 +59,28 @@ class Mix {
   }
 
  private:
-  uint64_t lanes_[4] = {kP1, kP2, kP3, kP1 ^ kP2};
-  uint64_t n_ = 0;
+  static uint64_t Round(uint64_t h, uint64_t w) { return std::rotl((h ^ w) * kP1, 29) + kP2; }
+  /// The last 1 to 7 bytes as a word, read in fixed-size pieces (a byte loop, or a short
+  /// memcpy into the word, costs more than the round itself).
+  static uint64_t Tail(const unsigned char* p, size_t n) {
+    uint64_t w = 0;
+    size_t at = 0;
+    if (n & 4) {
+      uint32_t v;
+      std::memcpy(&v, p, 4);
+      w = v;
+      at = 4;
+    }
+    if (n & 2) {
+      uint16_t v;
+      std::memcpy(&v, p + at, 2);
+      w |= static_cast<uint64_t>(v) << (8 * at);
+      at += 2;
+    }
+    if (n & 1) w |= static_cast<uint64_t>(p[at]) << (8 * at);
+    return w;
+  }
+  uint64_t h_ = kP3;
 };
 
 // The field's kind tells what a reference holds; no dynamic_cast on the hot path.
@@ -132,7 +149,7 @@ class StateWalk {
     for (const StateHash::Plan::Step& step : owner_.FieldsPlan(record, owner).steps) {
       char* at = static_cast<char*>(owner) + step.offset;
       if (step.size)
-        mix.Bytes(at, step.size);
+        mix.Block(at, step.size);
       else
         Value(*step.type, at);
     }
