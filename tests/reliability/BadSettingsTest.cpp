@@ -1,7 +1,8 @@
 // A damaged settings file never stops the game: truncated, bit-flipped, zero-filled, of
-// another schema or with a damaged journal, the game starts and plays its frames; whatever
-// SQLite finds wrong is logged and the damaged file kept aside, byte for byte, and the fresh
-// settings then take the run's progress. (tests/storage covers the store itself.)
+// another schema or with a damaged journal, the game (autoplay on its scene) starts and plays
+// its frames; whatever the store finds wrong is logged and the damaged file kept aside, byte
+// for byte, and the fresh settings then take the run's progress. (tests/storage covers the
+// store itself.)
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 

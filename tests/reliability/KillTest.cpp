@@ -1,8 +1,8 @@
-// The game killed at random moments of a run (a random frame, then a random moment within
-// the next two): after every kill the settings file passes
-// SQLite's integrity check and holds exactly the commit of the last frame the run reported
-// complete ("committed frame N", RunReports.h), or of the frame after it (killed between
-// its commit and its line); never an older one, never a mix of two frames.
+// The game killed at random moments of an autoplay run (a random frame, then a random moment
+// within the next two): after every kill the settings file passes SQLite's integrity check
+// and holds exactly the commit of the last frame the run reported complete ("committed frame
+// N", RunReports.h), or of the frame after it (killed between its commit and its line); never
+// an older one, never a mix of two frames.
 // Each run also stores the frame it is on, so every frame's commit differs from the others.
 //   MARCHLINE_KILLS (default 30) kills of runs of MARCHLINE_KILL_FRAMES (default 300)
 //   frames, from MARCHLINE_KILL_SEED (default 1).
