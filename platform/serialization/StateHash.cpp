@@ -191,7 +191,7 @@ class StateWalk {
       case FieldKind::ComponentRef:
         return Ref(type.kind, type.ref(v)->object());
       case FieldKind::Asset:
-        return mix.Text(type.asset->name ? type.asset->name(v) : std::string());
+        return mix.Word(owner_.AssetName(type, v));
       case FieldKind::Event:
         return Calls(*type.persistent(v));
     }
@@ -247,6 +247,26 @@ const StateHash::Plan& StateHash::Keep(const void* key, std::unique_ptr<Plan> pl
   if (plan) kept = std::move(plan);
   cache_[SlotOf(key, cache_.size() - 1)] = {key, kept.get()};
   return *kept;
+}
+
+uint64_t StateHash::AssetName(const TypeDesc& type, const void* value) {
+  auto name = [&] { return OfBytes(type.asset->name ? type.asset->name(value) : std::string()); };
+  // Asset fields hold a std::shared_ptr (AssetCodec); its first word is the asset's address,
+  // which stands for one asset while this hash runs. Names are made once per asset, not per
+  // field (they are "material:Name" texts, built on every call).
+  static_assert(sizeof(std::shared_ptr<int>) == 2 * sizeof(void*));
+  if (type.name.rfind("std::shared_ptr<", 0) != 0) return name();
+  const void* asset = nullptr;
+  std::memcpy(&asset, value, sizeof asset);
+  if (!asset) return name();
+  const size_t mask = assets_.size() - 1;
+  size_t s = SlotOf(asset, mask);
+  for (; assets_[s].asset; s = (s + 1) & mask)
+    if (assets_[s].asset == asset) return assets_[s].nameHash;
+  uint64_t h = name();
+  // Kept at most half full; a full table only stops caching.
+  if (++assetCount_ * 2 < assets_.size()) assets_[s] = {asset, h};
+  return h;
 }
 
 const StateHash::Plan& StateHash::FieldsPlan(const RecordDesc& record, void* owner) {
@@ -312,6 +332,8 @@ uint32_t StateHash::IndexOf(const GameObject* go) const {
 
 uint64_t StateHash::Of(World& world) {
   Index(world);
+  assets_.assign(1024, AssetSlot{});
+  assetCount_ = 0;
   StateWalk walk(*this);
   Mix& mix = walk.mix;
   const detail::TimeState& t = world.timeState();

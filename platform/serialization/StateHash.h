@@ -25,6 +25,7 @@ class Component;
 class GameObject;
 class World;
 struct RecordDesc;
+struct TypeDesc;
 
 class StateHash {
  public:
@@ -53,6 +54,8 @@ class StateHash {
   /// The plan of `c`'s class: its name's hash and reflected fields.
   const Plan& ClassPlan(Component& c);
   const Plan* Cached(const void* key) const;
+  /// The hash of the name of the asset at `value`, found once per asset and hash.
+  uint64_t AssetName(const TypeDesc& type, const void* value);
   const Plan& Keep(const void* key, std::unique_ptr<Plan> plan);
 
   std::vector<const GameObject*> order_;  // scene objects in scene order
@@ -63,6 +66,12 @@ class StateHash {
     const Plan* plan = nullptr;
   };
   std::array<CacheSlot, 1024> cache_{};  // the plans in use, found without hashing a map
+  struct AssetSlot {
+    const void* asset = nullptr;
+    uint64_t nameHash = 0;
+  };
+  std::vector<AssetSlot> assets_;  // this hash's assets by address (open addressing)
+  size_t assetCount_ = 0;
 };
 
 }  // namespace engine
