@@ -27,6 +27,8 @@ class Component : public Object {
   Transform& transform() const;
   World& world() const;
   const ComponentType& type() const { return *type_; }
+  /// Its class's ComponentType::index, or -1 before it is attached.
+  int typeIndex() const { return type_ ? type_->index : -1; }
   const std::string& tag() const;
   bool CompareTag(std::string_view t) const;
 

@@ -29,6 +29,9 @@ struct ComponentType {
   /// Name in scene files: the class name with its game namespace ("Bonuses::SpawnerBonuses").
   std::string name;
   const std::type_info* cppType = nullptr;
+  /// A small number of its own (0, 1, 2... in the order classes are first used), for tables
+  /// indexed by class; -1 for an entry not made by TypeOf.
+  int index = -1;
   /// Frame-loop position of Update/LateUpdate/FixedUpdate; lower runs first (default 0).
   int executionOrder = 0;
   unsigned callbacks = 0;

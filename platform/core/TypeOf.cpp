@@ -17,4 +17,9 @@ std::string ComponentTypeName(const std::type_info& t) {
   return name;
 }
 
+int NextComponentTypeIndex() {
+  static int next = 0;
+  return next++;
+}
+
 }  // namespace engine::detail

@@ -13,6 +13,8 @@ class Component;
 
 namespace detail {
 std::string ComponentTypeName(const std::type_info& t);
+/// The next ComponentType::index.
+int NextComponentTypeIndex();
 
 template <class T> unsigned DetectCallbacks() {
   unsigned mask = 0;
@@ -35,6 +37,7 @@ template <class T> ComponentType& TypeOf() {
     ComponentType t;
     t.name = detail::ComponentTypeName(typeid(T));
     t.cppType = &typeid(T);
+    t.index = detail::NextComponentTypeIndex();
     t.callbacks = detail::DetectCallbacks<T>();
     if constexpr (requires { T::executionOrder; }) t.executionOrder = T::executionOrder;
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
