@@ -156,6 +156,34 @@ TEST_F(Replay, AnAutopilotRunReplaysWithoutTheAutopilot) {
   }
 }
 
+TEST_F(Replay, AWindowSessionReplaysHeadless) {
+  // The window build's executable beside this test, on a virtual screen.
+  const fs::path exe = fs::read_symlink("/proc/self/exe").parent_path() / "marchline";
+  if (!fs::exists(exe) || std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "needs the marchline executable and xvfb-run";
+  const std::string command =
+      "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY xvfb-run -a -s '-screen 0 1280x1024x24' " +
+      exe.string() + " play --scene " + kHero + "hero_zone.json --script " + kHero +
+      "win_zone.script.json --frames 500 --size 540x960 --data-dir " + At("data").string() +
+      " --record " + At("rec.jsonl").string() + " --hashes " + At("recorded.txt").string() + " > " +
+      At("window.log").string() + " 2>&1";
+  int status = -1;
+  // Parallel tests can race for a display number; xvfb-run then fails at once.
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    status = std::system(command.c_str());
+    if (Read(At("window.log")).find("Xvfb failed to start") == std::string::npos) break;
+    usleep(200000 * (attempt + 1));
+  }
+  ASSERT_EQ(status, 0) << Read(At("window.log"));
+  std::string header = Lines(At("rec.jsonl")).front();
+  EXPECT_NE(header.find("\"dt\":null"), std::string::npos) << "the window's frame times vary";
+  EXPECT_NE(header.find("\"screen\":[540,960]"), std::string::npos) << header;
+  Child c = ReplayOf(At("rec.jsonl"));
+  ASSERT_EQ(c.exit, 0) << c.output;
+  EXPECT_EQ(Lines(At("replayed.txt")), Lines(At("recorded.txt")));
+  EXPECT_EQ(Lines(At("replayed.txt")).size(), 500u);
+}
+
 /// A recording read back, changed and written again with a correct checksum.
 void Rewrite(const fs::path& from, const fs::path& to, void (*change)(Recording&)) {
   std::string error;
