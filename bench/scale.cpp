@@ -227,7 +227,7 @@ void Memory(int perSide, int frames) {
     }
   }
   std::printf(
-      "before the scene %.1f MiB, peak resident %.1f MiB; after frame 500: %.1f -> %.1f "
+      "before the scene %.1f MiB, peak resident %.1f MiB; after the first third: %.1f -> %.1f "
       "MiB (highest %.1f), late over early %.3f\n",
       before, PeakMiB(), early, late, high, early > 0 ? late / early : 0.0);
 }
