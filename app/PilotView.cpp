@@ -25,6 +25,7 @@
 #include "flow/Level.h"
 #include "flow/MenuUI.h"
 #include "monetisation/RateUsUI.h"
+#include "platform/core/ComponentCast.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -103,17 +104,41 @@ Button* BonusChoice() {
   return nullptr;
 }
 
+/// The base zone's pads of each kind, each list in the order of a search of the zone's
+/// active objects for that kind.
+struct Pads {
+  std::vector<UpgradeZone*> group;
+  std::vector<GoldUpgradeZone*> gold;
+  std::vector<PlayerUpgradeZone*> hero;
+};
+
+// One walk for the three kinds: the zone holds most of the scene and is read every frame.
+void CollectPads(const GameObject& go, Pads& out) {
+  if (!go.activeInHierarchy()) return;
+  for (const auto& c : go.components()) {
+    if (auto* p = engine::detail::CastComponent<UpgradeZone>(c.get())) out.group.push_back(p);
+    if (auto* p = engine::detail::CastComponent<GoldUpgradeZone>(c.get())) out.gold.push_back(p);
+    if (auto* p = engine::detail::CastComponent<PlayerUpgradeZone>(c.get())) out.hero.push_back(p);
+  }
+  const engine::Transform& t = go.transform();
+  for (int i = 0, n = t.childCount(); i < n; ++i) CollectPads(t.GetChild(i).gameObject(), out);
+}
+
 void ReadPads(const Level& base, PilotView& v) {
-  const GameObject& zone = base.gameObject();
-  for (UpgradeZone* pad : zone.GetComponentsInChildren<UpgradeZone>()) {
+  static Pads pads;  // reused: only the lists' storage outlives the call
+  pads.group.clear();
+  pads.gold.clear();
+  pads.hero.clear();
+  CollectPads(base.gameObject(), pads);
+  for (UpgradeZone* pad : pads.group) {
     IUpgradable* group = pad->upgrade();
     v.pads.push_back(
         {PilotPad::Kind::Group, pad->transform().position(), group, GroupAffordable(group)});
   }
-  for (GoldUpgradeZone* pad : zone.GetComponentsInChildren<GoldUpgradeZone>())
+  for (GoldUpgradeZone* pad : pads.gold)
     v.pads.push_back(
         {PilotPad::Kind::Gold, pad->transform().position(), nullptr, GoldAffordable()});
-  for (PlayerUpgradeZone* pad : zone.GetComponentsInChildren<PlayerUpgradeZone>())
+  for (PlayerUpgradeZone* pad : pads.hero)
     v.pads.push_back(
         {PilotPad::Kind::Hero, pad->transform().position(), nullptr, HeroTrack() != nullptr});
 }

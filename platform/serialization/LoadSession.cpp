@@ -31,12 +31,6 @@ std::string& GameRoot() {
   return root;
 }
 
-std::string Key(const std::string& file) {
-  std::error_code ec;
-  fs::path p = fs::weakly_canonical(file, ec);
-  return ec ? file : p.string();
-}
-
 bool IsFile(const std::string& path) {
   std::error_code ec;
   return fs::is_regular_file(path, ec);
@@ -151,6 +145,14 @@ LoadSession::Scope& LoadSession::NewScope(const Scope* from, std::string path, c
   s.path = std::move(path);
   scopes_.push_back(std::move(s));
   return scopes_.back();
+}
+
+const std::string& LoadSession::Key(const std::string& file) const {
+  auto it = keys_.find(file);
+  if (it != keys_.end()) return it->second;
+  std::error_code ec;
+  fs::path p = fs::weakly_canonical(file, ec);
+  return keys_.emplace(file, ec ? file : p.string()).first->second;
 }
 
 std::vector<std::string> LoadSession::LookupRoots(const Scope& from) const {

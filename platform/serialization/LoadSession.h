@@ -95,6 +95,8 @@ class LoadSession final : public FieldReader::Context {
   const nlohmann::json* FindAsset(const std::string& section, const std::string& name,
                                   const Scope& from);
   std::vector<std::string> LookupRoots(const Scope& from) const;
+  /// The canonical form of `file`, which names it in the caches; resolved once a session.
+  const std::string& Key(const std::string& file) const;
   /// Throws the message; `pointer` (a JSON pointer into the scope's file) adds the line.
   [[noreturn]] void Fail(const Scope& scope, const std::string& objectPath,
                          const std::string& field, const std::string& problem,
@@ -124,6 +126,8 @@ class LoadSession final : public FieldReader::Context {
   std::string fieldsPointer_;                   // JSON pointer of its component's "fields"
   std::map<std::string, GameObject*> prefabs_;  // by source ("file" or "file#Name")
   std::map<std::string, File> files_;           // parsed, by path
+  /// Key of every path asked about.
+  mutable std::map<std::string, std::string> keys_;
   std::vector<PendingRef> refs_;
   std::vector<PendingCall> calls_;
   std::vector<Loaded> loaded_;
