@@ -168,18 +168,28 @@ void SceneCollector::Visit(const GameObject& go, DrawList& out) {
 }
 
 SceneCollector::Drawn SceneCollector::KindOf(const Component& c) {
+  int index = c.typeIndex();
+  if (index >= 0 && static_cast<size_t>(index) < kindsByIndex_.size()) {
+    Drawn known = kindsByIndex_[static_cast<size_t>(index)];
+    if (known != Drawn::Unknown) return known;
+  }
   const std::type_info* type = &typeid(c);
-  if (auto it = kinds_.find(type); it != kinds_.end()) return it->second;
-  Drawn kind = Drawn::Nothing;
-  if (dynamic_cast<const MeshRenderer*>(&c))
-    kind = Drawn::Mesh;
-  else if (dynamic_cast<const SkinnedMeshRenderer*>(&c))
-    kind = Drawn::SkinnedMesh;
-  else if (dynamic_cast<const TrailRenderer*>(&c))
-    kind = Drawn::Trail;
-  else if (dynamic_cast<const ParticleSystem*>(&c))
-    kind = Drawn::Particles;
-  return kinds_[type] = kind;
+  auto it = kinds_.find(type);
+  Drawn kind = it != kinds_.end() ? it->second : (kinds_[type] = WorkOutKind(c));
+  if (index >= 0) {
+    auto slot = static_cast<size_t>(index);
+    if (slot >= kindsByIndex_.size()) kindsByIndex_.resize(slot + 1, Drawn::Unknown);
+    kindsByIndex_[slot] = kind;
+  }
+  return kind;
+}
+
+SceneCollector::Drawn SceneCollector::WorkOutKind(const Component& c) {
+  if (dynamic_cast<const MeshRenderer*>(&c)) return Drawn::Mesh;
+  if (dynamic_cast<const SkinnedMeshRenderer*>(&c)) return Drawn::SkinnedMesh;
+  if (dynamic_cast<const TrailRenderer*>(&c)) return Drawn::Trail;
+  if (dynamic_cast<const ParticleSystem*>(&c)) return Drawn::Particles;
+  return Drawn::Nothing;
 }
 
 void SceneCollector::AddRenderer(const Renderer& r, const MeshPtr& mesh, DrawList& out) {
@@ -203,17 +213,20 @@ void SceneCollector::AddRenderer(const Renderer& r, const MeshPtr& mesh, DrawLis
 void SceneCollector::AddTrail(const TrailRenderer& trail, DrawList& out) {
   const auto& points = trails_.Track(trail, trail.gameObject().transform().position(), now_);
   if (points.size() < 2 || trail.time <= 0) return;
-  auto side = [&](size_t i) {
+  // Each point's half-width across the view and colour, worked out once for both quads it
+  // joins.
+  sides_.clear();
+  for (size_t i = 0; i < points.size(); ++i) {
     Vector3 along =
         points[std::min(i + 1, points.size() - 1)].position - points[i == 0 ? 0 : i - 1].position;
     Vector3 s = Vector3::Cross(along, cameraForward_).normalized();
     float age = std::min(1.0f, (now_ - points[i].time) / trail.time);
-    return std::pair{s * (0.5f * (trail.startWidth + (trail.endWidth - trail.startWidth) * age)),
-                     trail.colorGradient.Evaluate(age)};
-  };
+    sides_.push_back({s * (0.5f * (trail.startWidth + (trail.endWidth - trail.startWidth) * age)),
+                      trail.colorGradient.Evaluate(age)});
+  }
   for (size_t i = 0; i + 1 < points.size(); ++i) {
-    auto [s0, c0] = side(i);
-    auto [s1, c1] = side(i + 1);
+    auto [s0, c0] = sides_[i];
+    auto [s1, c1] = sides_[i + 1];
     Vector3 a = points[i].position, b = points[i + 1].position;
     PushQuad(out.effects, {a - s0, a + s0, b + s1, b - s1}, {c0, c0, c1, c1});
   }

@@ -5,9 +5,12 @@
 // trail ribbons and particle bursts. No GL here, so benchmarks and tests can time it alone.
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/backend/DrawList.h"
 #include "platform/backend/TrailTracker.h"
+#include "platform/core/Color.h"
 
 namespace engine {
 class World;
@@ -36,11 +39,16 @@ class SceneCollector {
 
   /// What a component class draws, worked out once per class (most draw nothing, and a
   /// cast chain per component per frame costs more than the drawing data itself).
-  enum class Drawn { Nothing, Mesh, SkinnedMesh, Trail, Particles };
+  enum class Drawn { Unknown, Nothing, Mesh, SkinnedMesh, Trail, Particles };
   Drawn KindOf(const Component& c);
+  static Drawn WorkOutKind(const Component& c);
 
+  /// By the class's registered type index (most components have one): a plain table.
+  std::vector<Drawn> kindsByIndex_;
   /// Keyed by the class's type_info object: hashing a type_index hashes its name.
   std::unordered_map<const std::type_info*, Drawn> kinds_;
+  /// A trail's per-point offset across the view and colour, kept between frames.
+  std::vector<std::pair<Vector3, Color>> sides_;
   TrailTracker trails_;
   Vector3 cameraRight_{1, 0, 0}, cameraUp_{0, 1, 0}, cameraForward_{0, 0, 1};
   float now_ = 0;

@@ -2,7 +2,9 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat4x4.hpp>
 
@@ -87,74 +89,142 @@ void main() { fragColor = vColor; })";
 constexpr float kLightDir[3] = {-0.3f, -0.85f, 0.42f};
 
 struct PrimitiveBuffers {
-  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLuint vbo = 0, ibo = 0;
   GLsizei count = 0;  // indices
 };
+
+/// A vertex buffer refilled every frame. It keeps its storage and only grows: giving it a
+/// fresh store each frame makes the driver allocate (and fault in) new memory every time.
+struct StreamBuffer {
+  GLuint id = 0;
+  size_t capacity = 0;  // bytes
+
+  /// Binds the buffer to GL_ARRAY_BUFFER and writes `bytes` of `data` at its start. `idle`:
+  /// no draw submitted earlier may still read the store, so it is written in place; else the
+  /// store is orphaned (the driver gives a fresh one and frees the old when its draws end).
+  void Upload(const void* data, size_t bytes, bool idle) {
+    glBindBuffer(GL_ARRAY_BUFFER, id);
+    if (bytes > capacity || !idle) {
+      capacity = std::max(bytes, capacity * 2);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    }
+    // Unsynchronised: either no draw reads the store or it is a fresh one.
+    void* store = glMapBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes),
+                                   GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+    if (!store) {  // the driver refused the map: re-specify instead
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
+      capacity = bytes;
+      return;
+    }
+    std::memcpy(store, data, bytes);
+    glUnmapBuffer(GL_ARRAY_BUFFER);
+  }
+  /// A fresh store of exactly `bytes`: for buffers written more than once a frame.
+  void Respecify(const void* data, size_t bytes) {
+    glBindBuffer(GL_ARRAY_BUFFER, id);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
+    capacity = bytes;
+  }
+};
+
+void Attrib(GLuint loc, int n, size_t stride, size_t offset) {
+  glEnableVertexAttribArray(loc);
+  glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                        reinterpret_cast<const void*>(offset));
+}
 }  // namespace
+
+/// One instanced draw's vertex array: a primitive's mesh and its own instance buffer, so the
+/// batches of a frame never overwrite each other's data.
+struct SceneRenderer::InstanceBatch {
+  GLuint vao = 0;
+  int primitive = 0;
+  StreamBuffer instances;
+};
+
+/// Unlit coloured triangles with their own buffer.
+struct SceneRenderer::ColorBatch {
+  GLuint vao = 0;
+  StreamBuffer vertices;
+};
 
 struct SceneRenderer::Gl {
   GlProgram mesh, color;
   PrimitiveBuffers primitives[kPrimitiveCount];
-  GLuint instanceVbo = 0, colorVao = 0, colorVbo = 0;
+  InstanceBatch opaque[kPrimitiveCount], transparent[kPrimitiveCount];
+  InstanceBatch outlines[kPrimitiveCount], shadows;
+  ColorBatch sky, effects;
   int meshViewProj = -1, meshAmbient = -1, meshLight = -1, colorViewProj = -1;
+  GLsync lastFrame = nullptr;  // set after the last draw of each frame
+  bool idle = false;           // the previous frame's draws are done: streams write in place
 
   ~Gl() {
+    if (lastFrame) glDeleteSync(lastFrame);
     for (auto& p : primitives) {
-      glDeleteVertexArrays(1, &p.vao);
       glDeleteBuffers(1, &p.vbo);
       glDeleteBuffers(1, &p.ibo);
     }
-    glDeleteBuffers(1, &instanceVbo);
-    glDeleteVertexArrays(1, &colorVao);
-    glDeleteBuffers(1, &colorVbo);
+    for (InstanceBatch* b : Batches()) Delete(b->vao, b->instances);
+    Delete(sky.vao, sky.vertices);
+    Delete(effects.vao, effects.vertices);
+  }
+
+  static void Delete(GLuint vao, StreamBuffer& buffer) {
+    glDeleteVertexArrays(1, &vao);
+    glDeleteBuffers(1, &buffer.id);
+  }
+
+  std::vector<InstanceBatch*> Batches() {
+    std::vector<InstanceBatch*> all{&shadows};
+    for (int i = 0; i < kPrimitiveCount; ++i)
+      all.insert(all.end(), {&opaque[i], &transparent[i], &outlines[i]});
+    return all;
   }
 
   void BuildPrimitive(int index) {
     MeshGeometry mesh = engine::backend::BuildPrimitive(static_cast<PrimitiveType>(index));
     PrimitiveBuffers& p = primitives[index];
     p.count = static_cast<GLsizei>(mesh.indices.size());
-    glGenVertexArrays(1, &p.vao);
-    glBindVertexArray(p.vao);
     glGenBuffers(1, &p.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, p.vbo);
     glBufferData(GL_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
                  mesh.vertices.data(), GL_STATIC_DRAW);
+    // Filled through the array target: the element target belongs to whichever vertex
+    // array is bound, and none of ours is yet.
     glGenBuffers(1, &p.ibo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, p.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint16_t)),
+    glBindBuffer(GL_ARRAY_BUFFER, p.ibo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint16_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);
-    auto attrib = [](GLuint loc, int n, size_t stride, size_t offset) {
-      glEnableVertexAttribArray(loc);
-      glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
-                            reinterpret_cast<const void*>(offset));
-    };
-    attrib(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
-    attrib(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
-    attrib(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    for (GLuint i = 0; i < 4; ++i) {
-      attrib(3 + i, 4, sizeof(MeshInstance), offsetof(MeshInstance, model) + i * 16);
-      glVertexAttribDivisor(3 + i, 1);
-    }
-    attrib(7, 4, sizeof(MeshInstance), offsetof(MeshInstance, color));
-    attrib(8, 4, sizeof(MeshInstance), offsetof(MeshInstance, tiling));
-    attrib(9, 4, sizeof(MeshInstance), offsetof(MeshInstance, extra));
-    for (GLuint loc = 7; loc <= 9; ++loc) glVertexAttribDivisor(loc, 1);
   }
 
-  void BuildColorBuffers() {
-    glGenVertexArrays(1, &colorVao);
-    glBindVertexArray(colorVao);
-    glGenBuffers(1, &colorVbo);
-    glBindBuffer(GL_ARRAY_BUFFER, colorVbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ColorVertex),
-                          reinterpret_cast<const void*>(offsetof(ColorVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ColorVertex),
-                          reinterpret_cast<const void*>(offsetof(ColorVertex, color)));
+  void BuildBatch(InstanceBatch& b, int primitive) {
+    const PrimitiveBuffers& p = primitives[primitive];
+    b.primitive = primitive;
+    glGenVertexArrays(1, &b.vao);
+    glBindVertexArray(b.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, p.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, p.ibo);
+    Attrib(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+    Attrib(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+    Attrib(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
+    glGenBuffers(1, &b.instances.id);
+    glBindBuffer(GL_ARRAY_BUFFER, b.instances.id);
+    for (GLuint i = 0; i < 4; ++i)
+      Attrib(3 + i, 4, sizeof(MeshInstance), offsetof(MeshInstance, model) + i * 16);
+    Attrib(7, 4, sizeof(MeshInstance), offsetof(MeshInstance, color));
+    Attrib(8, 4, sizeof(MeshInstance), offsetof(MeshInstance, tiling));
+    Attrib(9, 4, sizeof(MeshInstance), offsetof(MeshInstance, extra));
+    for (GLuint loc = 3; loc <= 9; ++loc) glVertexAttribDivisor(loc, 1);
+  }
+
+  void BuildColorBatch(ColorBatch& b) {
+    glGenVertexArrays(1, &b.vao);
+    glBindVertexArray(b.vao);
+    glGenBuffers(1, &b.vertices.id);
+    glBindBuffer(GL_ARRAY_BUFFER, b.vertices.id);
+    Attrib(0, 3, sizeof(ColorVertex), offsetof(ColorVertex, position));
+    Attrib(1, 4, sizeof(ColorVertex), offsetof(ColorVertex, color));
   }
 };
 
@@ -170,9 +240,15 @@ bool SceneRenderer::Init(std::string& error) {
   gl->meshAmbient = gl->mesh.Uniform("uAmbient");
   gl->meshLight = gl->mesh.Uniform("uLightDir");
   gl->colorViewProj = gl->color.Uniform("uViewProj");
-  glGenBuffers(1, &gl->instanceVbo);
   for (int i = 0; i < kPrimitiveCount; ++i) gl->BuildPrimitive(i);
-  gl->BuildColorBuffers();
+  for (int i = 0; i < kPrimitiveCount; ++i) {
+    gl->BuildBatch(gl->opaque[i], i);
+    gl->BuildBatch(gl->transparent[i], i);
+    gl->BuildBatch(gl->outlines[i], i);
+  }
+  gl->BuildBatch(gl->shadows, static_cast<int>(PrimitiveType::Plane));
+  gl->BuildColorBatch(gl->sky);
+  gl->BuildColorBatch(gl->effects);
   glBindVertexArray(0);
   gl_ = std::move(gl);
   return true;
@@ -189,6 +265,7 @@ void SceneRenderer::Draw(const DrawList& list, int width, int height) {
   glClearStencil(0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   if (!list.hasCamera) return;
+  gl_->idle = PreviousFrameDone();
   DrawSky(list);
   glm::mat4 viewProj = glm::make_mat4(list.projection.data()) * glm::make_mat4(list.view.data());
   gl_->mesh.Use();
@@ -198,29 +275,39 @@ void SceneRenderer::Draw(const DrawList& list, int width, int height) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
-  for (int i = 0; i < kPrimitiveCount; ++i) DrawBatch(i, list.opaque[i]);
+  for (int i = 0; i < kPrimitiveCount; ++i) DrawBatch(gl_->opaque[i], list.opaque[i]);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  DrawBatch(static_cast<int>(PrimitiveType::Plane), list.shadows);
+  DrawBatch(gl_->shadows, list.shadows);
   DrawOutlines(list);
-  for (int i = 0; i < kPrimitiveCount; ++i) DrawBatch(i, list.transparent[i]);
+  for (int i = 0; i < kPrimitiveCount; ++i) DrawBatch(gl_->transparent[i], list.transparent[i]);
   DrawEffects(list, viewProj);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
+  gl_->lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
-void SceneRenderer::DrawBatch(int primitive, const std::vector<MeshInstance>& instances) {
+bool SceneRenderer::PreviousFrameDone() {
+  if (!gl_->lastFrame) return true;
+  GLenum state = glClientWaitSync(gl_->lastFrame, 0, 0);
+  glDeleteSync(gl_->lastFrame);
+  gl_->lastFrame = nullptr;
+  return state == GL_ALREADY_SIGNALED || state == GL_CONDITION_SATISFIED;
+}
+
+void SceneRenderer::DrawBatch(InstanceBatch& batch, const std::vector<MeshInstance>& instances) {
   if (instances.empty()) return;
-  const PrimitiveBuffers& p = gl_->primitives[primitive];
-  glBindBuffer(GL_ARRAY_BUFFER, gl_->instanceVbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)),
-               instances.data(), GL_STREAM_DRAW);
-  glBindVertexArray(p.vao);
-  glDrawElementsInstanced(GL_TRIANGLES, p.count, GL_UNSIGNED_SHORT, nullptr,
-                          static_cast<GLsizei>(instances.size()));
+  batch.instances.Upload(instances.data(), instances.size() * sizeof(MeshInstance), gl_->idle);
+  DrawInstances(batch, instances.size());
+}
+
+void SceneRenderer::DrawInstances(const InstanceBatch& batch, size_t count) {
+  glBindVertexArray(batch.vao);
+  glDrawElementsInstanced(GL_TRIANGLES, gl_->primitives[batch.primitive].count, GL_UNSIGNED_SHORT,
+                          nullptr, static_cast<GLsizei>(count));
   ++stats_.drawCalls;
-  stats_.instances += static_cast<int>(instances.size());
+  stats_.instances += static_cast<int>(count);
 }
 
 void SceneRenderer::DrawSky(const DrawList& list) {
@@ -236,15 +323,14 @@ void SceneRenderer::DrawSky(const DrawList& list) {
   gl_->color.Use();
   glm::mat4 identity(1);
   glUniformMatrix4fv(gl_->colorViewProj, 1, GL_FALSE, glm::value_ptr(identity));
-  DrawColorVertices(quad, 6);
+  DrawColorVertices(gl_->sky, quad, 6);
   glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::DrawColorVertices(const ColorVertex* vertices, size_t count) {
-  glBindVertexArray(gl_->colorVao);
-  glBindBuffer(GL_ARRAY_BUFFER, gl_->colorVbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(ColorVertex)), vertices,
-               GL_STREAM_DRAW);
+void SceneRenderer::DrawColorVertices(ColorBatch& batch, const ColorVertex* vertices,
+                                      size_t count) {
+  batch.vertices.Upload(vertices, count * sizeof(ColorVertex), gl_->idle);
+  glBindVertexArray(batch.vao);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
   ++stats_.drawCalls;
 }
@@ -259,15 +345,17 @@ void SceneRenderer::DrawOutlines(const DrawList& list) {
       glClear(GL_STENCIL_BUFFER_BIT);
       continue;
     }
-    auto primitive = static_cast<int>(step.primitive);
+    InstanceBatch& batch = gl_->outlines[static_cast<int>(step.primitive)];
     glStencilFunc(GL_ALWAYS, 1, 0xff);
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    DrawBatch(primitive, {step.object});
+    batch.instances.Respecify(&step.object, sizeof(MeshInstance));
+    DrawInstances(batch, 1);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glStencilFunc(GL_NOTEQUAL, 1, 0xff);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    DrawBatch(primitive, {step.grown});
+    batch.instances.Respecify(&step.grown, sizeof(MeshInstance));
+    DrawInstances(batch, 1);
   }
   glDisable(GL_STENCIL_TEST);
 }
@@ -276,7 +364,7 @@ void SceneRenderer::DrawEffects(const DrawList& list, const glm::mat4& viewProj)
   if (list.effects.empty()) return;
   gl_->color.Use();
   glUniformMatrix4fv(gl_->colorViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-  DrawColorVertices(list.effects.data(), list.effects.size());
+  DrawColorVertices(gl_->effects, list.effects.data(), list.effects.size());
 }
 
 }  // namespace engine::backend

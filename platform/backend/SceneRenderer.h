@@ -31,13 +31,18 @@ class SceneRenderer {
   const FrameStats& stats() const { return stats_; }
 
  private:
-  void DrawBatch(int primitive, const std::vector<MeshInstance>& instances);
+  struct Gl;
+  struct InstanceBatch;
+  struct ColorBatch;
+  /// True when the GPU has finished the last frame drawn (nothing reads its buffers).
+  bool PreviousFrameDone();
+  void DrawBatch(InstanceBatch& batch, const std::vector<MeshInstance>& instances);
+  void DrawInstances(const InstanceBatch& batch, size_t count);
   void DrawSky(const DrawList& list);
   void DrawOutlines(const DrawList& list);
   void DrawEffects(const DrawList& list, const glm::mat4& viewProj);
-  void DrawColorVertices(const ColorVertex* vertices, size_t count);
+  void DrawColorVertices(ColorBatch& batch, const ColorVertex* vertices, size_t count);
 
-  struct Gl;
   std::unique_ptr<Gl> gl_;
   FrameStats stats_;
 };
