@@ -45,15 +45,9 @@ void PhysicsSystem::FixedStep(float dt) {
 
 void PhysicsSystem::BeforeSceneUnload() { impl_->world.ClearPairs(); }
 
-void PhysicsSystem::StepLibraryOnly(float dt) {
-  impl_->world.PushPoses();
-  impl_->world.LibraryStep(dt);
-}
+void PhysicsSystem::StepLibraryOnly(float dt) { impl_->world.MirrorStep(dt); }
 
-void PhysicsSystem::DetectLibraryOnly() {
-  impl_->world.PushPoses();
-  impl_->world.LibraryCollisionDetection();
-}
+void PhysicsSystem::DetectLibraryOnly() { impl_->world.MirrorDetect(); }
 
 PhysicsSystem::Stats PhysicsSystem::stats() const {
   return {impl_->world.colliders().size(), impl_->world.bodyCount(), impl_->contacts.touching()};

@@ -58,10 +58,11 @@ class PhysicsSystem final : public WorldSystem {
     size_t touchingPairs = 0;  // trigger overlaps and collisions after the last step
   };
   Stats stats() const;
-  /// The library's own step of the same world (collision detection and solver) after pushing
-  /// the colliders' current poses into it, with none of our checks, write-back or contact
-  /// dispatch, every pair (triggers too) run by the library's own algorithms: the baseline the
-  /// step's overhead is measured on.
+  /// The library's own step of the same world (collision detection and solver), with none of
+  /// our checks, write-back or contact dispatch: a copy of every collider and body (the same
+  /// shapes, the colliders' current poses, the bodies' state) in a library world of its own,
+  /// every pair (triggers too) found by the library's broadphase and run by its own algorithms.
+  /// The baseline the step's overhead is measured on; the copy is made on first use.
   void StepLibraryOnly(float dt);
   /// As StepLibraryOnly, but the library's collision detection alone (no bodies move).
   void DetectLibraryOnly();

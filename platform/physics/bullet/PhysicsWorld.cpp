@@ -1,7 +1,5 @@
 #include "platform/physics/bullet/PhysicsWorld.h"
 
-#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
-
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -16,16 +14,6 @@
 namespace engine::detail {
 
 // ---------------------------------------------------------------- filtering
-
-namespace {
-struct FilterInfo {
-  const void* owner = nullptr;  // attached Rigidbody, if any
-  const GameObject* object = nullptr;
-  int layer = 0;
-  bool trigger = false;
-  bool dynamic = false;
-  bool detect = true;
-};
 
 FilterInfo Describe(const btCollisionObject& o) {
   FilterInfo f;
@@ -47,6 +35,7 @@ FilterInfo Describe(const btCollisionObject& o) {
   return f;
 }
 
+namespace {
 bool Near(Vector3 a, Vector3 b) { return (a - b).sqrMagnitude() < 1e-8f; }
 bool Near(Quaternion a, Quaternion b) { return std::fabs(Quaternion::Dot(a, b)) > 1.0f - 1e-7f; }
 
@@ -70,8 +59,11 @@ struct PairFilter final : btOverlapFilterCallback {
   const PhysicsWorld& world;
 };
 
-bool PhysicsWorld::PassesFilter(const btCollisionObject& oa, const btCollisionObject& ob) const {
-  FilterInfo a = Describe(oa), b = Describe(ob);
+bool PhysicsWorld::PassesFilter(const btCollisionObject& a, const btCollisionObject& b) const {
+  return PassesFilter(Describe(a), Describe(b));
+}
+
+bool PhysicsWorld::PassesFilter(const FilterInfo& a, const FilterInfo& b) const {
   if (!a.detect || !b.detect) return false;
   if (a.owner && a.owner == b.owner) return false;  // a body never touches its own triggers
   if (a.object == b.object) return false;
@@ -115,19 +107,15 @@ std::unique_ptr<btBroadphaseInterface> PhysicsWorld::MakeBroadphase() {
 
 PhysicsWorld::PhysicsWorld()
     : config_(std::make_unique<btDefaultCollisionConfiguration>()),
-      dispatcher_(std::make_unique<TriggerDispatcher>(config_.get())),
+      dispatcher_(std::make_unique<TriggerDispatcher>(config_.get(), triggers_)),
       broadphase_(MakeBroadphase()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                        solver_.get(), config_.get())),
       filter_(std::make_unique<PairFilter>(*this)) {
   world_->setGravity(btVector3(0, -9.81f, 0));
-  sphereBox_ = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
-  boxSphere_ = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
-  boxSphere_->m_swapped = true;
-  dispatcher_->RegisterBoth(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, sphereBox_.get());
-  dispatcher_->RegisterBoth(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, boxSphere_.get());
-  // Static colliders are kept asleep and updated by hand when they move.
+  sphereBox_.RegisterWith(*dispatcher_);
+  // Static colliders and triggers are kept asleep and updated by hand when they move.
   world_->setForceUpdateAllAabbs(false);
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
 }
@@ -213,12 +201,16 @@ ColliderProxy* PhysicsWorld::Resolve(const btCollisionObject* o, int childIndex)
 
 // ---------------------------------------------------------------- standalone colliders
 
-void PhysicsWorld::AddToWorld(btCollisionObject& o, int layer) {
-  world_->addCollisionObject(&o, LayerGroup(layer), LayerMaskOf(layer));
+void PhysicsWorld::AddToWorld(btCollisionObject& o, int layer, bool trigger) {
+  if (trigger)
+    world_->addCollisionObject(&o, 0, 0);
+  else
+    world_->addCollisionObject(&o, LayerGroup(layer), LayerMaskOf(layer));
 }
 
 void PhysicsWorld::RemoveStandalone(ColliderProxy& p) {
   if (!p.object_) return;
+  if (mirror_) mirror_->Forget(p);
   world_->removeCollisionObject(p.object_.get());
   p.object_.reset();
   p.btShape.reset();
@@ -234,10 +226,10 @@ void PhysicsWorld::BuildStandalone(ColliderProxy& p) {
   o->setUserIndex(kColliderProxy);
   o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                        (p.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
-  // Triggers stay awake so they meet static colliders too; the rest sleeps until moved.
-  o->forceActivationState(p.trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  // Sleeps until moved: nothing here pairs with a trigger, and the rest is static.
+  o->forceActivationState(ISLAND_SLEEPING);
   p.object_ = std::move(o);
-  AddToWorld(*p.object_, p.layer);
+  AddToWorld(*p.object_, p.layer, p.trigger);
 }
 
 void PhysicsWorld::Detach(ColliderProxy& p) {
@@ -321,24 +313,14 @@ void PhysicsWorld::CheckCollider(ColliderProxy& p, bool poses) {
 
 void PhysicsWorld::MoveStandalone(ColliderProxy& p) {
   p.object_->setWorldTransform(ToBt(p.position + p.rotation * p.shape.center, p.rotation));
-  // Awake triggers get their box from the library's own pass.
-  if (!p.trigger) world_->updateSingleAabb(p.object_.get());
-}
-
-void PhysicsWorld::PushPoses() {
-  for (ColliderProxy* p : colliders_) {
-    if (p->dirty || !p->object_) continue;
-    Transform& t = p->object->transform();
-    p->position = t.position();
-    p->rotation = t.rotation();
-    MoveStandalone(*p);
-  }
+  world_->updateSingleAabb(p.object_.get());
 }
 
 // ---------------------------------------------------------------- bodies
 
 void PhysicsWorld::RemoveBody(BodyProxy& b) {
   if (!b.body) return;
+  if (mirror_) mirror_->Forget(b);
   b.rb->velocity_ = FromBt(b.body->getLinearVelocity());
   b.rb->angularVelocity_ = FromBt(b.body->getAngularVelocity());
   world_->removeRigidBody(b.body.get());
@@ -481,10 +463,11 @@ void PhysicsWorld::CheckBody(BodyProxy& b) {
 
 void PhysicsWorld::Refilter() {
   refilter_ = false;
+  DropMirror();  // its objects keep the old masks
   for (ColliderProxy* p : colliders_)
     if (p->object_) {
       world_->removeCollisionObject(p->object_.get());
-      AddToWorld(*p->object_, p->layer);
+      AddToWorld(*p->object_, p->layer, p->trigger);
     }
   for (BodyProxy* b : bodies_) b->dirty = true;
 }
@@ -516,25 +499,29 @@ void PhysicsWorld::Sync(bool poses) {
 }
 
 void PhysicsWorld::ClearPairs() {
-  struct RemoveAll final : btOverlapCallback {
-    bool processOverlap(btBroadphasePair&) override { return true; }
-  } removeAll;
-  world_->getPairCache()->processAllOverlappingPairs(&removeAll, dispatcher_.get());
+  DropMirror();
+  ForgetAllPairs(*world_);
 }
 
 void PhysicsWorld::StepLibrary(float dt) { world_->stepSimulation(dt, 0); }
 
-void PhysicsWorld::LibraryStep(float dt) {
-  dispatcher_->SetLibraryOnly(true);
-  world_->stepSimulation(dt, 0);
-  dispatcher_->SetLibraryOnly(false);
+LibraryMirror& PhysicsWorld::Mirror() {
+  if (!mirror_)
+    mirror_ = std::make_unique<LibraryMirror>(config_.get(), filter_.get(), world_->getGravity());
+  mirror_->Push(*this);
+  return *mirror_;
 }
 
-void PhysicsWorld::LibraryCollisionDetection() {
-  dispatcher_->SetLibraryOnly(true);
-  world_->performDiscreteCollisionDetection();
-  dispatcher_->SetLibraryOnly(false);
+void PhysicsWorld::DropMirror() {
+  if (!mirror_) return;
+  mirror_->ClearPairs();
+  for (ColliderProxy* p : colliders_) mirror_->Forget(*p);
+  for (BodyProxy* b : bodies_) mirror_->Forget(*b);
+  mirror_.reset();
 }
+
+void PhysicsWorld::MirrorStep(float dt) { Mirror().Step(dt); }
+void PhysicsWorld::MirrorDetect() { Mirror().Detect(); }
 
 void PhysicsWorld::WriteBack() {
   for (BodyProxy* b : bodies_) {

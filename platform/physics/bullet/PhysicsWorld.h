@@ -9,8 +9,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/physics/bullet/LibraryMirror.h"
 #include "platform/physics/bullet/Proxies.h"
 #include "platform/physics/bullet/TriggerDispatcher.h"
+#include "platform/physics/bullet/TriggerSpace.h"
 
 namespace engine::detail {
 
@@ -34,22 +36,26 @@ class PhysicsWorld {
   /// whose transforms changed and applies body settings.
   void Sync(bool poses);
   void StepLibrary(float dt);
-  /// Measuring baselines: the library's own step, or its collision detection alone, with every
-  /// pair (triggers too) run by its own algorithms. Game state is not read back.
-  void LibraryStep(float dt);
-  void LibraryCollisionDetection();
-  /// Only what any user of the library must do to move static colliders and triggers: their
-  /// poses from the transforms, no other checks. Part of the measuring baseline.
-  void PushPoses();
+  /// Measuring baselines, on the LibraryMirror of this world (made on first use, its poses
+  /// pushed first): the library's own step, or its collision detection alone, every pair
+  /// (triggers too) run by its own algorithms. Nothing is read back.
+  void MirrorStep(float dt);
+  void MirrorDetect();
   void WriteBack();
-  /// Forgets every broadphase pair at once. Before removing everything (a scene unload): the
-  /// library's removal searches the whole pair list per object, so n removals cost n * pairs.
+  /// Forgets every broadphase pair at once (and the mirror). Before removing everything (a scene
+  /// unload): the library's removal searches the whole pair list per object, so n removals cost
+  /// n * pairs.
   void ClearPairs();
 
   // ---- Filtering ----
   /// The layer collision matrix; re-filters every pair when it changes.
   void SetIgnore(int a, int b, bool ignore);
   bool Ignores(int a, int b) const { return (ignore_[a] >> b) & 1u; }
+  /// The layers that `layer` meets, one bit each.
+  uint32_t LayersMet(int layer) const { return ~ignore_[layer]; }
+  /// Whether two library objects may touch, and the same from what the filter reads of them.
+  bool PassesFilter(const btCollisionObject& a, const btCollisionObject& b) const;
+  bool PassesFilter(const FilterInfo& a, const FilterInfo& b) const;
   /// Gravity for every body that uses it, m/s^2.
   void SetGravity(const btVector3& g);
   /// The collider of a library object hit at compound child `childIndex` (-1 if not compound).
@@ -58,7 +64,10 @@ class PhysicsWorld {
   btDiscreteDynamicsWorld& world() { return *world_; }
   const TriggerDispatcher& dispatcher() const { return *dispatcher_; }
   const std::vector<ColliderProxy*>& colliders() const { return colliders_; }
+  const std::vector<BodyProxy*>& bodies() const { return bodies_; }
   size_t bodyCount() const { return bodies_.size(); }
+  /// Bullet's broadphase as both worlds use it.
+  static std::unique_ptr<btBroadphaseInterface> MakeBroadphase();
 
  private:
   friend struct PairFilter;
@@ -75,22 +84,23 @@ class PhysicsWorld {
   /// The body's collision shape: its one collider's own, else a compound of its parts.
   btCollisionShape* BodyShape(BodyProxy& b);
   void Refilter();
-  /// Adds with the layer's bit as group and the layers it meets as mask (read by PairFilter).
-  void AddToWorld(btCollisionObject& o, int layer);
+  /// Adds with the layer's bit as group and the layers it meets as mask (read by PairFilter);
+  /// triggers with neither, so they pair with nothing here (TriggerSpace finds their pairs).
+  void AddToWorld(btCollisionObject& o, int layer, bool trigger = false);
   int LayerGroup(int layer) const { return static_cast<int>(1u << layer); }
   int LayerMaskOf(int layer) const { return static_cast<int>(~ignore_[layer]); }
-  static std::unique_ptr<btBroadphaseInterface> MakeBroadphase();
-  bool PassesFilter(const btCollisionObject& a, const btCollisionObject& b) const;
+  LibraryMirror& Mirror();
+  void DropMirror();
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
-  // Sphere-box pairs (sensors around boxed bodies) get Bullet's analytic test instead of
-  // GJK/EPA, which costs most of a step when spheres hold boxes deep inside them.
-  std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox_, boxSphere_;
+  SphereBoxAlgorithms sphereBox_;
+  TriggerSpace triggers_{*this};
   std::unique_ptr<TriggerDispatcher> dispatcher_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
   std::unique_ptr<btOverlapFilterCallback> filter_;
+  std::unique_ptr<LibraryMirror> mirror_;  // measuring only
 
   std::vector<ColliderProxy*> colliders_;  // owned; swap-removed
   std::vector<BodyProxy*> bodies_;         // owned; swap-removed

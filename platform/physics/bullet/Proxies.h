@@ -49,6 +49,7 @@ struct ColliderProxy {
 
   std::unique_ptr<btCollisionShape> btShape;
   std::unique_ptr<btCollisionObject> object_;  // standalone colliders only
+  std::unique_ptr<btCollisionObject> mirror;   // its copy in the LibraryMirror, if one is made
 };
 
 struct BodyProxy {
@@ -79,6 +80,20 @@ struct BodyProxy {
   /// Shapes of parts that left; the compound may point at them until it is rebuilt.
   std::vector<std::unique_ptr<btCollisionShape>> retired;
   std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btRigidBody> mirror;  // its copy in the LibraryMirror, if one is made
 };
+
+/// What the pair filter reads of a library object (see PhysicsWorld::PassesFilter).
+struct FilterInfo {
+  const void* owner = nullptr;  // attached Rigidbody, if any
+  const GameObject* object = nullptr;
+  int layer = 0;
+  bool trigger = false;
+  bool dynamic = false;
+  bool detect = true;
+};
+
+/// The filter's view of a collider's or body's library object.
+FilterInfo Describe(const btCollisionObject& o);
 
 }  // namespace engine::detail

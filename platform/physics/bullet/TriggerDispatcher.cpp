@@ -7,6 +7,7 @@
 
 #include "platform/physics/bullet/Proxies.h"
 #include "platform/physics/bullet/ShapeBuilder.h"
+#include "platform/physics/bullet/TriggerSpace.h"
 
 namespace engine::detail {
 
@@ -181,47 +182,24 @@ bool ShapesOverlap(const btCollisionShape& a, const btTransform& ta, const btCol
   return r.distance < ca.getMargin() + cb.getMargin();
 }
 
-TriggerDispatcher::TriggerDispatcher(btCollisionConfiguration* config)
-    : btCollisionDispatcher(config), library_(std::make_unique<btCollisionDispatcher>(config)) {
-  setNearCallback(&TriggerDispatcher::NearCallback);
-}
-
-void TriggerDispatcher::RegisterBoth(int shapeA, int shapeB,
-                                     btCollisionAlgorithmCreateFunc* create) {
-  registerCollisionCreateFunc(shapeA, shapeB, create);
-  library_->registerCollisionCreateFunc(shapeA, shapeB, create);
-}
+TriggerDispatcher::TriggerDispatcher(btCollisionConfiguration* config, TriggerSpace& triggers)
+    : btCollisionDispatcher(config), triggers_(triggers) {}
 
 void TriggerDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs,
                                                   const btDispatcherInfo& info,
                                                   btDispatcher* dispatcher) {
   overlaps_.clear();
   btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
+  triggers_.Find(overlaps_);
 }
 
-void TriggerDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                                     const btDispatcherInfo& info) {
-  auto& self = static_cast<TriggerDispatcher&>(dispatcher);
-  auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-  auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-  bool trigger = TriggerOf(*o0) || TriggerOf(*o1);
-  if (trigger && self.libraryOnly_) {
-    defaultNearCallback(pair, *self.library_, info);
-  } else if (TriggerOf(*o0)) {
-    self.TestTrigger(*o0, *o1);
-  } else if (TriggerOf(*o1)) {
-    self.TestTrigger(*o1, *o0);
-  } else {
-    defaultNearCallback(pair, dispatcher, info);
-  }
-}
-
-void TriggerDispatcher::TestTrigger(const btCollisionObject& t, const btCollisionObject& other) {
+void TestTrigger(const btCollisionObject& t, const btCollisionObject& other,
+                 std::vector<uint64_t>& out) {
   const ColliderProxy& trigger = *TriggerOf(t);
   const btCollisionShape& shape = *t.getCollisionShape();
   const btTransform& where = t.getWorldTransform();
   auto test = [&](const ColliderProxy* p, const btCollisionShape& s, const btTransform& at) {
-    if (p && ShapesOverlap(shape, where, s, at)) overlaps_.push_back(Key(trigger.id, p->id));
+    if (p && ShapesOverlap(shape, where, s, at)) out.push_back(Key(trigger.id, p->id));
   };
   if (other.getUserIndex() == kColliderProxy) {
     test(static_cast<const ColliderProxy*>(other.getUserPointer()), *other.getCollisionShape(),

@@ -1,13 +1,13 @@
 #pragma once
-// TriggerDispatcher: Bullet's collision dispatcher, except for pairs with a trigger on either
-// side. A trigger only needs to know whether the two overlap, so such a pair gets an exact test
-// of the two shapes and no collision algorithm, contact manifold or contact points. The pairs
-// found overlapping in a step are kept for ContactTracker; every other pair goes through the
-// library's own near callback unchanged.
+// TriggerDispatcher: Bullet's collision dispatcher, and beside its pairs the pairs with a trigger
+// on either side, which TriggerSpace finds outside the library's pair cache. A trigger only
+// needs to know whether the two overlap, so such a pair gets an exact test of the two shapes
+// and no collision algorithm, contact manifold or contact points. The pairs found overlapping
+// in a step are kept for ContactTracker; the library's pairs go through its own near callback.
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletCollisionCommon.h>
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace engine::detail {
@@ -18,18 +18,27 @@ namespace engine::detail {
 bool ShapesOverlap(const btCollisionShape& a, const btTransform& ta, const btCollisionShape& b,
                    const btTransform& tb);
 
+/// Appends the key of each part of `other` that the trigger `t` (a standalone collider) overlaps.
+void TestTrigger(const btCollisionObject& t, const btCollisionObject& other,
+                 std::vector<uint64_t>& out);
+
+/// Sphere-box pairs (sensors around boxed bodies) get Bullet's analytic test instead of GJK/EPA,
+/// which costs most of a step when spheres hold boxes deep inside them.
+struct SphereBoxAlgorithms {
+  SphereBoxAlgorithms() { boxSphere.m_swapped = true; }
+  void RegisterWith(btCollisionDispatcher& d) {
+    d.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+    d.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+  }
+  btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
+};
+
+class TriggerSpace;
+
 class TriggerDispatcher final : public btCollisionDispatcher {
  public:
-  explicit TriggerDispatcher(btCollisionConfiguration* config);
-
-  /// Registers an algorithm for both modes (see SetLibraryOnly).
-  void RegisterBoth(int shapeA, int shapeB, btCollisionAlgorithmCreateFunc* create);
-
-  /// Measuring only: while on, trigger pairs also go through the library's own algorithms and
-  /// manifolds, as Bullet alone would run them, kept in the pair between steps as Bullet keeps
-  /// them. Their manifolds belong to a dispatcher of their own, so the contacts and islands of
-  /// the engine's steps never see them (and the engine's steps leave them alone).
-  void SetLibraryOnly(bool on) { libraryOnly_ = on; }
+  /// `triggers` finds the trigger pairs of each step; it outlives the dispatcher's steps.
+  TriggerDispatcher(btCollisionConfiguration* config, TriggerSpace& triggers);
 
   /// Runs every pair of the cache for one step; trigger overlaps are gathered afresh.
   void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
@@ -40,15 +49,8 @@ class TriggerDispatcher final : public btCollisionDispatcher {
   const std::vector<uint64_t>& triggerOverlaps() const { return overlaps_; }
 
  private:
-  static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                           const btDispatcherInfo& info);
-  /// Tests the trigger `t` (a standalone collider) against every part of `other`.
-  void TestTrigger(const btCollisionObject& t, const btCollisionObject& other);
-
+  TriggerSpace& triggers_;
   std::vector<uint64_t> overlaps_;
-  bool libraryOnly_ = false;
-  // Shares the configuration's pools, so the pair cache may free its algorithms through us.
-  std::unique_ptr<btCollisionDispatcher> library_;
 };
 
 }  // namespace engine::detail

@@ -1,0 +1,130 @@
+// Trigger pairs in a crowd that keeps moving: triggers and colliders from tiny to huge, spread
+// over a wide field and a far-off cluster, stacked above each other, some on an ignored layer,
+// some the parts of kinematic bodies. After every step each object's overlaps, as told by its
+// enters and exits, are exactly the pairs whose shapes overlap.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ContactLog.h"
+#include "platform/physics/PhysicsSystem.h"
+
+using namespace phystest;
+using engine::Vector3;
+using engine::World;
+
+namespace {
+constexpr int kHidden = 9, kSeen = 10;  // layers: triggers on kSeen ignore kHidden
+
+struct Thing {
+  engine::GameObject* go = nullptr;
+  bool trigger = false, box = false;
+  float size = 0;  // sphere radius or box half edge
+  int layer = 0;
+};
+
+Vector3 Place(std::mt19937& rng) {
+  std::uniform_real_distribution<float> x(-60, 60), y(-3, 3), z(-40, 80), pick(0, 1);
+  Vector3 at(x(rng), y(rng), z(rng));
+  if (pick(rng) < 0.1f) at.x += 5000;  // a cluster far away
+  if (pick(rng) < 0.1f) at.y += 40;    // above the others, same ground spot
+  return at;
+}
+
+float Axis(Vector3 v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; }
+
+// Distance beyond touching (negative: overlap) between two things' shapes.
+float Gap(const Thing& a, const Thing& b) {
+  Vector3 pa = a.go->transform().position(), pb = b.go->transform().position();
+  if (!a.box && !b.box) return (pa - pb).magnitude() - a.size - b.size;
+  if (a.box && b.box) {
+    float gap = -1e9f;
+    for (int i = 0; i < 3; ++i)
+      gap = std::max(gap, std::fabs(Axis(pa, i) - Axis(pb, i)) - a.size - b.size);
+    return gap;
+  }
+  const Thing& box = a.box ? a : b;
+  const Thing& ball = a.box ? b : a;
+  Vector3 d = ball.go->transform().position() - box.go->transform().position();
+  auto out = [&](int i) { return std::max(0.0f, std::fabs(Axis(d, i)) - box.size); };
+  return Vector3(out(0), out(1), out(2)).magnitude() - ball.size;
+}
+
+struct Crowd {
+  World world;
+  Log log;
+  std::vector<Thing> things;
+  std::set<std::string> heard;  // "a|b": a was told it overlaps b
+
+  explicit Crowd(std::mt19937& rng) {
+    world.System<engine::PhysicsSystem>().IgnoreLayerCollision(kSeen, kHidden, true);
+    const float sizes[] = {0.2f, 0.5f, 1, 3, 12, 60};
+    std::uniform_int_distribution<int> size(0, 5), kind(0, 9);
+    for (int i = 0; i < 300; ++i) {
+      Thing t;
+      t.trigger = kind(rng) < 4;
+      t.box = kind(rng) < 3;
+      t.size = sizes[size(rng)];
+      t.layer = t.trigger ? kSeen : (kind(rng) < 2 ? kHidden : 0);
+      std::string name = (t.trigger ? "T" : "C") + std::to_string(i);
+      t.go = t.box ? &Box(world, name, Place(rng), Vector3(2, 2, 2) * t.size, t.trigger, &log)
+                   : &Sphere(world, name, Place(rng), t.size, t.trigger, &log);
+      t.go->SetLayer(t.layer);
+      if (!t.trigger && i % 7 == 0) t.go->AddComponent<engine::Rigidbody>().isKinematic = true;
+      things.push_back(t);
+    }
+  }
+
+  void Listen() {
+    for (const std::string& line : Drain(log)) {
+      auto first = line.find(' '), second = line.find(' ', first + 1);
+      std::string a = line.substr(0, first), what = line.substr(first + 1, second - first - 1);
+      std::string key = a + "|" + line.substr(second + 1);
+      if (what == "enter")
+        EXPECT_TRUE(heard.insert(key).second) << "entered twice: " << line;
+      else if (what == "exit")
+        EXPECT_EQ(heard.erase(key), 1u) << "left without entering: " << line;
+    }
+  }
+
+  // Every pair with a trigger whose shapes clearly overlap is heard by both sides; clearly
+  // apart pairs are heard by neither.
+  void Check(int step) {
+    for (const Thing& a : things)
+      for (const Thing& b : things) {
+        if (&a == &b || !(a.trigger || b.trigger)) continue;
+        bool ignored =
+            (a.layer == kSeen && b.layer == kHidden) || (a.layer == kHidden && b.layer == kSeen);
+        float gap = Gap(a, b);
+        if (std::fabs(gap) < 1e-3f) continue;  // touching: too close to call
+        bool expected = !ignored && gap < 0;
+        std::string key = a.go->name() + "|" + b.go->name();
+        EXPECT_EQ(heard.count(key) == 1, expected) << key << " at step " << step << ", gap " << gap;
+      }
+  }
+};
+}  // namespace
+
+TEST(TriggerCrowd, EveryStepHearsExactlyTheOverlappingShapes) {
+  std::mt19937 rng(7);
+  Crowd crowd(rng);
+  std::uniform_real_distribution<float> nudge(-1.5f, 1.5f), pick(0, 1);
+  for (int step = 0; step < 30; ++step) {
+    for (Thing& t : crowd.things) {
+      float p = pick(rng);
+      Vector3 at = t.go->transform().position();
+      if (p < 0.05f)
+        t.go->transform().SetPosition(Place(rng));  // jumps anywhere
+      else if (p < 0.6f)
+        t.go->transform().SetPosition(at + Vector3(nudge(rng), nudge(rng) * 0.2f, nudge(rng)));
+    }
+    Step(crowd.world, 1);
+    crowd.Listen();
+    crowd.Check(step);
+    if (HasFailure()) return;
+  }
+}
