@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "platform/core/Transform.h"
 
@@ -40,14 +41,25 @@ void Renderer::SetSharedMaterial(MaterialPtr m) {
 void Renderer::SetSharedMaterials(std::vector<MaterialPtr> list) { materials = std::move(list); }
 
 Bounds Renderer::bounds() const {
+  // The box's centre and its three half-edges taken up the transform chain: the world box
+  // is the centre widened by each half-edge's reach along every axis (the same box as its
+  // eight corners give, for half the rotations).
   Bounds local = localBounds();
-  Vector3 lo = local.min(), hi = local.max();
-  const Transform& t = transform();
-  Bounds world(t.TransformPoint(lo), Vector3::zero());
-  for (int i = 1; i < 8; ++i) {
-    Vector3 corner(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
-    world.Encapsulate(t.TransformPoint(corner));
+  Vector3 centre = local.center, e = local.extents;
+  Vector3 edges[3] = {{e.x, 0, 0}, {0, e.y, 0}, {0, 0, e.z}};
+  for (const Transform* t = &transform(); t; t = t->parent()) {
+    Quaternion q = t->localRotation();
+    Vector3 s = t->localScale();
+    centre = q * Vector3::Scale(centre, s) + t->localPosition();
+    for (Vector3& edge : edges) edge = q * Vector3::Scale(edge, s);
   }
+  auto reach = [&](auto axis) {
+    return std::fabs(axis(edges[0])) + std::fabs(axis(edges[1])) + std::fabs(axis(edges[2]));
+  };
+  Bounds world;
+  world.center = centre;
+  world.extents = {reach([](Vector3 v) { return v.x; }), reach([](Vector3 v) { return v.y; }),
+                   reach([](Vector3 v) { return v.z; })};
   return world;
 }
 

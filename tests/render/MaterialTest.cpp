@@ -148,6 +148,40 @@ TEST(RendererBounds, FollowTheMeshThroughPositionScaleAndTurn) {
   }
 }
 
+TEST(RendererBounds, BelowTurnedAndStretchedParentsHoldEveryCornerOfTheMeshExactly) {
+  // A child box under a turned, unevenly scaled parent (the chain shears it) and a grandchild
+  // turned again: the box must be the tightest around the eight corners taken through the
+  // whole chain.
+  World world;
+  auto& top = world.CreateGameObject("top");
+  top.transform().SetPosition({3, -1, 2});
+  top.transform().SetEulerAngles({0, 30, 0});
+  top.transform().SetLocalScale({2, 0.5f, 1});
+  auto& mid = world.CreateGameObject("mid", &top.transform());
+  mid.transform().SetLocalPosition({1, 2, -1});
+  mid.transform().SetLocalEulerAngles({20, 45, 10});
+  auto& low = world.CreateGameObject("low", &mid.transform());
+  low.transform().SetLocalPosition({0, 1.3f, 0});
+  low.transform().SetLocalEulerAngles({-35, 0, 60});
+  low.transform().SetLocalScale({1, 3, 0.25f});
+  for (GameObject* go : {&top, &mid, &low}) {
+    auto& r = go->AddComponent<MeshRenderer>();
+    r.mesh = std::make_shared<Mesh>(PrimitiveType::Box, Vector3(1, 2, 0.5f));
+    Bounds local = r.localBounds();
+    Vector3 lo = local.min(), hi = local.max();
+    Bounds want(go->transform().TransformPoint(lo), Vector3::zero());
+    for (int i = 1; i < 8; ++i)
+      want.Encapsulate(go->transform().TransformPoint(
+          {i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z}));
+    Bounds got = r.bounds();
+    auto at = [](Vector3 v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; };
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_NEAR(at(got.min(), axis), at(want.min(), axis), 1e-4f) << go->name() << " " << axis;
+      EXPECT_NEAR(at(got.max(), axis), at(want.max(), axis), 1e-4f) << go->name() << " " << axis;
+    }
+  }
+}
+
 TEST(RendererBounds, ARendererWithoutAMeshIsAPointAtItsObject) {
   World world;
   auto& go = world.CreateGameObject("empty");
