@@ -44,7 +44,7 @@ void ReadPointer(const json& e, ScriptEvent& ev, const std::string& where) {
   }
 }
 
-ScriptEvent ReadEvent(const json& e, const std::string& where) {
+ScriptEvent ReadScriptEvent(const json& e, const std::string& where) {
   if (!e.is_object()) throw ScriptError(where + ": an event is an object");
   ScriptEvent ev;
   if (!e.contains("frame") || !e["frame"].is_number_integer() || e["frame"].get<long long>() < 0)
@@ -96,7 +96,7 @@ std::optional<Script> Script::Parse(std::string_view text, const std::string& fi
       throw ScriptError(file + ": a script is {\"events\": [...]}");
     Script s;
     for (size_t i = 0; i < doc["events"].size(); ++i)
-      s.events.push_back(ReadEvent(doc["events"][i], file + ": events[" + std::to_string(i) + "]"));
+      s.events.push_back(ReadScriptEvent(doc["events"][i], file + ": events[" + std::to_string(i) + "]"));
     std::stable_sort(s.events.begin(), s.events.end(),
                      [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
     return s;

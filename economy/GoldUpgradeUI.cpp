@@ -5,6 +5,7 @@
 
 #include "economy/HeroHpBar.h"
 #include "economy/MoneyUI.h"
+#include "economy/UiSetters.h"
 #include "monetisation/SoundManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/serialization/Reflection.h"
@@ -14,12 +15,8 @@
 namespace {
 const char* const kKey = "GoldLevel";
 
-void SetActive(const engine::Ref<engine::GameObject>& go, bool on) {
-  if (go) go->SetActive(on);
-}
-void SetText(const engine::Ref<engine::Text>& t, int value) {
-  if (t) t->text = std::to_string(value);
-}
+using economy_ui::SetActive;
+using economy_ui::SetText;
 }  // namespace
 
 engine::Event<>& GoldUpgradeUI::upgradeGold() {

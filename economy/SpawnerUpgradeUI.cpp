@@ -5,18 +5,15 @@
 #include "army/IUpgradable.h"
 #include "economy/BonusUI.h"
 #include "economy/HeroHpBar.h"
+#include "economy/UiSetters.h"
 #include "economy/UpgradeReward.h"
 #include "platform/core/GameObject.h"
 #include "platform/serialization/Reflection.h"
 #include "platform/ui/Text.h"
 
 namespace {
-void SetActive(const engine::Ref<engine::GameObject>& go, bool on) {
-  if (go) go->SetActive(on);
-}
-void SetText(const engine::Ref<engine::Text>& t, int value) {
-  if (t) t->text = std::to_string(value);
-}
+using economy_ui::SetActive;
+using economy_ui::SetText;
 }  // namespace
 
 // Copies settings; the shown group and the money listener belong to the original.

@@ -8,7 +8,7 @@ namespace engine::backend {
 
 namespace {
 constexpr int kSegments = 16;
-constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
+constexpr float kTurn = 2.0f * std::numbers::pi_v<float>;
 
 struct V3 {
   float x, y, z;
@@ -57,7 +57,7 @@ void Revolve(MeshGeometry& g, int rings, Profile profile) {
     Ring p = profile(t);
     float nr = std::sqrt(std::max(0.0f, 1 - p.normalY * p.normalY));
     for (int seg = 0; seg <= kSegments; ++seg) {
-      float a = kTau * static_cast<float>(seg) / kSegments;
+      float a = kTurn * static_cast<float>(seg) / kSegments;
       float c = std::cos(a), s = std::sin(a);
       Add(g, Vertex({p.radius * c, p.y, p.radius * s}, {nr * c, p.normalY, nr * s},
                     static_cast<float>(seg) / kSegments, t));
@@ -77,7 +77,7 @@ void Cap(MeshGeometry& g, float y, float r, bool top) {
   uint16_t centre = Add(g, Vertex({0, y, 0}, n, 0.5f, 0.5f));
   auto first = static_cast<uint16_t>(g.vertices.size());
   for (int seg = 0; seg <= kSegments; ++seg) {
-    float a = kTau * static_cast<float>(seg) / kSegments;
+    float a = kTurn * static_cast<float>(seg) / kSegments;
     Add(g, Vertex({r * std::cos(a), y, r * std::sin(a)}, n, 0, 0));
   }
   for (int seg = 0; seg < kSegments; ++seg)

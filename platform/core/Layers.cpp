@@ -5,10 +5,10 @@
 
 namespace engine {
 namespace {
-using Names = std::array<std::string, Layers::kCount>;
+using LayerNames = std::array<std::string, Layers::kCount>;
 
-Names BuiltIn() {
-  Names n;
+LayerNames BuiltIn() {
+  LayerNames n;
   n[0] = "Default";
   n[1] = "TransparentFX";
   n[2] = "Ignore Raycast";
@@ -17,8 +17,8 @@ Names BuiltIn() {
   return n;
 }
 
-Names& Table() {
-  static Names names = BuiltIn();
+LayerNames& LayerTable() {
+  static LayerNames names = BuiltIn();
   return names;
 }
 }  // namespace
@@ -26,20 +26,20 @@ Names& Table() {
 int Layers::NameToLayer(std::string_view name) {
   if (name.empty()) return -1;
   for (int i = 0; i < kCount; ++i)
-    if (Table()[i] == name) return i;
+    if (LayerTable()[i] == name) return i;
   return -1;
 }
 
 std::string Layers::LayerToName(int layer) {
-  return layer >= 0 && layer < kCount ? Table()[layer] : std::string();
+  return layer >= 0 && layer < kCount ? LayerTable()[layer] : std::string();
 }
 
 void Layers::Set(int layer, std::string name) {
   assert(layer >= 0 && layer < kCount && "layers are 0..31");
-  Table()[layer] = std::move(name);
+  LayerTable()[layer] = std::move(name);
 }
 
-void Layers::Reset() { Table() = BuiltIn(); }
+void Layers::Reset() { LayerTable() = BuiltIn(); }
 
 int Layers::GetMask(std::initializer_list<std::string_view> names) {
   int mask = 0;

@@ -2,23 +2,23 @@
 
 namespace engine {
 namespace {
-std::vector<std::pair<std::string, DumpSections::Writer>>& Table() {
+std::vector<std::pair<std::string, DumpSections::Writer>>& SectionTable() {
   static std::vector<std::pair<std::string, DumpSections::Writer>> table;
   return table;
 }
 }  // namespace
 
 void DumpSections::Add(const std::string& name, Writer writer) {
-  for (auto& [n, w] : Table())
+  for (auto& [n, w] : SectionTable())
     if (n == name) {
       w = std::move(writer);
       return;
     }
-  Table().emplace_back(name, std::move(writer));
+  SectionTable().emplace_back(name, std::move(writer));
 }
 
 const std::vector<std::pair<std::string, DumpSections::Writer>>& DumpSections::All() {
-  return Table();
+  return SectionTable();
 }
 
 }  // namespace engine

@@ -8,9 +8,9 @@
 using namespace engine;
 
 namespace {
-constexpr float kDt = 1.0f / 60;
+constexpr float kFrameTime = 1.0f / 60;
 void TickFrames(World& w, int frames) {
-  for (int i = 0; i < frames; ++i) w.Tick(kDt);
+  for (int i = 0; i < frames; ++i) w.Tick(kFrameTime);
 }
 }  // namespace
 
@@ -46,26 +46,26 @@ TEST(LookAtConstraint, TurnsTowardsTheWeightedCentreOfLiveSources) {
 
   turret.AddSource({&left.transform(), 1});
   EXPECT_EQ(turret.AddSource({&right.transform(), 1}), 1);
-  world.Tick(kDt);
+  world.Tick(kFrameTime);
   Vector3 f = turret.transform().forward();
   EXPECT_NEAR(f.x, 0, 1e-4f) << "between two equal sources: straight ahead";
   EXPECT_NEAR(f.z, 1, 1e-4f);
 
   turret.SetSource(1, {&right.transform(), 0});
-  world.Tick(kDt);
+  world.Tick(kFrameTime);
   f = turret.transform().forward();
   EXPECT_NEAR(f.x, -std::sqrt(0.5f), 1e-4f) << "a source of weight 0 does not count";
 
   world.Destroy(left);
   turret.SetSource(1, {&right.transform(), 1});
-  world.Tick(kDt);
-  world.Tick(kDt);
+  world.Tick(kFrameTime);
+  world.Tick(kFrameTime);
   f = turret.transform().forward();
   EXPECT_NEAR(f.x, std::sqrt(0.5f), 1e-4f) << "a destroyed source is ignored";
 
   turret.constraintActive = false;
   turret.transform().SetEulerAngles({0, 180, 0});
-  world.Tick(kDt);
+  world.Tick(kFrameTime);
   EXPECT_NEAR(turret.transform().forward().z, -1, 1e-4f) << "inactive: rotation left alone";
   EXPECT_EQ(turret.sourceCount(), 2);
   turret.RemoveSource(0);

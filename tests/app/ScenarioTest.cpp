@@ -16,7 +16,7 @@ using namespace marchline;
 using nlohmann::json;
 
 namespace {
-const std::string kFixtures = std::string(MARCHLINE_TEST_DATA) + "/app/fixtures/";
+const std::string kScenarioFixtures = std::string(MARCHLINE_TEST_DATA) + "/app/fixtures/";
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -25,7 +25,7 @@ std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
-const json* Component(const json& dump, const std::string& path) {
+const json* ComponentOf(const json& dump, const std::string& path) {
   for (const json& o : dump["objects"])
     if (o["path"] == path) return &o["components"][0];
   return nullptr;
@@ -47,7 +47,7 @@ class ScenarioTest : public ::testing::Test {
   }
   RunOptions Options(const std::string& scene, const std::string& dataDir) {
     RunOptions o;
-    o.scene = kFixtures + scene;
+    o.scene = kScenarioFixtures + scene;
     o.dataDir = dataDir;
     return o;
   }
@@ -80,19 +80,19 @@ TEST_F(ScenarioTest, EventsReachTheGameAtTheirFrames) {
 
   json d3 = json::parse(ReadFile(Out("d3.json")));
   EXPECT_EQ(d3["frame"], 3);
-  const json& rec3 = (*Component(d3, "/Probe"))["fields"];
+  const json& rec3 = (*ComponentOf(d3, "/Probe"))["fields"];
   EXPECT_EQ(rec3["downs"], 1);
   EXPECT_EQ(rec3["downFrame"], 2);
   EXPECT_EQ(rec3["lastX"], 640);  // the move of frame 3 is seen in frame 3
 
   json d8 = json::parse(ReadFile(Out("d8.json")));
   EXPECT_EQ(d8["frame"], 8);
-  const json& rec8 = (*Component(d8, "/Probe"))["fields"];
+  const json& rec8 = (*ComponentOf(d8, "/Probe"))["fields"];
   EXPECT_EQ(rec8["keyFrame"], 4);
   EXPECT_EQ(rec8["upFrame"], 5);
-  EXPECT_EQ((*Component(d8, "/UI/Button"))["fields"]["clicks"], 2);
-  EXPECT_EQ((*Component(d8, "/UI/Locked"))["fields"]["clicks"], 0);  // not interactable
-  EXPECT_EQ((*Component(d8, "/UI/Hidden"))["fields"]["clicks"], 0);  // not active
+  EXPECT_EQ((*ComponentOf(d8, "/UI/Button"))["fields"]["clicks"], 2);
+  EXPECT_EQ((*ComponentOf(d8, "/UI/Locked"))["fields"]["clicks"], 0);  // not interactable
+  EXPECT_EQ((*ComponentOf(d8, "/UI/Hidden"))["fields"]["clicks"], 0);  // not active
   EXPECT_EQ(d8["prefs"]["clicks"], 2);
 
   // With no --frames the run ends at the script's last event, and --dump is that state.

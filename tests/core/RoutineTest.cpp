@@ -13,7 +13,7 @@ using engine::WaitForSecondsRealtime;
 using engine::World;
 
 namespace {
-constexpr float kDt = 0.1f;
+constexpr float kStep = 0.1f;
 
 struct Owner : engine::Behaviour {
   std::vector<std::string> log;
@@ -50,7 +50,7 @@ struct Owner : engine::Behaviour {
   }
 };
 
-void TickFrames(World& w, int n, float dt = kDt) {
+void TickFrames(World& w, int n, float dt = kStep) {
   for (int i = 0; i < n; ++i) w.Tick(dt);
 }
 }  // namespace
@@ -110,9 +110,9 @@ TEST(Routine, EndsSilentlyWithItsOwnerButNotWhenSwitchedOff) {
   TickFrames(world, 2);
   EXPECT_EQ(log->size(), 2u) << "switching off does not stop routines";
   world.Destroy(go);
-  world.Tick(kDt);  // the routine still runs in the frame of the Destroy call
+  world.Tick(kStep);  // the routine still runs in the frame of the Destroy call
   EXPECT_FALSE(handle.done());
-  world.Tick(kDt);
+  world.Tick(kStep);
   EXPECT_TRUE(handle.done());
   EXPECT_EQ(world.scheduler().routineCount(), 0u);
 }
@@ -121,9 +121,9 @@ TEST(Routine, StopCoroutineEndsItBeforeItsNextStep) {
   World world;
   auto& o = world.CreateGameObject("o").AddComponent<Owner>();
   auto h = o.StartCoroutine(o.Forever());
-  world.Tick(kDt);
+  world.Tick(kStep);
   o.StopCoroutine(h);
-  world.Tick(kDt);
+  world.Tick(kStep);
   EXPECT_EQ(o.log.size(), 1u);
   EXPECT_TRUE(h.done());
 }
@@ -173,9 +173,9 @@ TEST(Routine, PostedNotificationsArriveAtTheNextRoutineStep) {
   });
   world.scheduler().Post([&] { got.push_back(2); });
   EXPECT_TRUE(got.empty());
-  world.Tick(kDt);
+  world.Tick(kStep);
   EXPECT_EQ(got, (std::vector<int>{1, 2}));
-  world.Tick(kDt);
+  world.Tick(kStep);
   EXPECT_EQ(got, (std::vector<int>{1, 2, 3}));
 }
 

@@ -43,10 +43,10 @@ std::string Describe(const Settings& s) {
 
 /// The run every kill interrupts: the game, plus the frame number stored each frame (it is
 /// committed with the next frame's changes).
-const long long kFrames = Scale("MARCHLINE_KILL_FRAMES", 300);
+const long long kKillFrames = Scale("MARCHLINE_KILL_FRAMES", 300);
 
 marchline::RunOptions KilledRun(const std::string& dataDir) {
-  marchline::RunOptions o = GameRun(dataDir, kFrames);
+  marchline::RunOptions o = GameRun(dataDir, kKillFrames);
   o.afterFrame = [](engine::World&, long long frame) {
     engine::PlayerPrefs::SetInt("test.frame", static_cast<int>(frame));
   };
@@ -93,11 +93,11 @@ TEST(Kill, EveryKillLeavesTheLastReportedCommitOrTheNext) {
   std::mt19937 rng(static_cast<unsigned>(Scale("MARCHLINE_KILL_SEED", 1)));
   double runSeconds = 0;
   const std::vector<std::string> commits = ReferenceCommits(runSeconds);
-  ASSERT_EQ(commits.size(), static_cast<size_t>(kFrames + 1));
+  ASSERT_EQ(commits.size(), static_cast<size_t>(kKillFrames + 1));
   // A kill comes at a random frame, then at a random moment within the next two frames.
-  std::uniform_int_distribution<long long> frame(0, kFrames);
+  std::uniform_int_distribution<long long> frame(0, kKillFrames);
   std::uniform_int_distribution<long long> delayUs(
-      0, static_cast<long long>(2e6 * runSeconds / static_cast<double>(kFrames)));
+      0, static_cast<long long>(2e6 * runSeconds / static_cast<double>(kKillFrames)));
   int beforeFirst = 0, midRun = 0, nextFound = 0, failures = 0;
   for (long long k = 0; k < kills && failures < 5; ++k) {
     TempDir dir;
@@ -115,7 +115,7 @@ TEST(Kill, EveryKillLeavesTheLastReportedCommitOrTheNext) {
     child.ReadFor(std::chrono::microseconds(delayUs(rng)));
     child.Kill();
     const long long n = LastCommitted(child.output());
-    (n == 0 ? beforeFirst : midRun) += n < kFrames;
+    (n == 0 ? beforeFirst : midRun) += n < kKillFrames;
     const fs::path file = fs::path(dir.path()) / "settings.sqlite";
     const std::string where = "kill " + std::to_string(k) + " after frame " + std::to_string(n);
     if (!fs::exists(file)) {
@@ -129,9 +129,9 @@ TEST(Kill, EveryKillLeavesTheLastReportedCommitOrTheNext) {
     store.Open(file.string());
     EXPECT_EQ(log.Count("moved aside"), 0) << where;
     const std::string found = Describe(store.values());
-    const bool whole = found == commits[n] || (n < kFrames && found == commits[n + 1]);
+    const bool whole = found == commits[n] || (n < kKillFrames && found == commits[n + 1]);
     EXPECT_TRUE(whole) << where << ": the settings hold\n  " << found << "\nexpected\n  "
-                       << commits[n] << (n < kFrames ? "\nor\n  " + commits[n + 1] : "");
+                       << commits[n] << (n < kKillFrames ? "\nor\n  " + commits[n + 1] : "");
     failures += !whole || integrity != "ok";
     nextFound += found != commits[n];
   }

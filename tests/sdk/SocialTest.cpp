@@ -10,7 +10,7 @@ using namespace engine;
 using namespace engine::sdk;
 
 namespace {
-constexpr float kDt = 1.0f / 60;
+constexpr float kFrameTime = 1.0f / 60;
 }
 
 TEST(Social, InitCompletesInTheNextFrameAndHideShowReachesTheGame) {
@@ -23,7 +23,7 @@ TEST(Social, InitCompletesInTheNextFrameAndHideShowReachesTheGame) {
       [&](bool shown) { log.push_back(shown ? "shown" : "hidden"); });
   EXPECT_TRUE(log.empty());
   EXPECT_FALSE(social.IsInitialized());
-  world.Tick(kDt);
+  world.Tick(kFrameTime);
   EXPECT_EQ(log, std::vector<std::string>{"ready"});
   social.ActivateApp();
   EXPECT_EQ(social.activationCount(), 1);
@@ -31,13 +31,13 @@ TEST(Social, InitCompletesInTheNextFrameAndHideShowReachesTheGame) {
   social.NotifyGameShown(false);
   social.NotifyGameShown(true);
   EXPECT_EQ(log.size(), 1u) << "delivered at the routine step, not inside the call";
-  world.Tick(kDt);
+  world.Tick(kFrameTime);
   EXPECT_EQ(log, (std::vector<std::string>{"ready", "hidden", "shown"}));
 
   world.Destroy(owner.gameObject());
-  world.Tick(kDt);
+  world.Tick(kFrameTime);
   social.NotifyGameShown(false);
-  world.Tick(kDt);
+  world.Tick(kFrameTime);
   EXPECT_EQ(log.size(), 3u) << "a destroyed owner's listener is dropped";
 }
 
@@ -48,7 +48,7 @@ TEST(Social, AFailedStartCompletesWithoutInitialisingAndALaterInitBringsItsOwnCo
   social.SetInitSucceeds(false);
   social.Init(
       nullptr, [&] { ++completions; }, nullptr);
-  world.Tick(kDt);
+  world.Tick(kFrameTime);
   EXPECT_EQ(completions, 1);
   EXPECT_FALSE(social.IsInitialized());
 
@@ -56,7 +56,7 @@ TEST(Social, AFailedStartCompletesWithoutInitialisingAndALaterInitBringsItsOwnCo
   int second = 0;
   social.Init(
       nullptr, [&] { ++second; }, nullptr);
-  world.Tick(kDt);
+  world.Tick(kFrameTime);
   EXPECT_EQ(completions, 1) << "the first completion is not called again";
   EXPECT_EQ(second, 1);
   EXPECT_TRUE(social.IsInitialized());

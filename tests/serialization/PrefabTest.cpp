@@ -9,13 +9,13 @@
 using namespace engine;
 
 namespace {
-const std::string kFixtures = std::string(MARCHLINE_TEST_DATA) + "/serialization/fixtures/";
+const std::string kPrefabFixtures = std::string(MARCHLINE_TEST_DATA) + "/serialization/fixtures/";
 }
 
 TEST(PrefabInstantiate, ReferencesInsideTheTreePointToTheCopy) {
   probe::RegisterProbes();
   World world;
-  LoadResult r = SceneLoader::LoadFile(world, kFixtures + "tree/scenes/game.json");
+  LoadResult r = SceneLoader::LoadFile(world, kPrefabFixtures + "tree/scenes/game.json");
   ASSERT_TRUE(r.ok()) << r.error;
   auto& spawner = *world.Find("Spawner")->GetComponent<probe::Kinds>();
   GameObject& a = world.Instantiate(*spawner.prefab);
