@@ -177,9 +177,8 @@ std::optional<Autopilot::Goal> Autopilot::FlagGoal(const PilotView& v) {
 
 std::optional<Autopilot::Goal> Autopilot::ShopGoal(const PilotView& v) {
   const PilotPad* best = nullptr;
-  for (const PilotPad& pad : v.pads)
-    if (pad.affordable &&
-        (!best || FlatDistance(v.hero, pad.position) < FlatDistance(v.hero, best->position)))
+  for (const PilotPad& pad : v.pads())
+    if (!best || FlatDistance(v.hero, pad.position) < FlatDistance(v.hero, best->position))
       best = &pad;
   if (!best) {
     if (shopping_) lastShop_ = Now();
@@ -206,7 +205,7 @@ std::optional<Autopilot::Goal> Autopilot::ShopGoal(const PilotView& v) {
 std::optional<Autopilot::Goal> Autopilot::IngotGoal(const PilotView& v) {
   if (Now() < ingotsAgainAt_) return std::nullopt;
   const Vector3* best = nullptr;
-  for (const Vector3& ingot : v.ingots) {
+  for (const Vector3& ingot : v.ingots()) {
     float d = FlatDistance(v.hero, ingot);
     if (d > kIngotReach || std::abs(ingot.y - v.hero.y) > 2) continue;
     if (v.tower && FlatDistance(ingot, *v.tower) < kTowerShy) continue;
@@ -248,7 +247,7 @@ std::optional<Autopilot::Goal> Autopilot::FightGoal(const PilotView& v) {
 
 std::optional<Autopilot::Goal> Autopilot::NearestHostile(const PilotView& v, float within) const {
   const Vector3* best = nullptr;
-  for (const Vector3& h : v.hostiles)
+  for (const Vector3& h : v.hostiles())
     if (FlatDistance(v.hero, h) < within &&
         (!best || FlatDistance(v.hero, h) < FlatDistance(v.hero, *best)))
       best = &h;

@@ -14,6 +14,7 @@
 #include "economy/GoldIngot.h"
 #include "economy/GoldUpgradeUI.h"
 #include "economy/GoldUpgradeZone.h"
+#include "economy/LevelsCost.h"
 #include "economy/MoneyUI.h"
 #include "economy/PlayerUpgradeUI.h"
 #include "economy/PlayerUpgradeZone.h"
@@ -124,7 +125,21 @@ void CollectPads(const GameObject& go, Pads& out) {
   for (int i = 0, n = t.childCount(); i < n; ++i) CollectPads(t.GetChild(i).gameObject(), out);
 }
 
-void ReadPads(const Level& base, PilotView& v) {
+/// Whether some group's next level could be bought: no price is below the table's cheapest.
+bool SomeGroupPriceWithin(int money) {
+  SpawnerUpgradeUI* ui = SpawnerUpgradeUI::Instance.get();
+  if (!ui) return false;
+  for (const LevelsCost& row : ui->costs)
+    for (int price : row.costs)
+      if (money >= price) return true;
+  return false;
+}
+
+std::vector<PilotPad> AffordablePads(const Level& base) {
+  std::vector<PilotPad> out;
+  const bool gold = GoldAffordable(), hero = HeroTrack() != nullptr;
+  // Most of the time nothing at all is affordable, and the zone need not be searched.
+  if (!gold && !hero && !SomeGroupPriceWithin(Money())) return out;
   static Pads pads;  // reused: only the lists' storage outlives the call
   pads.group.clear();
   pads.gold.clear();
@@ -132,15 +147,16 @@ void ReadPads(const Level& base, PilotView& v) {
   CollectPads(base.gameObject(), pads);
   for (UpgradeZone* pad : pads.group) {
     IUpgradable* group = pad->upgrade();
-    v.pads.push_back(
-        {PilotPad::Kind::Group, pad->transform().position(), group, GroupAffordable(group)});
+    if (GroupAffordable(group))
+      out.push_back({PilotPad::Kind::Group, pad->transform().position(), group});
   }
-  for (GoldUpgradeZone* pad : pads.gold)
-    v.pads.push_back(
-        {PilotPad::Kind::Gold, pad->transform().position(), nullptr, GoldAffordable()});
-  for (PlayerUpgradeZone* pad : pads.hero)
-    v.pads.push_back(
-        {PilotPad::Kind::Hero, pad->transform().position(), nullptr, HeroTrack() != nullptr});
+  if (gold)
+    for (GoldUpgradeZone* pad : pads.gold)
+      out.push_back({PilotPad::Kind::Gold, pad->transform().position(), nullptr});
+  if (hero)
+    for (PlayerUpgradeZone* pad : pads.hero)
+      out.push_back({PilotPad::Kind::Hero, pad->transform().position(), nullptr});
+  return out;
 }
 
 /// The buy button of whichever pad window is open, when its purchase is affordable.
@@ -212,6 +228,11 @@ void ReadTower(const Tower& tower, PilotView& v) {
       v.towerSense = std::max(v.towerSense, Radius(sensor->gameObject()));
 }
 
+/// The hostile zone is shown and still hostile.
+bool Contested(const Level* hostile) {
+  return hostile && Shown(&hostile->gameObject()) && !hostile->isFriendly;
+}
+
 void ReadZones(const GameManager& gm, PilotView& v) {
   v.levelsFinished = gm.levelsFinished;
   Level* base = gm.baseLevel();
@@ -220,12 +241,9 @@ void ReadZones(const GameManager& gm, PilotView& v) {
   for (const auto& level : gm.levels)
     if (level && Shown(&level->gameObject()) && Shown(level->frontBridge.get()))
       v.bridges.push_back(BridgeOf(*level->frontBridge));
-  if (base && base->isFriendly) ReadPads(*base, v);
-  if (!hostile || !Shown(&hostile->gameObject()) || hostile->isFriendly) return;
+  if (!Contested(hostile)) return;
   Tower* tower = hostile->enemyTower.get();
   if (tower && !tower->isDie && Shown(&tower->gameObject())) ReadTower(*tower, v);
-  for (Target* t : hostile->gameObject().GetComponentsInChildren<Target>())
-    if (t != tower && Hostile(*t)) v.hostiles.push_back(t->transform().position());
   if (!hostile->levelCompleted) return;
   v.zoneWon = true;
   for (FlagTrigger* flag : hostile->gameObject().GetComponentsInChildren<FlagTrigger>()) {
@@ -233,19 +251,6 @@ void ReadZones(const GameManager& gm, PilotView& v) {
       v.flagTaken = true;
     else if (!v.flag)
       v.flag = flag->transform().position();
-  }
-}
-
-/// Dropped ingots and spawned units are made at the top of the scene, so its roots are all
-/// there is to look at for them.
-void ReadField(engine::World& world, PilotView& v) {
-  for (engine::Transform* root : world.roots()) {
-    const GameObject& go = root->gameObject();
-    if (!go.activeInHierarchy()) continue;
-    if (go.GetComponent<GoldDigger::GoldIngot>())
-      v.ingots.push_back(root->position());
-    else if (auto* t = go.GetComponent<Target>(); t && Hostile(*t))
-      v.hostiles.push_back(root->position());
   }
 }
 
@@ -267,8 +272,49 @@ PilotView ReadPilotView(engine::World& world) {
   if (PlayerShooting* gun = PlayerShooting::Instance.get()) v.reach = gun->curGun.range;
   v.playing = GameManager::GameState == ::GameState::Game && Shown(&hero->gameObject());
   ReadZones(*gm, v);
-  ReadField(world, v);
+  v.world_ = &world;
+  if (Level* base = gm->baseLevel(); base && base->isFriendly) v.shop_ = base;
+  if (Level* hostile = gm->currentLevel(); Contested(hostile)) {
+    v.hostile_ = hostile;
+    v.tower_ = hostile->enemyTower.get();
+  }
   return v;
+}
+
+const std::vector<PilotPad>& PilotView::pads() const {
+  if (!pads_) pads_ = shop_ ? AffordablePads(*shop_) : std::vector<PilotPad>();
+  return *pads_;
+}
+
+const std::vector<Vector3>& PilotView::hostiles() const {
+  if (hostiles_) return *hostiles_;
+  hostiles_.emplace();
+  if (hostile_)
+    for (const Target* t : hostile_->gameObject().GetComponentsInChildren<Target>())
+      if (t != tower_ && Hostile(*t)) hostiles_->push_back(t->transform().position());
+  ReadRoots();
+  hostiles_->insert(hostiles_->end(), fieldHostiles_.begin(), fieldHostiles_.end());
+  return *hostiles_;
+}
+
+const std::vector<Vector3>& PilotView::ingots() const {
+  ReadRoots();
+  return ingots_;
+}
+
+/// Dropped ingots and spawned units are made at the top of the scene, so its roots are all
+/// there is to look at for them.
+void PilotView::ReadRoots() const {
+  if (rootsRead_ || !world_) return;
+  rootsRead_ = true;
+  for (const engine::Transform* root : world_->roots()) {
+    const GameObject& go = root->gameObject();
+    if (!go.activeInHierarchy()) continue;
+    if (go.GetComponent<GoldDigger::GoldIngot>())
+      ingots_.push_back(root->position());
+    else if (auto* t = go.GetComponent<Target>(); t && Hostile(*t))
+      fieldHostiles_.push_back(root->position());
+  }
 }
 
 }  // namespace marchline

@@ -8,6 +8,9 @@
 //    it is used for the costs only.
 // 3. With --paced, the run again paced at real time (each frame waits for its moment), and its
 //    final state compared with the full-speed run's.
+// Runs 1 and 3 write their final state (--dump) for that comparison, inside their time; run 2
+// writes none: its game is not the others' and its end state is compared with nothing, so a
+// dump there would only be the bench's work counted as the game's.
 // `zones` (default 1) is how many zones the autopilot wins before the run stops. Each run is a
 // child process of its own, as `marchline run` would be.
 #include <sys/wait.h>
@@ -59,7 +62,7 @@ Outcome Play(int zones, Mode mode) {
   opt.autoplayZones = zones;
   std::ostringstream pilotLog;
   opt.autoplayOut = &pilotLog;
-  opt.dump = (dir / "end.json").string();
+  if (mode != Mode::WithRaw) opt.dump = (dir / "end.json").string();
   double accumulator = 0;
   Clock::time_point start;
   opt.afterFrame = [&](engine::World& world, long long frame) {
@@ -81,10 +84,12 @@ Outcome Play(int zones, Mode mode) {
   start = Clock::now();
   o.exit = marchline::ScenarioRunner(opt).Run();
   o.wall = Seconds(Clock::now() - start);
-  std::ifstream in(opt.dump);
-  std::stringstream text;
-  text << in.rdbuf();
-  o.dump = text.str();
+  if (!opt.dump.empty()) {
+    std::ifstream in(opt.dump);
+    std::stringstream text;
+    text << in.rdbuf();
+    o.dump = text.str();
+  }
   std::printf("  %s", pilotLog.str().c_str());
   fs::remove_all(dir);
   return o;

@@ -24,7 +24,30 @@ constexpr int kMaxDepth = 256;
 // JSON deeper than the deepest object tree can be (two levels an object) is refused while it
 // is parsed: reading and quoting it would recurse once a level and overflow the stack.
 constexpr int kMaxJsonDepth = 2 * kMaxDepth + 64;
-struct TooDeep {};
+
+/// Whether `text` opens more than `limit` arrays and objects inside each other, brackets in
+/// strings aside. A scan before the parse: the parser's per-value callback that could count
+/// the same costs a sixth of the parse of a large scene.
+bool NestedDeeperThan(std::string_view text, int limit) {
+  int open = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++open > limit) return true;
+    } else if (c == ']' || c == '}') {
+      --open;
+    }
+  }
+  return false;
+}
 
 std::string& GameRoot() {
   static std::string root = std::string(MARCHLINE_SOURCE_DIR) + "/assets";
@@ -99,13 +122,23 @@ void LoadSession::Fail(const Scope& scope, const std::string& objectPath, const 
 }
 
 LoadSession::File LoadSession::ParseFile(std::string_view text, const std::string& path) {
+  // Kept for the program's life, one per path, and taken again only for the very same text,
+  // so an edited file is always read afresh. Documents are never changed once parsed.
+  static std::map<std::string, File> parsed;
+  if (auto it = parsed.find(path); it != parsed.end() && *it->second.text == text)
+    return it->second;
+  File f = Parse(text, path);
+  parsed[path] = f;
+  return f;
+}
+
+LoadSession::File LoadSession::Parse(std::string_view text, const std::string& path) {
+  if (NestedDeeperThan(text, kMaxJsonDepth))
+    throw std::runtime_error(path + ": not valid JSON: nested deeper than " +
+                             std::to_string(kMaxJsonDepth) + " levels");
   try {
     File f;
-    f.doc = std::make_shared<const json>(
-        json::parse(text.begin(), text.end(), [](int depth, json::parse_event_t, json&) {
-          if (depth > kMaxJsonDepth) throw TooDeep{};
-          return true;
-        }));
+    f.doc = std::make_shared<const json>(json::parse(text.begin(), text.end()));
     f.text = std::make_shared<const std::string>(text);
     return f;
   } catch (const json::parse_error& e) {
@@ -115,9 +148,6 @@ LoadSession::File LoadSession::ParseFile(std::string_view text, const std::strin
     auto at = what.find("] ");
     if (at != std::string::npos) what = what.substr(at + 2);
     throw std::runtime_error(path + ":" + std::to_string(line) + ": not valid JSON: " + what);
-  } catch (const TooDeep&) {
-    throw std::runtime_error(path + ": not valid JSON: nested deeper than " +
-                             std::to_string(kMaxJsonDepth) + " levels");
   }
 }
 

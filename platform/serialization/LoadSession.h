@@ -85,7 +85,10 @@ class LoadSession final : public FieldReader::Context {
   };
 
   // files and lookups
+  /// The document of `text`; a file parsed before with the same text (a reloaded scene, its
+  /// prefabs) is not parsed again.
   File ParseFile(std::string_view text, const std::string& path);
+  static File Parse(std::string_view text, const std::string& path);
   File CachedFile(const std::string& path, bool mustExist);
   Scope& NewScope(const Scope* from, std::string path, const File& file);
   void ReadSceneDoc(Scope& scope);
