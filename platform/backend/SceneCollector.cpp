@@ -49,10 +49,16 @@ Vector3 MeshScale(const Mesh& mesh) {
   return {ratio(size.x, unit.x), ratio(size.y, unit.y), ratio(size.z, unit.z)};
 }
 
+/// The renderer's first shared material, without taking a share of it.
+const Material* SharedMaterialOf(const Renderer& r) {
+  const auto& list = r.sharedMaterials();
+  return list.empty() ? nullptr : list.front().get();
+}
+
 Color ColorOf(const Renderer& r) {
   const auto& block = r.propertyBlock();
   if (block.HasColor(Material::kColorProperty)) return block.GetColor(Material::kColorProperty);
-  auto m = r.sharedMaterial();
+  const Material* m = SharedMaterialOf(r);
   return m ? m->color() : Color::white();
 }
 
@@ -61,7 +67,7 @@ template <class Get>
 bool Lookup(const Renderer& r, std::string_view name, Get get) {
   const auto& block = r.propertyBlock();
   if (!block.empty() && block.Has(name)) return get(block), true;
-  auto m = r.sharedMaterial();
+  const Material* m = SharedMaterialOf(r);
   if (m && m->Has(name)) return get(*m), true;
   return false;
 }
@@ -159,6 +165,7 @@ void SceneCollector::Visit(const GameObject& go, DrawList& out) {
       case Drawn::Particles:
         AddParticles(static_cast<const ParticleSystem&>(*c), out);
         break;
+      case Drawn::Unknown:  // KindOf never gives it
       case Drawn::Nothing:
         break;
     }

@@ -33,7 +33,8 @@ CanvasMapping::CanvasMapping(const Canvas& canvas, const Camera* camera, int hei
   scale_ = pixelsPerUnit * t.lossyScale().x;
   // Its children's canvas rectangles are measured from wherever the root's own rectangle
   // sits (a root with no rectangle above it is placed on the reference area).
-  Rect own = rt->rect(), placed = rt->CanvasRect();
+  Rect placed = rt->CanvasRect();
+  Vector2 own{-rt->pivot.x * placed.width, -rt->pivot.y * placed.height};  // rt->rect()'s corner
   originX_ = screen.x + (own.x - placed.x) * scale_;
   originY_ = screen.y + (own.y - placed.y) * scale_;
 }

@@ -57,8 +57,17 @@ Rect RectTransform::rect() const {
 }
 
 Rect RectTransform::CanvasRect() const {
-  Rect parent = ParentCanvasRect();
-  if (IsOverlayRoot()) return parent;
+  // The parent is looked up once: it decides both the rectangle placed in and whether this
+  // is an overlay root (which fills the reference area).
+  Rect parent;
+  if (RectTransform* p = parentRect()) {
+    parent = p->CanvasRect();
+  } else {
+    Vector2 reference = Canvas::ReferenceSize();
+    parent = {0, 0, reference.x, reference.y};
+    const Canvas* c = GetComponent<Canvas>();
+    if (c && !c->isWorldSpace()) return parent;  // an overlay root fills the reference area
+  }
   Vector2 size = Mul(parent.size(), anchorMax - anchorMin) + sizeDelta;
   Vector2 pivotAt =
       parent.min() + Mul(parent.size(), LerpEach(anchorMin, anchorMax, pivot)) + anchoredPosition;
