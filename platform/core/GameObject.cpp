@@ -15,6 +15,11 @@ GameObject::~GameObject() {
   while (!components_.empty()) components_.pop_back();
 }
 
+void GameObject::SetTag(std::string tag) {
+  tag_ = std::move(tag);
+  world_->NoteHierarchyChange();
+}
+
 void GameObject::SetLayer(int layer) {
   assert(layer >= 0 && layer < 32 && "layers are 0..31");
   layer_ = layer;
@@ -47,6 +52,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, const ComponentType& type)
   c->RefreshRunnable();
   Component& ref = *c;
   components_.push_back(std::move(c));
+  world_->NoteHierarchyChange();
   world_->OnComponentAttached(ref);
 }
 

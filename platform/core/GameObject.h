@@ -26,7 +26,7 @@ class GameObject : public Object {
   Transform& transform() const { return *transform_; }
 
   const std::string& tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  void SetTag(std::string tag);
   bool CompareTag(std::string_view t) const { return tag_ == t; }
   /// Physics layer 0..31.
   int layer() const { return layer_; }

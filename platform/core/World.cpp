@@ -18,7 +18,14 @@ namespace detail {
 CloneRemap* g_cloneRemap = nullptr;
 }
 
-World::World() { g_current = this; }
+namespace {
+uint64_t NextWorldSerial() {
+  static uint64_t next = 0;
+  return ++next;
+}
+}  // namespace
+
+World::World() : serial_(NextWorldSerial()) { g_current = this; }
 
 World::~World() {
   MakeCurrent();
@@ -45,6 +52,7 @@ GameObject& World::NewObject(std::string name, Transform* parent, bool isTemplat
   GameObject& go = *owned;
   go.storageIndex_ = objects_.size();
   objects_.push_back(std::move(owned));
+  NoteHierarchyChange();
 
   auto t = std::make_unique<Transform>();
   t->gameObject_ = &go;
@@ -78,6 +86,7 @@ void World::OnComponentAttached(Component& c) {
 }
 
 void World::OnParentChanged(GameObject& go) {
+  NoteHierarchyChange();
   if (go.isTemplate()) return;
   Transform* p = go.transform().parent();
   assert(!(p && p->gameObject().isTemplate()) && "a scene object cannot move below a template");
@@ -138,7 +147,7 @@ GameObject& World::Clone(const GameObject& original, Transform* parent, const Ve
     Transform* p = s == &original ? parent : static_cast<Transform*>(remap.map[s->transform().parent()]);
     GameObject& copy = NewObject(s->name(), p, false);
     if (!root) root = &copy;
-    copy.tag_ = s->tag_;
+    copy.SetTag(s->tag_);
     copy.layer_ = s->layer_;
     copy.activeSelf_ = s->activeSelf_;
     copy.SetActiveInHierarchy(s->activeSelf_ && (!p || p->gameObject().activeInHierarchy_));
@@ -226,6 +235,7 @@ void World::CollectSubtree(GameObject& go, std::vector<GameObject*>& out) {
 
 void World::Retire(GameObject& root, std::vector<GameObject*>& dead) {
   if (root.dying_) return;
+  NoteHierarchyChange();
   const size_t first = dead.size();
   CollectSubtree(root, dead);
   for (size_t i = first; i < dead.size(); ++i) dead[i]->dying_ = true;
@@ -249,6 +259,7 @@ void World::Retire(GameObject& root, std::vector<GameObject*>& dead) {
 }
 
 void World::Bury(std::vector<GameObject*>& dead, std::vector<std::unique_ptr<Component>>& loose) {
+  NoteHierarchyChange();
   if (rootsDirty_) {
     auto dying = [](Transform* t) { return t->gameObject().dying_; };
     std::erase_if(roots_, dying);

@@ -14,6 +14,7 @@
 //  9. systems' Draw (window build only);
 // 10. objects destroyed during the frame are removed (OnDisable, OnDestroy), systems'
 //     EndFrame, then a requested scene reload.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -67,6 +68,12 @@ class World {
   const std::vector<Transform*>& roots() const { return roots_; }
   const std::vector<Transform*>& templateRoots() const { return templateRoots_; }
   size_t objectCount() const { return objects_.size(); }
+  /// Changes whenever objects are made or removed, re-parented, reordered, re-tagged or given
+  /// components: lookups over the hierarchy may keep their answer while it stays the same.
+  uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+  /// Tells this world apart from every other made in this process (addresses are reused).
+  uint64_t serial() const { return serial_; }
+  void NoteHierarchyChange() { ++hierarchyVersion_; }
 
   /// While a load scope is open, new objects get no callbacks; closing the outermost scope
   /// awakens every object made during it, in creation order (so wiring can happen first).
@@ -163,6 +170,8 @@ class World {
   int reloadRequest_ = -1;
   bool ticking_ = false;
   bool rootsDirty_ = false;
+  uint64_t hierarchyVersion_ = 0;
+  const uint64_t serial_;
 };
 
 /// Shorthands for the current world, as game code writes them.

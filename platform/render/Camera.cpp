@@ -15,10 +15,35 @@ Camera::Camera(const Camera& other)
       farClipPlane(other.farClipPlane),
       backgroundColor(other.backgroundColor) {}
 
+namespace {
+/// Every camera on an object tagged "MainCamera" below `list`, active or not, in scene order.
+void CollectTaggedCameras(const std::vector<Transform*>& list, std::vector<Camera*>& out) {
+  for (const Transform* t : list) {
+    const GameObject& go = t->gameObject();
+    if (go.CompareTag("MainCamera"))
+      for (Camera* cam : go.GetComponents<Camera>()) out.push_back(cam);
+    CollectTaggedCameras(t->children(), out);
+  }
+}
+}  // namespace
+
 Camera* Camera::main() {
-  for (GameObject* go : World::Current().FindGameObjectsWithTag("MainCamera"))
-    for (Camera* cam : go->GetComponents<Camera>())
-      if (cam->enabled()) return cam;
+  // Asked several times a frame; the tagged cameras are looked for again only after the
+  // hierarchy changed. Being active and enabled is read on every call.
+  struct Tagged {
+    uint64_t world = 0, version = 0;
+    std::vector<Camera*> cameras;
+  };
+  static Tagged tagged;
+  const World& world = World::Current();
+  if (tagged.world != world.serial() || tagged.version != world.hierarchyVersion()) {
+    tagged.cameras.clear();
+    CollectTaggedCameras(world.roots(), tagged.cameras);
+    tagged.world = world.serial();
+    tagged.version = world.hierarchyVersion();
+  }
+  for (Camera* cam : tagged.cameras)
+    if (cam->gameObject().activeInHierarchy() && cam->enabled()) return cam;
   return nullptr;
 }
 

@@ -1,6 +1,8 @@
 // Scenarios for command lists on cameras (the outline passes) and the scene's sky.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -92,4 +94,75 @@ TEST(RenderSettingsSky, IsClassWideAndSurvivesAWorld) {
   EXPECT_EQ(RenderSettings::skybox, sky);
   RenderSettings::Reset();
   EXPECT_EQ(RenderSettings::skybox, nullptr);
+}
+
+namespace {
+/// The main camera as a full search of the scene finds it: the first enabled camera on the
+/// first active object tagged "MainCamera".
+Camera* SearchedMain(const World& world) {
+  for (GameObject* go : world.FindGameObjectsWithTag("MainCamera"))
+    for (Camera* c : go->GetComponents<Camera>())
+      if (c->enabled()) return c;
+  return nullptr;
+}
+}  // namespace
+
+TEST_F(CameraScene, TheMainCameraFollowsEveryChangeOfTheScene) {
+  GameObject& other = world.CreateGameObject("Second Camera");
+  Camera& second = other.AddComponent<Camera>();
+  GameObject& parent = world.CreateGameObject("Rig");
+  GameObject* copy = nullptr;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"the tagged camera", [] {}},
+      {"a later camera is tagged too", [&] { other.SetTag("MainCamera"); }},
+      {"the later one moves first", [&] { other.transform().SetAsFirstSibling(); }},
+      {"the first is switched off", [&] { other.SetActive(false); }},
+      {"the remaining one is disabled", [&] { cam.SetEnabled(false); }},
+      {"and enabled again", [&] { cam.SetEnabled(true); }},
+      {"the other is on again, below an inactive rig",
+       [&] {
+         other.SetActive(true);
+         other.transform().SetParent(&parent.transform());
+         parent.SetActive(false);
+       }},
+      {"the rig comes on", [&] { parent.SetActive(true); }},
+      {"the rig moves to the front", [&] { parent.transform().SetAsFirstSibling(); }},
+      {"the first loses its tag", [&] { camObject.SetTag("Untagged"); }},
+      {"a copy of the second goes first",
+       [&] {
+         copy = &world.Instantiate(other);
+         copy->transform().SetAsFirstSibling();
+       }},
+      {"the copy is destroyed",
+       [&] {
+         world.Destroy(*copy);
+         world.Tick(1.0f / 60);
+       }},
+      {"the second camera is destroyed, its object stays",
+       [&] {
+         world.Destroy(second);
+         world.Tick(1.0f / 60);
+       }},
+      {"the rig gets a camera", [&] { other.AddComponent<Camera>(); }},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(Camera::main(), SearchedMain(world)) << step.what;
+  }
+  EXPECT_NE(Camera::main(), nullptr);
+}
+
+TEST(MainCamera, ANewWorldIsSearchedAfresh) {
+  for (int i = 0; i < 3; ++i) {
+    World world;
+    EXPECT_EQ(Camera::main(), nullptr) << "world " << i;
+    GameObject& go = world.CreateGameObject("Main Camera");
+    go.SetTag("MainCamera");
+    Camera& cam = go.AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(), &cam) << "world " << i;
+  }
 }
