@@ -61,6 +61,11 @@ bool Walkable(const Collider& c, int mask) {
 struct NavigationSystem::Impl {
   World& world;
   std::unique_ptr<NavMeshData> mesh;
+  // The last mesh made and what it was made from. A scene unload keeps it aside, unused, so
+  // that a reloaded scene standing as before takes it again instead of building.
+  std::unique_ptr<NavMeshData> spare;
+  detail::NavMeshBuilder madeFrom;
+  NavMeshBuildSettings madeWith;
   std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
   int capacity = 0;
   float crowdRadius = 0;
@@ -69,6 +74,7 @@ struct NavigationSystem::Impl {
   bool buildPending = false;
   int requests = 0;
   int builds = 0;
+  int made = 0;
 
   explicit Impl(World& w) : world(w) {}
 
@@ -112,10 +118,20 @@ void NavigationSystem::Impl::Build() {
         Transform& t = c->transform();
         builder.AddShape(c->WorldShape(), t.position(), t.rotation());
       }
-  std::string error;
-  mesh = builder.Build(settings, &error);
-  if (!mesh) Log::Warn("navigation mesh not built: {}", error);
-  // The crowd's queries point into the old mesh: start it again and re-add every agent.
+  std::unique_ptr<NavMeshData> last = mesh ? std::move(mesh) : std::move(spare);
+  if (last && builder.SameInput(settings, madeFrom, madeWith)) {
+    // Recast gives the same mesh for the same triangles: the rebuild keeps the mesh it has.
+    mesh = std::move(last);
+  } else {
+    last.reset();
+    std::string error;
+    mesh = builder.Build(settings, &error);
+    if (!mesh) Log::Warn("navigation mesh not built: {}", error);
+    ++made;
+    madeFrom = std::move(builder);
+    madeWith = settings;
+  }
+  // The crowd starts again all the same, as after any build, and every agent is re-added.
   for (NavMeshAgent* a : agents) Leave(*a);
   crowd.reset();
   if (mesh) MakeCrowd(NeededCapacity(), NeededRadius());
@@ -298,7 +314,7 @@ void NavigationSystem::EndFrame() {
 void NavigationSystem::BeforeSceneUnload() {
   for (NavMeshAgent* a : impl_->agents) impl_->Leave(*a);
   impl_->crowd.reset();
-  impl_->mesh.reset();
+  if (impl_->mesh) impl_->spare = std::move(impl_->mesh);
   impl_->buildPending = false;
 }
 
@@ -326,6 +342,7 @@ void NavigationSystem::RequestBuild(bool counted) {
 
 int NavigationSystem::buildRequests() const { return impl_->requests; }
 int NavigationSystem::builds() const { return impl_->builds; }
+int NavigationSystem::meshesMade() const { return impl_->made; }
 bool NavigationSystem::hasMesh() const { return impl_->mesh != nullptr; }
 int NavigationSystem::polygonCount() const { return impl_->mesh ? impl_->mesh->polygons : 0; }
 size_t NavigationSystem::agentCount() const { return impl_->agents.size(); }

@@ -5,7 +5,8 @@
 // Frame hooks (see World.h): AfterUpdate(dt) moves the agents (frame step 7): outside moves are
 // warps, new settings and destinations go to the crowd, the crowd steps, positions are written
 // back. EndFrame builds the mesh once if a surface asked for it during the frame; agents are
-// re-added at their positions and keep their destinations.
+// re-added at their positions and keep their destinations. A build from unchanged geometry
+// keeps the mesh it would make again.
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -43,6 +44,9 @@ class NavigationSystem final : public WorldSystem {
   /// BuildNavMesh() calls so far, and builds actually made.
   int buildRequests() const;
   int builds() const;
+  /// Builds that ran Recast: a build from the very triangles of the last mesh made (the same
+  /// scene standing as before, reloaded or not) keeps that mesh.
+  int meshesMade() const;
   bool hasMesh() const;
   /// Polygons of the current mesh (0 without one).
   int polygonCount() const;

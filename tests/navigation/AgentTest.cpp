@@ -247,3 +247,34 @@ TEST_F(NavWorld, SceneReloadDropsTheOldMeshAndTheNewSceneBuildsItsOwn) {
   EXPECT_FALSE(nav().NearestPoint({0, 0, 0}, {3, 3, 3}, &p)) << "the old zones are gone";
   EXPECT_TRUE(nav().NearestPoint({100, 0, 100}, {1, 1, 1}, &p));
 }
+
+TEST_F(NavWorld, RebuildFromUnchangedGroundsKeepsItsMeshAndAMovedGroundMakesANewOne) {
+  NavMeshAgent& a = Agent("walker", {0, 0, -5});
+  Run(1);
+  ASSERT_EQ(nav().meshesMade(), 1);
+  surface.BuildNavMesh();
+  Run(1);
+  EXPECT_EQ(nav().builds(), 2);
+  EXPECT_EQ(nav().meshesMade(), 1) << "nothing moved";
+  EXPECT_TRUE(a.isOnNavMesh()) << "the crowd starts again as after any build";
+
+  zoneB.transform().SetPosition({0, -0.5f, 31});
+  surface.BuildNavMesh();
+  Run(1);
+  EXPECT_EQ(nav().meshesMade(), 2);
+  Vector3 p;
+  EXPECT_TRUE(nav().NearestPoint({0, 0, 40.5f}, {0.2f, 1, 0.2f}, &p)) << "the moved ground walks";
+
+  // Reloaded as it stood: the mesh put aside at the unload is taken again.
+  world.SetSceneLoader([this](engine::World&, int) {
+    Ground("zoneA", {0, -0.5f, 0}, {20, 1, 20});
+    Ground("bridge", {0, -0.5f, 15}, {3, 1, 10});
+    Ground("zoneB", {0, -0.5f, 31}, {20, 1, 20});
+    world.CreateGameObject("nav").AddComponent<engine::NavMeshSurface>();
+  });
+  world.RequestSceneReload(0);
+  Run(2);
+  ASSERT_TRUE(nav().hasMesh());
+  EXPECT_EQ(nav().meshesMade(), 2);
+  EXPECT_TRUE(nav().NearestPoint({0, 0, 40.5f}, {0.2f, 1, 0.2f}, &p));
+}

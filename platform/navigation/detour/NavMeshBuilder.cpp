@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine::detail {
 
@@ -86,6 +87,21 @@ void NavMeshBuilder::AddShape(const ColliderShape& s, Vector3 position, Quaterni
       AddTriangle(idx(ring, seg), idx(ring + 1, seg), idx(ring + 1, seg + 1), center);
       AddTriangle(idx(ring, seg), idx(ring + 1, seg + 1), idx(ring, seg + 1), center);
     }
+}
+
+namespace {
+template <class T>
+bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
+}
+}  // namespace
+
+bool NavMeshBuilder::SameInput(const NavMeshBuildSettings& s, const NavMeshBuilder& other,
+                               const NavMeshBuildSettings& otherSettings) const {
+  // Bytes, not values: -0 and 0, or two NaNs, are not taken as the same input.
+  static_assert(sizeof(NavMeshBuildSettings) == 5 * sizeof(float), "compared as bytes");
+  return std::memcmp(&s, &otherSettings, sizeof s) == 0 && SameBytes(tris_, other.tris_) &&
+         SameBytes(verts_, other.verts_);
 }
 
 std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshBuildSettings& s,

@@ -16,6 +16,10 @@ class NavMeshBuilder {
   /// Adds a collider's surface: `shape` placed at the object's world pose.
   void AddShape(const ColliderShape& shape, Vector3 position, Quaternion rotation);
   size_t triangleCount() const { return tris_.size() / 3; }
+  /// The same triangles as `other`'s, bit for bit, and the same settings: a build from either
+  /// gives the same mesh.
+  bool SameInput(const NavMeshBuildSettings& s, const NavMeshBuilder& other,
+                 const NavMeshBuildSettings& otherSettings) const;
   /// The mesh, or nullptr (with `error` set) when there is nothing walkable or Recast fails.
   std::unique_ptr<NavMeshData> Build(const NavMeshBuildSettings& s, std::string* error) const;
 
