@@ -74,6 +74,8 @@ void LibraryMirror::PushBody(const PhysicsWorld& world, BodyProxy& b) {
     btRigidBody::btRigidBodyConstructionInfo info(
         mass, nullptr, const_cast<btCollisionShape*>(from.getCollisionShape()),
         from.getLocalInertia());
+    // Added where it stands: a body added at the origin would pair with everything there.
+    info.m_startWorldTransform = from.getWorldTransform();
     b.mirror = std::make_unique<btRigidBody>(info);
     b.mirror->setUserPointer(&b);
     b.mirror->setUserIndex(kBodyProxy);
