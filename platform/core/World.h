@@ -68,11 +68,18 @@ class World {
   const std::vector<Transform*>& roots() const { return roots_; }
   const std::vector<Transform*>& templateRoots() const { return templateRoots_; }
   size_t objectCount() const { return objects_.size(); }
-  /// Changes whenever objects are made or removed, re-parented, reordered, re-tagged or given
-  /// components: lookups over the hierarchy may keep their answer while it stays the same.
-  uint64_t hierarchyVersion() const { return hierarchyVersion_; }
-  /// Tells this world apart from every other made in this process (addresses are reused).
-  uint64_t serial() const { return serial_; }
+  /// What a lookup over the hierarchy remembers of the world it last answered for.
+  struct HierarchyStamp {
+    uint64_t world = 0, version = 0;
+  };
+  /// True (and `stamp` retaken) when objects were made or removed, re-parented, reordered,
+  /// re-tagged or given components since `stamp` was taken of this world, or when it was
+  /// taken of another: lookups over the hierarchy keep their answer while this is false.
+  bool HierarchyChangedSince(HierarchyStamp& stamp) const {
+    if (stamp.world == serial_ && stamp.version == hierarchyVersion_) return false;
+    stamp = {serial_, hierarchyVersion_};
+    return true;
+  }
   void NoteHierarchyChange() { ++hierarchyVersion_; }
 
   /// While a load scope is open, new objects get no callbacks; closing the outermost scope
@@ -171,7 +178,7 @@ class World {
   bool ticking_ = false;
   bool rootsDirty_ = false;
   uint64_t hierarchyVersion_ = 0;
-  const uint64_t serial_;
+  const uint64_t serial_;  // tells this world from every other made (addresses are reused)
 };
 
 /// Shorthands for the current world, as game code writes them.

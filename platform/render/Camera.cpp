@@ -30,19 +30,14 @@ void CollectTaggedCameras(const std::vector<Transform*>& list, std::vector<Camer
 Camera* Camera::main() {
   // Asked several times a frame; the tagged cameras are looked for again only after the
   // hierarchy changed. Being active and enabled is read on every call.
-  struct Tagged {
-    uint64_t world = 0, version = 0;
-    std::vector<Camera*> cameras;
-  };
-  static Tagged tagged;
+  static World::HierarchyStamp stamp;
+  static std::vector<Camera*> tagged;
   const World& world = World::Current();
-  if (tagged.world != world.serial() || tagged.version != world.hierarchyVersion()) {
-    tagged.cameras.clear();
-    CollectTaggedCameras(world.roots(), tagged.cameras);
-    tagged.world = world.serial();
-    tagged.version = world.hierarchyVersion();
+  if (world.HierarchyChangedSince(stamp)) {
+    tagged.clear();
+    CollectTaggedCameras(world.roots(), tagged);
   }
-  for (Camera* cam : tagged.cameras)
+  for (Camera* cam : tagged)
     if (cam->gameObject().activeInHierarchy() && cam->enabled()) return cam;
   return nullptr;
 }

@@ -1,6 +1,10 @@
 // The interface in the window: where canvas rectangles land in pixels, and where the primary
 // pointer goes (a button, the advert's close button, or the game), including the joystick
 // drag the arrow keys and a stick make.
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include "platform/backend/PointerRouter.h"
 #include "platform/backend/UiLayout.h"
 #include "platform/sdk/Ads.h"
@@ -144,6 +148,79 @@ TEST_F(Interface, TheAdvertTakesEveryPressAndItsCloseButtonEndsIt) {
   PixelRect close = AdCloseButton(kWidth, kHeight);
   router.Down(world, (close.x0 + close.x1) / 2, (close.y0 + close.y1) / 2, kWidth, kHeight);
   EXPECT_EQ(ads.showing(), nullptr);
+}
+
+/// The canvases a full walk of the scene draws: the first canvas of each active object whose
+/// objects above carry no enabled one, world-space ones first, then overlays by order.
+std::vector<const Canvas*> WalkedCanvases(const World& world) {
+  std::vector<const Canvas*> out;
+  std::function<void(const Transform&)> walk = [&](const Transform& t) {
+    if (!t.gameObject().activeInHierarchy()) return;
+    if (auto* c = t.gameObject().GetComponent<Canvas>(); c && c->enabled()) {
+      out.push_back(c);
+      return;
+    }
+    for (const Transform* child : t.children()) walk(*child);
+  };
+  for (const Transform* root : world.roots()) walk(*root);
+  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->isWorldSpace() != b->isWorldSpace()) return a->isWorldSpace();
+    return a->sortingOrder < b->sortingOrder;
+  });
+  return out;
+}
+
+TEST_F(Interface, TheCanvasesDrawnFollowEveryChangeOfTheScene) {
+  auto canvasOn = [&](const char* name, Transform* parent) -> Canvas& {
+    auto& go = world.CreateGameObject(name, parent);
+    go.AddComponent<RectTransform>();
+    return go.AddComponent<Canvas>();
+  };
+  Canvas& inner = canvasOn("Inner", &ui->transform());
+  Canvas& bar = canvasOn("Bar", nullptr);
+  Canvas& top = *ui->GetComponent<Canvas>();
+  GameObject* copy = nullptr;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"a root overlay with a nested one, and a second root", [] {}},
+      {"the bar is a world canvas", [&] { bar.renderMode = RenderMode::WorldSpace; }},
+      {"the outer canvas is disabled: the nested one draws", [&] { top.SetEnabled(false); }},
+      {"the nested one goes first", [&] { inner.transform().SetParent(nullptr); }},
+      {"and back below the outer, which is on again",
+       [&] {
+         inner.transform().SetParent(&ui->transform());
+         top.SetEnabled(true);
+       }},
+      {"the outer object is switched off", [&] { ui->SetActive(false); }},
+      {"and on, drawn above the bar",
+       [&] {
+         ui->SetActive(true);
+         top.sortingOrder = 5;
+       }},
+      {"a copy of the bar", [&] { copy = &world.Instantiate(bar.gameObject()); }},
+      {"the copy is destroyed",
+       [&] {
+         world.Destroy(*copy);
+         Frames(1);
+       }},
+      {"the outer canvas is destroyed, its object stays",
+       [&] {
+         world.Destroy(top);
+         Frames(1);
+       }},
+      {"the bar is disabled and its object given a second canvas",
+       [&] {
+         bar.gameObject().AddComponent<Canvas>();
+         bar.SetEnabled(false);
+       }},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(engine::backend::CanvasesInDrawOrder(world), WalkedCanvases(world)) << step.what;
+  }
 }
 
 }  // namespace
