@@ -125,7 +125,8 @@ void CollectPads(const GameObject& go, Pads& out) {
   for (int i = 0, n = t.childCount(); i < n; ++i) CollectPads(t.GetChild(i).gameObject(), out);
 }
 
-/// Whether some group's next level could be bought: no price is below the table's cheapest.
+/// Whether `money` reaches some price of the group table: short of the cheapest, no group's
+/// next level is affordable.
 bool SomeGroupPriceWithin(int money) {
   SpawnerUpgradeUI* ui = SpawnerUpgradeUI::Instance.get();
   if (!ui) return false;
