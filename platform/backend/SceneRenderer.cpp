@@ -108,7 +108,8 @@ struct StreamBuffer {
       capacity = std::max(bytes, capacity * 2);
       glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
     }
-    // Unsynchronised: either no draw reads the store or it is a fresh one.
+    // Unsynchronised: either no draw reads the store or it is a fresh one. (A synchronised
+    // write into a store a pending draw reads is also what Mesa 22's no-op driver crashes on.)
     void* store = glMapBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes),
                                    GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
     if (!store) {  // the driver refused the map: re-specify instead
