@@ -134,6 +134,7 @@ std::vector<Collider*> PhysicsSystem::OverlapSphere(Vector3 center, float radius
   q.mask = layerMask;
   btVector3 r(radius, radius, radius);
   w.world().getBroadphase()->aabbTest(q.center - r, q.center + r, q);
+  w.triggerWorld().getBroadphase()->aabbTest(q.center - r, q.center + r, q);
   std::sort(q.found.begin(), q.found.end(),
             [](const ColliderProxy* a, const ColliderProxy* b) { return a->id < b->id; });
   std::vector<Collider*> out;
@@ -151,6 +152,7 @@ bool PhysicsSystem::Raycast(const Ray& ray, float maxDistance, int layerMask, Ra
   ClosestHit cb;
   cb.mask = layerMask;
   w.world().rayTest(from, to, cb);
+  w.triggerWorld().rayTest(from, to, cb);  // only hits closer than the best so far
   if (!cb.best) return false;
   if (hit) {
     hit->collider = cb.best->collider;

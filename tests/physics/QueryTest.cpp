@@ -95,6 +95,24 @@ TEST(Raycast, NearestHitWithinDistanceAndMask) {
   EXPECT_EQ(hit.collider->gameObject().name(), "far");
 }
 
+TEST(Raycast, TriggersAreHitTooAndTheNearestOfEitherKindWins) {
+  World world;
+  Box(world, "wall", {0, 0, 5}, {2, 2, 1}, false);  // front face at z = 4.5
+  Box(world, "mist", {0, 0, 8}, {2, 2, 1}, true);   // a trigger behind it
+  Box(world, "gate", {3, 0, 3}, {2, 2, 1}, true);   // a trigger, face at 2.5
+  Box(world, "back", {3, 0, 6}, {2, 2, 1}, false);  // behind it, face at 5.5
+  Step(world, 1);
+  engine::RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({{0, 0, 0}, {0, 0, 1}}, 100, LayerMask::kEverything, &hit));
+  EXPECT_EQ(hit.collider->gameObject().name(), "wall");
+  EXPECT_NEAR(hit.distance, 4.5f, 0.01f);
+  ASSERT_TRUE(Physics::Raycast({{3, 0, 0}, {0, 0, 1}}, 100, LayerMask::kEverything, &hit));
+  EXPECT_EQ(hit.collider->gameObject().name(), "gate");
+  EXPECT_NEAR(hit.distance, 2.5f, 0.01f);
+  ASSERT_TRUE(Physics::Raycast({{0, 0, 6}, {0, 0, 1}}, 100, LayerMask::kEverything, &hit));
+  EXPECT_EQ(hit.collider->gameObject().name(), "mist") << "starting past the wall";
+}
+
 TEST(PointerPress, PressOnAColliderCallsItsComponentsOnly) {
   World world;
   Log log;

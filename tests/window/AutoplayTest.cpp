@@ -15,7 +15,7 @@ TEST(WindowAutoplay, WinsTheFirstZoneOfAChainAsHeadlessRunsDo) {
   ChildResult r = RunInXvfb({"play", "--scene", scene, "--autoplay", "--frames", "2700",
                              "--data-dir", TempDir("autoplay-data")});
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_NE(r.stdoutText.find("zone 1 won at 41.9 s"), std::string::npos) << r.stdoutText;
+  EXPECT_NE(r.stdoutText.find("zone 1 won at 41.8 s"), std::string::npos) << r.stdoutText;
   EXPECT_NE(r.stdoutText.find("autopilot: 1 zones won in 45.0 s"), std::string::npos)
       << r.stdoutText;
 }

@@ -59,6 +59,13 @@ struct PairFilter final : btOverlapFilterCallback {
   const PhysicsWorld& world;
 };
 
+// The trigger world's filter: its objects are there for queries only.
+struct NoPairs final : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy*, btBroadphaseProxy*) const override {
+    return false;
+  }
+};
+
 bool PhysicsWorld::PassesFilter(const btCollisionObject& a, const btCollisionObject& b) const {
   return PassesFilter(Describe(a), Describe(b));
 }
@@ -112,12 +119,18 @@ PhysicsWorld::PhysicsWorld()
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                        solver_.get(), config_.get())),
-      filter_(std::make_unique<PairFilter>(*this)) {
+      filter_(std::make_unique<PairFilter>(*this)),
+      noPairs_(std::make_unique<NoPairs>()),
+      triggerBroadphase_(MakeBroadphase()),
+      triggerWorld_(std::make_unique<btCollisionWorld>(dispatcher_.get(), triggerBroadphase_.get(),
+                                                       config_.get())) {
   world_->setGravity(btVector3(0, -9.81f, 0));
   sphereBox_.RegisterWith(*dispatcher_);
   // Static colliders and triggers are kept asleep and updated by hand when they move.
   world_->setForceUpdateAllAabbs(false);
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+  triggerWorld_->getPairCache()->setOverlapFilterCallback(noPairs_.get());
+  triggerWorld_->setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -202,16 +215,19 @@ ColliderProxy* PhysicsWorld::Resolve(const btCollisionObject* o, int childIndex)
 // ---------------------------------------------------------------- standalone colliders
 
 void PhysicsWorld::AddToWorld(btCollisionObject& o, int layer, bool trigger) {
-  if (trigger)
-    world_->addCollisionObject(&o, 0, 0);
-  else
-    world_->addCollisionObject(&o, LayerGroup(layer), LayerMaskOf(layer));
+  (trigger ? *triggerWorld_ : *world_)
+      .addCollisionObject(&o, LayerGroup(layer), LayerMaskOf(layer));
+}
+
+btCollisionWorld& PhysicsWorld::WorldOf(const ColliderProxy& p) {
+  // Triggers are built without contact response.
+  return p.object_->hasContactResponse() ? *world_ : *triggerWorld_;
 }
 
 void PhysicsWorld::RemoveStandalone(ColliderProxy& p) {
   if (!p.object_) return;
   if (mirror_) mirror_->Forget(p);
-  world_->removeCollisionObject(p.object_.get());
+  WorldOf(p).removeCollisionObject(p.object_.get());
   p.object_.reset();
   p.btShape.reset();
 }
@@ -226,7 +242,7 @@ void PhysicsWorld::BuildStandalone(ColliderProxy& p) {
   o->setUserIndex(kColliderProxy);
   o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                        (p.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
-  // Sleeps until moved: nothing here pairs with a trigger, and the rest is static.
+  // Sleeps until moved: it is static, and a trigger pairs with nothing in the library.
   o->forceActivationState(ISLAND_SLEEPING);
   p.object_ = std::move(o);
   AddToWorld(*p.object_, p.layer, p.trigger);
@@ -313,7 +329,7 @@ void PhysicsWorld::CheckCollider(ColliderProxy& p, bool poses) {
 
 void PhysicsWorld::MoveStandalone(ColliderProxy& p) {
   p.object_->setWorldTransform(ToBt(p.position + p.rotation * p.shape.center, p.rotation));
-  world_->updateSingleAabb(p.object_.get());
+  WorldOf(p).updateSingleAabb(p.object_.get());
 }
 
 // ---------------------------------------------------------------- bodies
@@ -466,7 +482,7 @@ void PhysicsWorld::Refilter() {
   DropMirror();  // its objects keep the old masks
   for (ColliderProxy* p : colliders_)
     if (p->object_) {
-      world_->removeCollisionObject(p->object_.get());
+      WorldOf(*p).removeCollisionObject(p->object_.get());
       AddToWorld(*p->object_, p->layer, p->trigger);
     }
   for (BodyProxy* b : bodies_) b->dirty = true;

@@ -62,6 +62,8 @@ class PhysicsWorld {
   static ColliderProxy* Resolve(const btCollisionObject* o, int childIndex);
 
   btDiscreteDynamicsWorld& world() { return *world_; }
+  /// The triggers' own library world: for queries only, it pairs nothing.
+  btCollisionWorld& triggerWorld() { return *triggerWorld_; }
   const TriggerDispatcher& dispatcher() const { return *dispatcher_; }
   const std::vector<ColliderProxy*>& colliders() const { return colliders_; }
   const std::vector<BodyProxy*>& bodies() const { return bodies_; }
@@ -85,8 +87,11 @@ class PhysicsWorld {
   btCollisionShape* BodyShape(BodyProxy& b);
   void Refilter();
   /// Adds with the layer's bit as group and the layers it meets as mask (read by PairFilter);
-  /// triggers with neither, so they pair with nothing here (TriggerSpace finds their pairs).
-  void AddToWorld(btCollisionObject& o, int layer, bool trigger = false);
+  /// triggers to the trigger world instead, where nothing pairs (TriggerSpace finds their
+  /// pairs), so the bodies' and colliders' broadphase never walks past them.
+  void AddToWorld(btCollisionObject& o, int layer, bool trigger);
+  /// The library world a standalone collider's object is in.
+  btCollisionWorld& WorldOf(const ColliderProxy& p);
   int LayerGroup(int layer) const { return static_cast<int>(1u << layer); }
   int LayerMaskOf(int layer) const { return static_cast<int>(~ignore_[layer]); }
   LibraryMirror& Mirror();
@@ -100,6 +105,9 @@ class PhysicsWorld {
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
   std::unique_ptr<btOverlapFilterCallback> filter_;
+  std::unique_ptr<btOverlapFilterCallback> noPairs_;
+  std::unique_ptr<btBroadphaseInterface> triggerBroadphase_;
+  std::unique_ptr<btCollisionWorld> triggerWorld_;
   std::unique_ptr<LibraryMirror> mirror_;  // measuring only
 
   std::vector<ColliderProxy*> colliders_;  // owned; swap-removed
