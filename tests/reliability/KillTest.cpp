@@ -1,8 +1,8 @@
 // The game killed at random moments of an autoplay run (a random frame, then a random moment
 // within the next two): after every kill the settings file passes SQLite's integrity check
 // and holds exactly the commit of the last frame the run reported complete ("committed frame
-// N", RunReports.h), or of the frame after it (killed between its commit and its line); never
-// an older one, never a mix of two frames.
+// N", RunReports.h), or of the frame after it (killed between its commit and its line; after
+// the last frame, the commit of the run's shutdown); never an older one, never a mix of two.
 // Each run also stores the frame it is on, so every frame's commit differs from the others.
 //   MARCHLINE_KILLS (default 30) kills of runs of MARCHLINE_KILL_FRAMES (default 300)
 //   frames, from MARCHLINE_KILL_SEED (default 1).
@@ -41,6 +41,13 @@ std::string Describe(const Settings& s) {
   return out.str();
 }
 
+/// What a settings file holds, read as the next start would.
+Settings StoredSettings(const fs::path& file) {
+  engine::SettingsStore store;
+  store.Open(file.string());
+  return store.values();
+}
+
 /// The run every kill interrupts: the game, plus the frame number stored each frame (it is
 /// committed with the next frame's changes).
 const long long kKillFrames = Scale("MARCHLINE_KILL_FRAMES", 300);
@@ -53,7 +60,8 @@ marchline::RunOptions KilledRun(const std::string& dataDir) {
   return o;
 }
 
-/// The settings after each frame's commit, from a run to its end (index 0: before frame 1).
+/// The settings after each frame's commit, from a run to its end (index 0: before frame 1),
+/// then the file as the run left it: its shutdown commits the last frame's changes too.
 std::vector<std::string> ReferenceCommits(double& seconds) {
   TempDir dir;
   auto started = std::chrono::steady_clock::now();
@@ -64,7 +72,9 @@ std::vector<std::string> ReferenceCommits(double& seconds) {
       out.Line(Describe(engine::PlayerPrefs::store().values()));  // as committed
       store(w, frame);
     };
-    return marchline::ScenarioRunner(o).Run();
+    const int code = marchline::ScenarioRunner(o).Run();
+    out.Line(Describe(StoredSettings(fs::path(dir.path()) / "settings.sqlite")));
+    return code;
   });
   child.Finish();
   seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -93,7 +103,7 @@ TEST(Kill, EveryKillLeavesTheLastReportedCommitOrTheNext) {
   std::mt19937 rng(static_cast<unsigned>(Scale("MARCHLINE_KILL_SEED", 1)));
   double runSeconds = 0;
   const std::vector<std::string> commits = ReferenceCommits(runSeconds);
-  ASSERT_EQ(commits.size(), static_cast<size_t>(kKillFrames + 1));
+  ASSERT_EQ(commits.size(), static_cast<size_t>(kKillFrames + 2));
   // A kill comes at a random frame, then at a random moment within the next two frames.
   std::uniform_int_distribution<long long> frame(0, kKillFrames);
   std::uniform_int_distribution<long long> delayUs(
@@ -129,9 +139,9 @@ TEST(Kill, EveryKillLeavesTheLastReportedCommitOrTheNext) {
     store.Open(file.string());
     EXPECT_EQ(log.Count("moved aside"), 0) << where;
     const std::string found = Describe(store.values());
-    const bool whole = found == commits[n] || (n < kKillFrames && found == commits[n + 1]);
+    const bool whole = found == commits[n] || found == commits[n + 1];
     EXPECT_TRUE(whole) << where << ": the settings hold\n  " << found << "\nexpected\n  "
-                       << commits[n] << (n < kKillFrames ? "\nor\n  " + commits[n + 1] : "");
+                       << commits[n] << "\nor\n  " << commits[n + 1];
     failures += !whole || integrity != "ok";
     nextFound += found != commits[n];
   }

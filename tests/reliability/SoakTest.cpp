@@ -99,9 +99,10 @@ TEST(Soak, MemoryStaysFlatAndLiveObjectsBounded) {
       100.0 * static_cast<double>(last.rss - warmRss) / static_cast<double>(warmRss), warm.objects,
       after.objects, warm.routines, after.routines, warm.timed, after.timed, warm.colliders,
       after.colliders);
-  if (kMeasuresMemory)
+  if (kMeasuresMemory) {
     EXPECT_LT(static_cast<double>(last.rss), 1.05 * static_cast<double>(warmRss))
         << "resident memory grew by more than 5 % after the warm-up";
+  }
   EXPECT_LE(after.objects, 2 * warm.objects);
   EXPECT_LE(after.routines, 2 * warm.routines + 20);
   EXPECT_LE(after.timed, 2 * warm.timed + 20);
