@@ -1,11 +1,13 @@
 // Headless speed of the default scene's autopilot playthrough (marchline run --autoplay).
-//   build/bench_headless_speed [zones] [--paced]
+//   build/bench_headless_speed [zones] [--rounds R] [--paced]
 // 1. A clean run at full speed: game time over wall time, the multiple of real time.
 // 2. The same run with the raw tick (the crowd's update and Bullet's collision detection of the
 //    same world, RawTick in scale.cpp) timed after every frame: the best possible speed is one
 //    frame's game time over the raw tick's cost, and the share is the real speed over it. The
 //    raw crowd step moves the agents a second time, so this run plays a slightly other game;
-//    it is used for the costs only.
+//    it is used for the costs only. A run of a second or less is at the mercy of the shared
+//    machine, so it plays R rounds (default 5), each a process of its own, and reports the
+//    median share with the range.
 // 3. With --paced, the run again paced at real time (each frame waits for its moment), and its
 //    final state compared with the full-speed run's.
 // Runs 1 and 3 write their final state (--dump) for that comparison, inside their time; run 2
@@ -16,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +27,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/ScenarioRunner.h"
 #include "platform/core/World.h"
@@ -126,12 +130,14 @@ Outcome PlayApart(int zones, Mode mode) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int zones = 1;
+  int zones = 1, rounds = 5;
   bool paced = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--paced")
       paced = true;
+    else if (a == "--rounds" && i + 1 < argc)
+      rounds = std::max(1, std::atoi(argv[++i]));
     else
       zones = std::atoi(argv[i]);
   }
@@ -141,13 +147,20 @@ int main(int argc, char** argv) {
   double game = static_cast<double>(fast.frames) * kDt;
   std::printf("full speed: %lld frames, %.1f s of game time in %.2f s: %.1f x real time\n",
               fast.frames, game, fast.wall, game / fast.wall);
-  Outcome raw = PlayApart(zones, Mode::WithRaw);
-  double perFrame = (raw.wall - raw.rawWall) / static_cast<double>(raw.frames);
-  double rawPerFrame = raw.rawWall / static_cast<double>(raw.frames);
-  std::printf(
-      "with the raw tick: run %.3f ms a frame, raw tick %.3f ms a frame; best possible "
-      "%.1f x real time; share of it %.3f\n",
-      1000 * perFrame, 1000 * rawPerFrame, kDt / rawPerFrame, rawPerFrame / perFrame);
+  std::vector<double> shares;
+  for (int round = 0; round < rounds; ++round) {
+    Outcome raw = PlayApart(zones, Mode::WithRaw);
+    double perFrame = (raw.wall - raw.rawWall) / static_cast<double>(raw.frames);
+    double rawPerFrame = raw.rawWall / static_cast<double>(raw.frames);
+    std::printf(
+        "with the raw tick: run %.3f ms a frame, raw tick %.3f ms a frame; best possible "
+        "%.1f x real time; share of it %.3f\n",
+        1000 * perFrame, 1000 * rawPerFrame, kDt / rawPerFrame, rawPerFrame / perFrame);
+    shares.push_back(rawPerFrame / perFrame);
+  }
+  std::sort(shares.begin(), shares.end());
+  std::printf("share of the best possible over %d rounds: median %.3f, range %.3f-%.3f\n", rounds,
+              shares[shares.size() / 2], shares.front(), shares.back());
   if (paced) {
     Outcome slow = PlayApart(zones, Mode::Paced);
     std::printf("paced at real time: %lld frames in %.1f s; end state %s the full-speed run's\n",
