@@ -37,51 +37,12 @@ btScalar BoxDistance2(const btVector3& h, const btVector3& p) {
   return (p - q).length2();
 }
 
-// Squared distance between segments p1-q1 and p2-q2 (closest points of two segments).
-btScalar SegmentsDistance2(const btVector3& p1, const btVector3& q1, const btVector3& p2,
-                           const btVector3& q2) {
-  btVector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
-  btScalar a = d1.length2(), e = d2.length2(), f = d2.dot(r);
-  btScalar sc = 0, tc = 0;
-  constexpr btScalar kTiny = btScalar(1e-12);
-  if (a <= kTiny && e <= kTiny) return r.length2();
-  if (a <= kTiny) {
-    tc = btClamped(f / e, btScalar(0), btScalar(1));
-  } else {
-    btScalar c = d1.dot(r);
-    if (e <= kTiny) {
-      sc = btClamped(-c / a, btScalar(0), btScalar(1));
-    } else {
-      btScalar b = d1.dot(d2), denom = a * e - b * b;
-      sc = denom > kTiny ? btClamped((b * f - c * e) / denom, btScalar(0), btScalar(1)) : 0;
-      tc = (b * sc + f) / e;
-      if (tc < 0) {
-        tc = 0;
-        sc = btClamped(-c / a, btScalar(0), btScalar(1));
-      } else if (tc > 1) {
-        tc = 1;
-        sc = btClamped((b - c) / a, btScalar(0), btScalar(1));
-      }
-    }
-  }
-  return ((p1 + d1 * sc) - (p2 + d2 * tc)).length2();
-}
-
 // The ends of a capsule's segment in world space.
 void SegmentOf(const btCapsuleShape& cap, const btTransform& t, btVector3& a, btVector3& b) {
   btVector3 axis(0, 0, 0);
   axis[cap.getUpAxis()] = cap.getHalfHeight();
   a = t(-axis);
   b = t(axis);
-}
-
-bool CapsuleAgainstCapsule(const btCapsuleShape& x, const btTransform& tx, const btCapsuleShape& y,
-                           const btTransform& ty) {
-  btVector3 a1, b1, a2, b2;
-  SegmentOf(x, tx, a1, b1);
-  SegmentOf(y, ty, a2, b2);
-  btScalar rr = x.getRadius() + y.getRadius();
-  return SegmentsDistance2(a1, b1, a2, b2) < rr * rr;
 }
 
 // A capsule against a box: the squared distance from the box along the capsule's segment is
