@@ -1,4 +1,4 @@
-#include "platform/backend/ScriptReplay.h"
+#include "app/window/ScriptReplay.h"
 
 #include "platform/backend/PointerRouter.h"
 #include "platform/core/GameObject.h"
@@ -7,7 +7,10 @@
 #include "platform/serialization/ObjectPath.h"
 #include "platform/ui/Clickable.h"
 
-namespace engine::backend {
+namespace marchline {
+
+using namespace engine;
+using engine::backend::PointerRouter;
 
 namespace {
 constexpr float kReferenceWidth = 1080, kReferenceHeight = 1920;
@@ -26,7 +29,7 @@ void Click(World& world, const std::string& path) {
 
 bool ScriptReplay::Load(const std::string& file, std::string& error) {
   if (file.empty()) return true;
-  auto loaded = marchline::Script::Load(file, error);
+  auto loaded = Script::Load(file, error);
   if (!loaded) return false;
   script_ = std::move(*loaded);
   return true;
@@ -34,7 +37,7 @@ bool ScriptReplay::Load(const std::string& file, std::string& error) {
 
 void ScriptReplay::Apply(World& world, PointerRouter& router, long long frame, int width,
                          int height) {
-  using Kind = marchline::ScriptEvent::Kind;
+  using Kind = ScriptEvent::Kind;
   auto& events = script_.events;
   for (; next_ < events.size() && events[next_].frame <= frame; ++next_) {
     const auto& e = events[next_];
@@ -64,4 +67,4 @@ void ScriptReplay::Apply(World& world, PointerRouter& router, long long frame, i
   }
 }
 
-}  // namespace engine::backend
+}  // namespace marchline

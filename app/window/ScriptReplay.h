@@ -12,19 +12,22 @@ class World;
 }
 
 namespace engine::backend {
-
 class PointerRouter;
+}
+
+namespace marchline {
 
 class ScriptReplay {
  public:
   /// An empty file name replays nothing. False with `error` set when the script does not load.
   bool Load(const std::string& file, std::string& error);
   /// Applies the events of `frame` (just before it is ticked) for a `width` x `height` window.
-  void Apply(World& world, PointerRouter& router, long long frame, int width, int height);
+  void Apply(engine::World& world, engine::backend::PointerRouter& router, long long frame,
+             int width, int height);
 
  private:
-  marchline::Script script_;
+  Script script_;
   size_t next_ = 0;
 };
 
-}  // namespace engine::backend
+}  // namespace marchline

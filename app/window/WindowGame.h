@@ -9,11 +9,11 @@
 
 #include "app/WindowFrontEnd.h"
 
-namespace engine::backend {
+namespace marchline {
 
 class WindowGame {
  public:
-  explicit WindowGame(marchline::WindowRequest request) : request_(std::move(request)) {}
+  explicit WindowGame(WindowRequest request) : request_(std::move(request)) {}
   /// The exit code: 0 ok, 1 the game failed, 2 bad arguments, no display, a scene that does
   /// not load or a screenshot that cannot be written.
   int Run();
@@ -21,10 +21,10 @@ class WindowGame {
  private:
   std::string SceneFile() const;
 
-  marchline::WindowRequest request_;
+  WindowRequest request_;
 };
 
 /// "540x960" -> width and height; false on anything else (or sizes below 64).
 bool ParseWindowSize(const std::string& text, int& width, int& height);
 
-}  // namespace engine::backend
+}  // namespace marchline
