@@ -66,7 +66,7 @@ void ApplyEvent(World& world, const RecordedEvent& e) {
       sdk::Ads::Of(world).CloseShowing();
       return;
     default:
-      ScenarioRunner::Apply(world, AsScript(e));
+      Session::ApplyEvent(world, AsScript(e));
   }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// ScenarioRunner: `marchline run`. Loads a scene headless, ticks it with a fixed frame time,
-// applies the script's events at their frames (Script.h) and writes state dumps. The same
+// ScenarioRunner: `marchline run`. A headless Session (Session.h) ticked with a fixed frame
+// time: the script's events at their frames (Script.h), state dumps written. The same
 // scene, script, seed and starting settings give byte-identical dumps: the random generator
 // is seeded, and the wall clock is a fixed one that moves by the frame time.
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/Cli.h"
+#include "app/Session.h"
 
 namespace engine {
 class World;
@@ -28,7 +29,7 @@ struct RunOptions {
   /// The autopilot plays (app/Autopilot.h): its events come before the script's each frame,
   /// and without --frames the run lasts until the chain is finished or kAutoplayBudget.
   bool autoplay = false;
-  int autoplayZones = -1;              // > 0: finish after that many zones won
+  int autoplayZones = -1;               // > 0: finish after that many zones won
   std::ostream* autoplayOut = nullptr;  // its lines; nullptr: standard output
   /// Called after each frame, once its settings are committed (RunReports.h, tests).
   std::function<void(engine::World&, long long frame)> afterFrame;
@@ -53,17 +54,11 @@ class ScenarioRunner {
   explicit ScenarioRunner(RunOptions options) : options_(std::move(options)) {}
   /// Returns the exit code: 0 ok, 1 the game failed, 2 bad arguments or files.
   int Run();
-  /// Applies one pointer, key or click event before a tick, as the script's are.
-  static void Apply(engine::World& world, const ScriptEvent& e);
 
  private:
-  static void Click(engine::World& world, const std::string& path);
   bool Dump(engine::World& world, const std::string& path);
 
   RunOptions options_;
 };
-
-/// Registers the engine's and the game's component classes (idempotent).
-void RegisterAllComponents();
 
 }  // namespace marchline

@@ -1,10 +1,8 @@
 #pragma once
-// ScriptReplay: a `--script` of input events played into the window as if a player made them.
-// Pointer events go through the PointerRouter (so a press and release over a button presses
-// it), keys to the game's feed, clicks press the named object's button. Script positions are
-// on the 1080 x 1920 reference screen of `marchline run` and are scaled to the window.
-#include <string>
-
+// A `--script`'s input events played into the window as if a player made them. Pointer events
+// go through the PointerRouter (so a press and release over a button presses it), keys to the
+// game's feed, clicks press the named object's button. Script positions are on the 1080 x
+// 1920 reference screen of `marchline run` and are scaled to the window.
 #include "app/Script.h"
 
 namespace engine {
@@ -17,17 +15,8 @@ class PointerRouter;
 
 namespace marchline {
 
-class ScriptReplay {
- public:
-  /// An empty file name replays nothing. False with `error` set when the script does not load.
-  bool Load(const std::string& file, std::string& error);
-  /// Applies the events of `frame` (just before it is ticked) for a `width` x `height` window.
-  void Apply(engine::World& world, engine::backend::PointerRouter& router, long long frame,
-             int width, int height);
-
- private:
-  Script script_;
-  size_t next_ = 0;
-};
+/// Applies one script event (just before its frame is ticked) for a `width` x `height` window.
+void ReplayScriptEvent(engine::World& world, engine::backend::PointerRouter& router,
+                       const ScriptEvent& e, int width, int height);
 
 }  // namespace marchline

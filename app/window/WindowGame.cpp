@@ -7,9 +7,8 @@
 
 #include "app/Autopilot.h"
 #include "app/Cli.h"
-#include "app/DataDir.h"
 #include "app/RecordingFrontEnd.h"
-#include "app/ScenarioRunner.h"
+#include "app/Session.h"
 #include "app/window/ScriptReplay.h"
 #include "platform/backend/AudioMixer.h"
 #include "platform/backend/Display.h"
@@ -18,13 +17,8 @@
 #include "platform/backend/GameWindow.h"
 #include "platform/backend/Screenshot.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
 #include "platform/core/World.h"
-#include "platform/device/Application.h"
 #include "platform/input/Input.h"
-#include "platform/serialization/SceneLoader.h"
-#include "platform/storage/PlayerPrefs.h"
-#include "platform/storage/PlayerPrefsCommit.h"
 
 namespace marchline {
 
@@ -56,7 +50,7 @@ class PilotFeed {
       e.x = press_.x + (e.x - pressRef_.x);
       e.y = press_.y + (e.y - pressRef_.y);
     }
-    ScenarioRunner::Apply(world, e);
+    Session::ApplyEvent(world, e);
   }
 
  private:
@@ -89,45 +83,65 @@ int WindowGame::Run() {
         kExitBadInput);
   }
   std::string error;
-  ScriptReplay replay;
-  if (!replay.Load(request_.script, error)) return Fail(error, kExitBadInput);
+  Script script;
+  if (!request_.script.empty()) {
+    auto loaded = Script::Load(request_.script, error);
+    if (!loaded) return Fail(error, kExitBadInput);
+    script = std::move(*loaded);
+    for (const ScriptEvent& e : script.events)
+      if (e.kind == ScriptEvent::Kind::Dump) {
+        Log::Warn("script: dumps are written by `marchline run`; skipped in the window");
+        break;
+      }
+  }
   std::string scene = SceneFile();
   if (!std::filesystem::exists(scene))
     return Fail("no scene " + scene + "; give one with --scene F", kExitBadInput);
-
-  RegisterAllComponents();
-  Random::InitState(request_.seed);
-  Application::SetHeadless(false);
-  PlayerPrefs::Open(request_.dataDir.empty() ? DefaultDataDir() : request_.dataDir);
   FrontEndRecorder recorder;
   if (!recorder.OpenHashes(request_.hashes, error)) return Fail(error, kExitBadInput);
-  if (!request_.record.empty()) recorder.UseFixedClock();
-
   auto window = GameWindow::Open(settings, error);
   if (!window) return Fail(error, kExitBadInput);
   int w = 0, h = 0;
   window->DrawableSize(w, h);
-  Screen::SetSize(w, h);
 
-  World world;
-  world.System<PlayerPrefsCommit>();
-  if (!recorder.Begin(request_.record, scene, request_.seed, "", std::nullopt, error))
-    return Fail(error, kExitBadInput);
-  LoadResult loaded = SceneLoader::LoadFile(world, scene);
-  if (!loaded.ok()) return Fail(loaded.error, kExitBadInput);
-  world.SetSceneLoader([scene](World& wd, int) {
-    LoadResult r = SceneLoader::LoadFile(wd, scene);
-    if (!r.ok()) Log::Error("scene reload failed: {}", r.error);
-  });
+  SessionOptions so;
+  so.scene = scene;
+  so.seed = request_.seed;
+  so.headless = false;
+  so.dataDir = request_.dataDir;
+  so.screenWidth = w;
+  so.screenHeight = h;
+  so.clockStep = std::nullopt;
+  std::string recordError;
+  so.beforeLoad = [&](World&) {
+    if (!request_.record.empty()) recorder.UseFixedClock();
+    recorder.Begin(request_.record, scene, request_.seed, "", std::nullopt, recordError);
+  };
+  so.beforeTick = [&](World& world, long long, float& dt) {
+    if (!recordError.empty()) return false;
+    recorder.BeforeTick(world, dt);
+    return true;
+  };
+  so.afterFrame = [&](World& world, long long frame) { recorder.AfterFrame(world, frame); };
+  Session session(std::move(so));
+  if (!session.Start(error)) return Fail(error, kExitBadInput);
+  if (!recordError.empty()) return Fail(recordError, kExitBadInput);
+  World& world = session.world();
 
   FramePresenter presenter;
   if (!presenter.Init(kFont, error)) return Fail(error, kExitGameFailed);
   AudioMixer mixer;
   mixer.Open();
   EventPump events;
-  std::optional<Autopilot> pilot;
   PilotFeed pilotFeed;
-  if (request_.autoplay) pilot.emplace(std::cout, kFrameSeconds);
+  session.SetRoute([&](World& wd, const ScriptEvent& e, bool fromPilot) {
+    if (fromPilot)
+      pilotFeed.Apply(wd, e, Screen::width(), Screen::height());
+    else
+      ReplayScriptEvent(wd, events.router(), e, Screen::width(), Screen::height());
+  });
+  if (request_.autoplay) session.Autoplay(std::cout, kFrameSeconds);
+  session.Play(std::move(script));
 
   const bool fixed = request_.frames > 0;
   FramePacer pacer;
@@ -136,20 +150,13 @@ int WindowGame::Run() {
     if (!events.Pump(world, *window)) break;
     window->DrawableSize(w, h);
     Screen::SetSize(w, h);
-    replay.Apply(world, events.router(), frame, w, h);
-    if (pilot && !pilot->finished())
-      for (const auto& e : pilot->Decide(world, frame)) pilotFeed.Apply(world, e, w, h);
     double lap = pacer.Lap();
-    double dt = fixed ? kFrameSeconds : lap;
-    recorder.BeforeTick(world, static_cast<float>(dt));
-    try {
-      world.Tick(static_cast<float>(dt));
-    } catch (const std::exception& e) {
-      recorder.Finish(error);  // the frames before this one replay
-      return Fail("the game failed at frame " + std::to_string(frame) + ": " + e.what(),
-                  kExitGameFailed);
+    Session::FrameResult result = session.Frame(frame, fixed ? kFrameSeconds : lap, error);
+    if (result == Session::FrameResult::Failed) {
+      std::string unused;
+      recorder.Finish(unused);  // the frames before this one replay
+      return Fail(error, kExitGameFailed);
     }
-    recorder.AfterFrame(world, frame);
     played = frame;
     mixer.Update(world);
     presenter.Frame(world, *window, events.router().pressed());
@@ -157,12 +164,10 @@ int WindowGame::Run() {
         !WriteScreenshot(request_.screenshot, w, h, error))
       return Fail(error, kExitBadInput);
     window->Present();
-    if (!fixed) {
-      // Vsync usually waits already; where the driver has none, keep to 60 frames a second.
-      pacer.WaitRest(kFrameSeconds);
-    }
+    // Vsync usually waits already; where the driver has none, keep to 60 frames a second.
+    if (!fixed) pacer.WaitRest(kFrameSeconds);
   }
-  if (pilot) pilot->PrintSummary(played);
+  if (session.pilot()) session.pilot()->PrintSummary(played);
   if (!recorder.Finish(error)) return Fail(error, kExitBadInput);
   return kExitOk;
 }

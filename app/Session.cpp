@@ -1,0 +1,148 @@
+#include "app/Session.h"
+
+#include "app/DataDir.h"
+#include "flow/GameRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/device/Application.h"
+#include "platform/device/FixedClock.h"
+#include "platform/sdk/Ads.h"
+#include "platform/serialization/EngineComponents.h"
+#include "platform/serialization/ObjectPath.h"
+#include "platform/serialization/SceneLoader.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/PlayerPrefsCommit.h"
+#include "platform/ui/Clickable.h"
+
+namespace marchline {
+
+using namespace engine;
+
+namespace {
+void Click(World& world, const std::string& path) {
+  GameObject* go = ObjectPath::Resolve(path, nullptr, world.roots(), nullptr);
+  if (!go) {
+    Log::Warn("script: click on {}: no such object", path);
+    return;
+  }
+  for (const auto& c : go->components()) {
+    if (auto* clickable = dynamic_cast<Clickable*>(c.get())) {
+      if (!clickable->Press())
+        Log::Info("script: click on {} ignored (not active or not interactable)", path);
+      return;
+    }
+  }
+  Log::Warn("script: click on {}: it has nothing to press", path);
+}
+
+LocalClock::TimePoint RunClockAfter(double seconds) {
+  return LocalClock::TimePoint(kRunEpoch) +
+         std::chrono::duration_cast<std::chrono::system_clock::duration>(
+             std::chrono::duration<double>(seconds));
+}
+}  // namespace
+
+void RegisterAllComponents() {
+  RegisterEngineComponents();
+  game::RegisterGameComponents();
+}
+
+void Session::ApplyEvent(World& world, const ScriptEvent& e) {
+  InputFeed& in = world.input();
+  switch (e.kind) {
+    case ScriptEvent::Kind::PointerDown:
+      in.PointerDown({e.x, e.y});
+      break;
+    case ScriptEvent::Kind::PointerMove:
+      in.PointerMove({e.x, e.y});
+      break;
+    case ScriptEvent::Kind::PointerUp:
+      e.hasPosition ? in.PointerUp({e.x, e.y}) : in.PointerUp();
+      break;
+    case ScriptEvent::Kind::Key:
+      in.KeyDown(e.key);
+      break;
+    case ScriptEvent::Kind::Click:
+      Click(world, e.text);
+      break;
+    case ScriptEvent::Kind::Dump:
+      break;
+  }
+}
+
+Session::Session(SessionOptions options) : options_(std::move(options)) {
+  route_ = [](World& world, const ScriptEvent& e, bool) { ApplyEvent(world, e); };
+}
+
+Session::~Session() = default;
+
+bool Session::Start(std::string& error) {
+  RegisterAllComponents();
+  Random::InitState(options_.seed);
+  Application::SetHeadless(options_.headless);
+  if (options_.clockStep) {
+    clock_ = std::make_shared<FixedClock>(RunClockAfter(0), std::chrono::seconds(0));
+    Application::SetClock(clock_);
+  }
+  Screen::SetSize(options_.screenWidth, options_.screenHeight);
+  if (options_.settingsInMemory)
+    PlayerPrefs::Reset();
+  else
+    PlayerPrefs::Open(options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir);
+
+  world_ = std::make_unique<World>();
+  World& world = *world_;
+  world.System<PlayerPrefsCommit>();
+  if (!options_.ads.empty()) {
+    if (auto bad = sdk::Ads::Of(world).SetMode(options_.ads)) {
+      error = *bad;
+      return false;
+    }
+  }
+  if (options_.beforeLoad) options_.beforeLoad(world);
+  LoadResult loaded = SceneLoader::LoadFile(world, options_.scene);
+  if (!loaded.ok()) {
+    error = loaded.error;
+    return false;
+  }
+  world.SetSceneLoader([this, scene = options_.scene](World& w, int) {
+    LoadResult r = SceneLoader::LoadFile(w, scene);
+    if (!r.ok()) {
+      Log::Error("scene reload failed: {}", r.error);
+      reloadFailed_ = true;
+    }
+  });
+  return true;
+}
+
+void Session::Play(Script script) {
+  script_ = std::move(script);
+  next_ = 0;
+}
+
+void Session::Autoplay(std::ostream& out, double dt, int zoneGoal) {
+  pilot_.emplace(out, dt, zoneGoal);
+}
+
+Session::FrameResult Session::Frame(long long frame, double dt, std::string& error) {
+  World& world = *world_;
+  if (pilot_ && !pilot_->finished())
+    for (const ScriptEvent& e : pilot_->Decide(world, frame)) route_(world, e, true);
+  for (; next_ < script_.events.size() && script_.events[next_].frame <= frame; ++next_)
+    if (script_.events[next_].kind != ScriptEvent::Kind::Dump)
+      route_(world, script_.events[next_], false);
+  auto tickDt = static_cast<float>(dt);
+  if (options_.beforeTick && !options_.beforeTick(world, frame, tickDt))
+    return FrameResult::Stopped;
+  try {
+    world.Tick(tickDt);
+  } catch (const std::exception& e) {
+    error = "the game failed at frame " + std::to_string(frame) + ": " + e.what();
+    return FrameResult::Failed;
+  }
+  if (clock_) clock_->Set(RunClockAfter(static_cast<double>(frame) * *options_.clockStep));
+  if (options_.afterFrame) options_.afterFrame(world, frame);
+  return FrameResult::Ticked;
+}
+
+}  // namespace marchline

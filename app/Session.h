@@ -1,0 +1,107 @@
+#pragma once
+// Session: one game session as every front end runs it (`marchline run`, `marchline play`,
+// recordings and replays). Start does the start-up in one order: component registration,
+// the random seed, the device (headless or not, its wall clock, the screen), the stored
+// settings, the world with its settings commit, the ads SDK's mode, the beforeLoad hook, the
+// scene and the reload hook. Frame(f, dt) runs frame f: the autopilot's events, the script's
+// events of f, the beforeTick hook, the tick (a game failure is caught and reported), the
+// fixed wall clock's move, the afterFrame hook.
+//
+// The same scene, seed, settings and events give the same frames in every front end: the
+// events go where a player's would (Route), and with a fixed clock the device's date and
+// time move by the frame time, as game time does.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/Autopilot.h"
+#include "app/Script.h"
+#include "platform/core/World.h"
+
+namespace engine {
+class FixedClock;
+}
+
+namespace marchline {
+
+/// Runs with a fixed wall clock start at this moment (2026-03-01 12:00 UTC, offset 0), so
+/// stored dates repeat.
+inline constexpr std::chrono::seconds kRunEpoch{1772366400};
+
+struct SessionOptions {
+  std::string scene;
+  uint64_t seed = 0;
+  bool headless = true;
+  std::string dataDir;            // empty: DefaultDataDir()
+  bool settingsInMemory = false;  // stored settings in memory only, no data dir (replays)
+  std::string ads;                // the simulated ads SDK's mode; empty: its defaults
+  int screenWidth = 1080, screenHeight = 1920;  // pixels
+  /// Set: the wall clock is fixed at kRunEpoch and reads kRunEpoch + f * clockStep seconds
+  /// after frame f. Unset: the system clock (which a hook may replace).
+  std::optional<double> clockStep = 1.0 / 60;
+  /// Once the world and the stored settings exist, before the scene loads.
+  std::function<void(engine::World&)> beforeLoad;
+  /// Just before frame f is ticked, after the frame's events. It may change the frame's time
+  /// `dt`; false ends the session before frame f.
+  std::function<bool(engine::World&, long long frame, float& dt)> beforeTick;
+  /// After frame f, once its clock has moved.
+  std::function<void(engine::World&, long long frame)> afterFrame;
+};
+
+class Session {
+ public:
+  /// Where the script's and the autopilot's events go before a tick (`fromPilot` tells the
+  /// two apart); by default straight to the game (ApplyEvent).
+  using Route = std::function<void(engine::World&, const ScriptEvent&, bool fromPilot)>;
+
+  explicit Session(SessionOptions options);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  /// The start-up; false with `error` (for the front end to print) when the ads mode is
+  /// unknown or the scene does not load.
+  bool Start(std::string& error);
+  /// The script whose events are applied at their frames.
+  void Play(Script script);
+  /// The autopilot plays (its events come before the script's each frame).
+  void Autoplay(std::ostream& out, double dt, int zoneGoal = -1);
+  void SetRoute(Route route) { route_ = std::move(route); }
+
+  enum class FrameResult { Ticked, Stopped, Failed };
+  /// Runs frame `frame` (1, 2, ...) with a frame time of `dt` seconds. Stopped: the
+  /// beforeTick hook ended the session before it; Failed: the game threw, `error` says so.
+  FrameResult Frame(long long frame, double dt, std::string& error);
+
+  engine::World& world() { return *world_; }
+  const Script& script() const { return script_; }
+  /// The autopilot, when it plays.
+  Autopilot* pilot() { return pilot_ ? &*pilot_ : nullptr; }
+  /// Script events left after the frames run so far.
+  bool scriptLeft() const { return next_ < script_.events.size(); }
+  /// A scene reload failed (it was logged; the session played on).
+  bool reloadFailed() const { return reloadFailed_; }
+
+  /// A pointer, key or click event straight to the game: the pointer and keys into the
+  /// world's input feed, a click presses that object's Button (when active and interactable).
+  static void ApplyEvent(engine::World& world, const ScriptEvent& e);
+
+ private:
+  SessionOptions options_;
+  std::shared_ptr<engine::FixedClock> clock_;
+  std::unique_ptr<engine::World> world_;
+  Script script_;
+  size_t next_ = 0;
+  std::optional<Autopilot> pilot_;
+  Route route_;
+  bool reloadFailed_ = false;
+};
+
+/// Registers the engine's and the game's component classes (idempotent).
+void RegisterAllComponents();
+
+}  // namespace marchline
