@@ -14,11 +14,14 @@ void GemsUI::Start() { StartCoroutine(Load()); }
 
 engine::Routine GemsUI::Load() {
   co_await engine::NextFrame();
-  if (!stored_.loaded()) AddGems(0);  // the first add reads the stored amount
+  stored_.MarkLoaded();
+  // Reads the stored amount, or announces the sum of an earlier add.
+  AddGems(0);
 }
 
 void GemsUI::AddGems(int gemsIn) {
   Gems = stored_.Add(Gems, gemsIn);
+  if (!stored_.loaded()) return;  // shown and announced by the load
   if (gemsText) gemsText->text = std::to_string(Gems);
   GemsChanged().Invoke(Gems);
 }

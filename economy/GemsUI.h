@@ -21,7 +21,8 @@ class GemsUI : public engine::Behaviour {
   static void Reflect(engine::Reflection<GemsUI>& r);
 
   static inline engine::Ref<GemsUI> Instance;
-  /// Raised with the new amount after every change (the load included). Class-wide.
+  /// Raised with the new amount after every change (the load included; an add before the
+  /// load is announced with it). Class-wide.
   static engine::Event<int>& GemsChanged();
   static constexpr const char* GemsId = "Gems";
 
@@ -32,7 +33,8 @@ class GemsUI : public engine::Behaviour {
   void Awake() override { Instance = this; }
   void Start() override;
 
-  /// Adds `gemsIn` (negative pays), stores, shows and announces the new amount.
+  /// Adds `gemsIn` (negative pays) and stores the new amount at once; shows and announces it
+  /// at once, or with the load when the add comes before it.
   void AddGems(int gemsIn);
   void RemoveGems(int gemsIn) { AddGems(-gemsIn); }
 

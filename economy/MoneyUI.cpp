@@ -14,11 +14,14 @@ void MoneyUI::Start() { StartCoroutine(Load()); }
 
 engine::Routine MoneyUI::Load() {
   co_await engine::NextFrame();
-  if (!stored_.loaded()) AddMoney(0);  // the first add reads the stored amount
+  stored_.MarkLoaded();
+  // Reads the stored amount, or announces the sum of an earlier add.
+  AddMoney(0);
 }
 
 void MoneyUI::AddMoney(int moneyIn) {
   Money = stored_.Add(Money, moneyIn);
+  if (!stored_.loaded()) return;  // shown and announced by the load
   if (moneyText) moneyText->text = std::to_string(Money);
   MoneyChanged().Invoke(Money);
 }

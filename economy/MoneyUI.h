@@ -21,8 +21,9 @@ class MoneyUI : public engine::Behaviour {
   static void Reflect(engine::Reflection<MoneyUI>& r);
 
   static inline engine::Ref<MoneyUI> Instance;
-  /// Raised with the new amount after every change (the load included). Class-wide: survives
-  /// a scene reload; listeners subscribe at their start.
+  /// Raised with the new amount after every change (the load included; an add before the
+  /// load is announced with it). Class-wide: survives a scene reload; listeners subscribe at
+  /// their start.
   static engine::Event<int>& MoneyChanged();
   static constexpr const char* MoneyId = "Moneys";
 
@@ -33,8 +34,9 @@ class MoneyUI : public engine::Behaviour {
   void Awake() override { Instance = this; }
   void Start() override;
 
-  /// Adds `moneyIn` (negative pays; no lower bound: callers check before paying), stores,
-  /// shows and announces the new amount.
+  /// Adds `moneyIn` (negative pays; no lower bound: callers check before paying) and stores
+  /// the new amount at once; shows and announces it at once, or with the load when the add
+  /// comes before it.
   void AddMoney(int moneyIn);
   void RemoveMoney(int moneyIn) { AddMoney(-moneyIn); }
 

@@ -3,8 +3,8 @@
 #include "platform/storage/PlayerPrefs.h"
 
 int StoredAmount::Add(int current, int delta) {
-  if (!loaded_) {
-    loaded_ = true;
+  if (!read_) {
+    read_ = true;
     current = engine::PlayerPrefs::GetInt(key_, 0);
   }
   int amount = current + delta;

@@ -2,8 +2,11 @@
 // without losing an add that comes before the load.
 #include <gtest/gtest.h>
 
+#include "economy/PlayerUpgradeZone.h"
 #include "hero/HeroWorld.h"
+#include "hero/ZoneScene.h"
 #include "platform/input/Input.h"
+#include "platform/serialization/SceneLoader.h"
 
 using engine::PlayerPrefs;
 using herotest::HeroWorld;
@@ -89,4 +92,31 @@ TEST_F(HeroWorld, KeyAInTheFirstFrameAddsToTheStoredWallets) {
   EXPECT_EQ(money->Money, 350);
   EXPECT_EQ(gems->Gems, 20);
   EXPECT_EQ(PlayerPrefs::GetInt("Gems"), 20);
+}
+
+namespace {
+/// The hero zone fixture loaded, not yet ticked: the zones start in the frame after the
+/// manager switches them on, so their pads subscribe a frame after the wallets' start.
+class FirstFrame : public herotest::GameTest {
+ protected:
+  void Load() {
+    auto r = engine::SceneLoader::LoadFile(world, herotest::FixturePath("hero_zone.json"));
+    ASSERT_TRUE(r.ok()) << r.error;
+  }
+  PlayerUpgradeZone& BasePad() {
+    return *world.Find("Zones/Level0/Pad")->GetComponent<PlayerUpgradeZone>();
+  }
+};
+}  // namespace
+
+TEST_F(FirstFrame, KeyAInTheFirstFrameStillReachesThePadsThatStartAfterIt) {
+  PlayerPrefs::SetInt("Gems", 40);
+  Load();
+  world.input().KeyDown(engine::KeyCode::A);
+  Frames(3);
+  EXPECT_EQ(GemsUI::Instance->Gems, 55);
+  EXPECT_EQ(PlayerPrefs::GetInt("Gems"), 55);
+  PlayerUpgradeZone& pad = BasePad();
+  EXPECT_EQ(pad.costText->text, "10 gems") << "the pad heard the summed amount";
+  EXPECT_TRUE(pad.arrow->activeSelf());
 }
