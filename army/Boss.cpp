@@ -29,6 +29,9 @@ void Boss::Update() {
   if (_blockEnd) return;
   if (engine::Vector3::Distance(transform().position(), _target) < kGoalDistance) {
     _blockEnd = true;
+    // Inert for good: without this the movement keeps its destination and walks on after a
+    // revive.
+    if (agent) agent->Halt();
     if (MenuUI::Instance) MenuUI::Instance->ShowFail();
     return;
   }
@@ -63,6 +66,9 @@ void Boss::TakeDamageIn(Target* attacker, int amount) {
 
 void Boss::ResetPos() {
   transform().SetPosition(_start);
+  // A boss that reached the goal stands where it is put: the flight would head back to
+  // where it stopped, an agent to its old destination.
+  if (_blockEnd && agent) agent->Halt();
   Health = maxHp;
   changeHealth.Invoke(maxHp, maxHp);
 }

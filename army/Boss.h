@@ -34,7 +34,8 @@ class Boss : public Target {
   void Update() override;
   void TakeDamageIn(Target* attacker, int damage) override;
 
-  /// Listener of the hero's ResetEvent: back to _start with full health.
+  /// Listener of the hero's ResetEvent: back to _start with full health (standing there once
+  /// the goal was reached).
   void ResetPos();
   /// Starts one strike routine.
   void Attack();

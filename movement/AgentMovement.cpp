@@ -37,11 +37,18 @@ void AgentMovement::Update() {
 }
 
 void AgentMovement::ChangeDestination(engine::Vector3 destination) {
-  if (agent) agent->SetDestination(destination);
+  if (!agent) return;
+  agent->isStopped = false;  // let go after a Halt
+  agent->SetDestination(destination);
 }
 
 void AgentMovement::Stop() {
   if (agent) agent->ResetPath();
+}
+
+void AgentMovement::Halt() {
+  Stop();
+  if (agent) agent->isStopped = true;
 }
 
 void AgentMovement::ChangeLook(engine::Vector3 look) {

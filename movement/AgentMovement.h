@@ -39,8 +39,11 @@ class AgentMovement : public engine::Behaviour {
 
   /// The agent walks to `destination` (a new path replaces the old).
   virtual void ChangeDestination(engine::Vector3 destination);
-  /// The agent drops its path and stands.
+  /// The agent drops its path and stands (an agent brakes to a stand).
   virtual void Stop();
+  /// Stands at once, with no braking distance, until the next ChangeDestination: Stop, and
+  /// the agent held still.
+  void Halt();
   void ChangeLook(engine::Vector3 look);
   void ChangeLook(engine::Transform& look);
   void StopLooking() { LookingStatus = Looking::None; }

@@ -4,6 +4,8 @@
 #include "army/WalkBoss.h"
 #include "bosses/BossWorld.h"
 #include "platform/animation/Animator.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshSurface.h"
 
 namespace bosstest {
 namespace {
@@ -131,6 +133,57 @@ TEST_F(Bosses, KilledBossesAreRemovedAtOnce) {
   EXPECT_TRUE(boss.gameObject().destroyPending());
   EXPECT_TRUE(walker.gameObject().destroyPending());
 }
+
+/// The two ways a boss moves: straight-line flight, or a navigation agent on a ground.
+enum class Ride { Flight, Agent };
+
+class BossAtGoal : public BossWorld, public ::testing::WithParamInterface<Ride> {
+ protected:
+  Boss& RiddenBoss(Vector3 at) {
+    if (GetParam() == Ride::Flight) return MakeBoss<Boss>(at, 5);
+    // Only the ground (layer 11) makes the mesh: the hero's body stands on the goal.
+    auto& ground = world.CreateGameObject("Ground");
+    ground.SetLayer(11);
+    ground.transform().SetPosition({0, -0.5f, 10});
+    ground.AddComponent<engine::BoxCollider>().size = {20, 1, 40};
+    auto& surface = world.CreateGameObject("Nav").AddComponent<engine::NavMeshSurface>();
+    surface.layerMask = engine::LayerMask::Of(11);
+    surface.BuildNavMesh();
+    auto& go = world.CreateGameObject("Boss");
+    go.transform().SetPosition(at);
+    go.AddComponent<engine::NavMeshAgent>().speed = 5;
+    auto& m = go.AddComponent<AgentMovement>();
+    m.agent = go.GetComponent<engine::NavMeshAgent>();
+    auto& b = go.AddComponent<Boss>();
+    b.isEnemy = true;
+    b.maxHp = 50;
+    b.hpBar = &Marker(go, "HpBar");
+    b.agent = &m;
+    return b;
+  }
+  static float Flat(Vector3 a, Vector3 b) { return Vector3::Distance({a.x, 0, a.z}, {b.x, 0, b.z}); }
+};
+
+TEST_P(BossAtGoal, ABossThatReachedTheGoalStandsAfterAReviveAndWhereARestartPutsIt) {
+  Boss& boss = RiddenBoss({0, 0, 8});
+  Seconds(3);
+  ASSERT_TRUE(boss._blockEnd);
+  const Vector3 reached = boss.transform().position();
+
+  engine::Time::SetTimeScale(1);  // the player revives
+  Seconds(1);
+  EXPECT_LT(Flat(boss.transform().position(), reached), 0.05f) << "it stays where it is";
+
+  hero->ResetPlayer();  // the player restarts
+  Seconds(3);
+  EXPECT_LT(Flat(boss.transform().position(), {0, 0, 8}), 0.1f) << "it stands at its start";
+  EXPECT_TRUE(boss._blockEnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rides, BossAtGoal, ::testing::Values(Ride::Flight, Ride::Agent),
+                         [](const auto& info) {
+                           return info.param == Ride::Flight ? "Flight" : "Agent";
+                         });
 
 }  // namespace
 }  // namespace bosstest
