@@ -105,11 +105,20 @@ void GameManager::ShowLevelCounter() {
   if (levelCounter) levelCounter->text = fmt::format("Level {}", levelsFinished + 1);
 }
 
+int GameManager::NextLevelId() const {
+  const int next = currentLevelId + 1;
+  return static_cast<int>(levels.size()) == next + 2 ? 0 : next;
+}
+
 engine::Routine GameManager::Completion() {
   GameState = ::GameState::Pause;
   if (AM_Analytics::Instance) AM_Analytics::Instance->GameCompleteLevelReport();
   ++levelsFinished;
   PlayerPrefs::SetInt("LevelsFinished", levelsFinished);
+  // Stored with the count, in the same frame's commit: a quit during the zoom and wait must
+  // not leave the count one zone ahead of the index for good.
+  const int next = NextLevelId();
+  PlayerPrefs::SetInt("Level", next);
   if (PlayerController::Instance && PlayerController::Instance->Animator)
     PlayerController::Instance->Animator->SetTrigger("dance");
   if (MenuUI::Instance) MenuUI::Instance->HideInGame();
@@ -120,9 +129,7 @@ engine::Routine GameManager::Completion() {
     old->gameObject().SetActive(false);
     world().Destroy(old->gameObject());
   }
-  ++currentLevelId;
-  if (static_cast<int>(levels.size()) == currentLevelId + 2) currentLevelId = 0;
-  PlayerPrefs::SetInt("Level", currentLevelId);
+  currentLevelId = next;
   co_await engine::NextFrame();
   destroyAllCrips().Invoke();
   WinPopup::Show();

@@ -58,7 +58,9 @@ class GameManager : public engine::Behaviour {
   int GetLevelId() const { return levelsFinished; }
   /// True when the chain has just wrapped to index 0.
   bool CheckLoop() const { return currentLevelId == 0; }
-  /// Starts the completion routine and returns at once.
+  /// Starts the completion routine and returns at once. The won zone's progress (the raised
+  /// "LevelsFinished" and the moved-on "Level") is stored at once, in one frame's commit; the
+  /// zone index in memory moves on after the zoom and wait.
   void LevelCompleted();
   /// Starts the next-zone routine and returns at once.
   void NextLoad();
@@ -75,4 +77,7 @@ class GameManager : public engine::Behaviour {
   engine::Routine LoadNext();
   void ShowLevelCounter();
   Level* LevelAt(int index) const;
+  /// The base zone index after the current one is won: the next, or 0 when the zone won is
+  /// the second-to-last (the chain wraps; the last zone is never played).
+  int NextLevelId() const;
 };

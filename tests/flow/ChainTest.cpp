@@ -114,7 +114,7 @@ TEST_F(ChainFixture, TheSpawnTickComesEveryMaxTimeOnlyWhileTheGameRuns) {
   engine::Time::SetTimeScale(1);
 }
 
-TEST_F(ChainFixture, CompletionStoresTheCountFirstAndTheZoneAfterTheZoom) {
+TEST_F(ChainFixture, CompletionStoresTheCountAndTheZoneAtOnceAndMovesOnAfterTheZoom) {
   Load();
   Frames(3);
   int cleared = 0;
@@ -127,14 +127,16 @@ TEST_F(ChainFixture, CompletionStoresTheCountFirstAndTheZoneAfterTheZoom) {
   EXPECT_TRUE(front.isFriendly);
   EXPECT_EQ(GameManager::GameState, GameState::Pause);
   EXPECT_EQ(PlayerPrefs::GetInt("LevelsFinished"), 1);
-  EXPECT_FALSE(PlayerPrefs::HasKey("Level"));
+  EXPECT_EQ(PlayerPrefs::GetInt("Level", -1), 1) << "stored with the count";
+  EXPECT_EQ(gm().currentLevelId, 0);
   EXPECT_TRUE(gm().winConfetti->activeSelf());
 
   world.input().KeyDown(engine::KeyCode::A);  // the debug key works during the sequence
   Seconds(2.9f);
   EXPECT_EQ(MoneyUI::Instance->Money, 100);
   EXPECT_EQ(GemsUI::Instance->Gems, 15);
-  EXPECT_FALSE(PlayerPrefs::HasKey("Level")) << "1 s zoom and 2 s wait come first";
+  EXPECT_EQ(gm().currentLevelId, 0) << "1 s zoom and 2 s wait come first";
+  EXPECT_TRUE(gm().levels[0]);
   Seconds(0.2f);
   EXPECT_EQ(PlayerPrefs::GetInt("Level"), 1);
   EXPECT_EQ(gm().currentLevelId, 1);
@@ -164,7 +166,11 @@ TEST_F(ChainFixture, WinningTheSecondToLastZoneWrapsTheChainAndReloads) {
   Load(o);
   Frames(3);
   EXPECT_TRUE(On(zone(8)));
-  WinFrontZone(world, zone(8));
+  zone(8).LevelComplete();
+  zone(8).PlayerJoinLevel();
+  EXPECT_EQ(PlayerPrefs::GetInt("Level", -1), 0) << "the wrapped index, stored with the count";
+  EXPECT_EQ(PlayerPrefs::GetInt("LevelsFinished"), 1);
+  Seconds(4);
   EXPECT_EQ(PlayerPrefs::GetInt("Level"), 0);
   EXPECT_TRUE(gm().CheckLoop());
   MenuUI::Instance->NextUI();

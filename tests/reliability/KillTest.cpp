@@ -6,6 +6,10 @@
 // Each run also stores the frame it is on, so every frame's commit differs from the others.
 //   MARCHLINE_KILLS (default 30) kills of runs of MARCHLINE_KILL_FRAMES (default 300)
 //   frames, from MARCHLINE_KILL_SEED (default 1).
+// A second test kills runs while a zone is being won (the 3 s of zoom and wait before the
+// zone index moves on in memory): the count of won zones and the zone to start from are
+// always found stored together.
+//   MARCHLINE_WIN_KILLS (default 4) kills.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +18,8 @@
 #include <sstream>
 
 #include "app/RunReports.h"
+#include "flow/GameManager.h"
+#include "flow/Level.h"
 #include "platform/core/Log.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/SettingsStore.h"
@@ -149,6 +155,52 @@ TEST(Kill, EveryKillLeavesTheLastReportedCommitOrTheNext) {
             << " during the run, " << kills - beforeFirst - midRun << " after its end; "
             << nextFound << " found the commit after the last reported one (a run takes "
             << runSeconds << " s)\n";
+}
+
+/// Frame at whose end a run wins its first zone: the tower falls, the hero stands on the flag.
+constexpr long long kWinFrame = 10;
+/// The win's zoom and wait: 3 s at 60 frames a second.
+constexpr long long kWinWaitFrames = 180;
+
+TEST(Kill, AKillWhileAZoneIsBeingWonFindsItsCountAndItsNextZoneStoredTogether) {
+  engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+  const long long kills = Scale("MARCHLINE_WIN_KILLS", 4);
+  std::mt19937 rng(static_cast<unsigned>(Scale("MARCHLINE_KILL_SEED", 1)));
+  // The win's settings are committed at the end of the frame after it.
+  // Well before the wait ends: a reader may see the lines a few frames late.
+  std::uniform_int_distribution<long long> frame(kWinFrame + 1, kWinFrame + kWinWaitFrames / 2);
+  for (long long k = 0; k < kills; ++k) {
+    TempDir dir;
+    Child child([&](const ChildOut& out) {
+      marchline::RunOptions o = GameRun(dir.path(), kWinFrame + kWinWaitFrames + 60);
+      o.autoplay = false;
+      o.afterFrame = [](engine::World&, long long f) {
+        if (f != kWinFrame) return;
+        Level* front = GameManager::Instance->currentLevel();
+        front->LevelComplete();
+        front->PlayerJoinLevel();
+      };
+      marchline::RunReportOptions reports;
+      reports.commitLog = "/dev/fd/" + std::to_string(out.fd);
+      std::string error;
+      if (!marchline::AttachRunReports(o, reports, error)) return 3;
+      return marchline::ScenarioRunner(o).Run();
+    });
+    ASSERT_TRUE(child.started());
+    const long long target = frame(rng);
+    child.ReadUntil([&](const std::string& out) { return LastCommitted(out) >= target; });
+    child.Kill();
+    const long long n = LastCommitted(child.output());
+    ASSERT_GE(n, target) << "the run ended early";
+    const Settings s = StoredSettings(fs::path(dir.path()) / "settings.sqlite");
+    auto stored = [&](const char* key) {
+      auto it = s.find(key);
+      const int* v = it == s.end() ? nullptr : std::get_if<int>(&it->second);
+      return v ? *v : -1;
+    };
+    EXPECT_EQ(stored("LevelsFinished"), 1) << "killed after frame " << n << ": " << Describe(s);
+    EXPECT_EQ(stored("Level"), 1) << "killed after frame " << n << ": " << Describe(s);
+  }
 }
 
 }  // namespace
