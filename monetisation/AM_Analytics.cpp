@@ -181,14 +181,24 @@ void AM_Analytics::LoadBanner() {
   ads.CreateBanner(bannerAdUnitId, engine::sdk::BannerPosition::BottomCenter);
   ads.SetBannerExtraParameter(bannerAdUnitId, "adaptive_banner", "true");
   ads.SetBannerBackgroundColor(bannerAdUnitId, engine::Color{0, 0, 0, 1});
+  if (!bannerWanted_) return;
+  bannerWanted_ = false;
+  ShowBanned();
 }
 
 void AM_Analytics::ShowBanned() {
   if (NoAds()) return;
+  if (!Ads::Get().banner(bannerAdUnitId)) {
+    bannerWanted_ = true;
+    return;
+  }
   Ads::Get().ShowBanner(bannerAdUnitId);
 }
 
-void AM_Analytics::HideBanned() { Ads::Get().HideBanner(bannerAdUnitId); }
+void AM_Analytics::HideBanned() {
+  bannerWanted_ = false;
+  if (Ads::Get().banner(bannerAdUnitId)) Ads::Get().HideBanner(bannerAdUnitId);
+}
 
 // ---- Events ----
 

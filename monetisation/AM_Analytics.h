@@ -67,10 +67,14 @@ class AM_Analytics : public engine::Behaviour {
   /// Rewarded video for Utility::RewardController's placement; an interstitial stands in
   /// (placement + "_i", reward granted at once) when none is ready.
   void ShowRewardedVid();
-  /// Creates the banner (bottom centre, adaptive, opaque black); it stays hidden.
+  /// Creates the banner (bottom centre, adaptive, opaque black); it stays hidden unless it
+  /// was asked for before the SDK made it.
   void LoadBanner();
-  /// Shows the banner unless the stored "NoAds" is 1.
+  /// Shows the banner unless the stored "NoAds" is 1. Asked for before the SDK has made the
+  /// banner (the game's start comes before the SDK's start-up notification), the request is
+  /// kept and the banner shown once it is made, "NoAds" read again then.
   void ShowBanned();
+  /// Hides the banner; a kept request is dropped.
   void HideBanned();
 
   void InterVideoLoadedAnalytics(const std::string& placement);
@@ -107,4 +111,6 @@ class AM_Analytics : public engine::Behaviour {
 
   /// The last show whose reward was granted (AdInfo::showId).
   uint64_t lastPaidShow_ = 0;
+  /// ShowBanned came before the banner was made: LoadBanner shows it.
+  bool bannerWanted_ = false;
 };

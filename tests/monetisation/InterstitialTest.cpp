@@ -148,6 +148,37 @@ TEST_F(AdsWorld, BannerIsBuiltHiddenAndNoAdsKeepsItHidden) {
   EXPECT_TRUE(ads().banner("banner-unit")->visible);
 }
 
+TEST_F(AdsWorld, ABannerAskedForBeforeTheSdkMadeItShowsOnceItIsMade) {
+  Build(1);
+  engine::Log::Capture log;
+  manager->ShowBanned();  // the game manager's start, before the SDK's start-up notification
+  EXPECT_EQ(ads().banner("banner-unit"), nullptr);
+  StartUp();
+  ASSERT_NE(ads().banner("banner-unit"), nullptr);
+  EXPECT_TRUE(ads().banner("banner-unit")->visible);
+  EXPECT_EQ(log.Count("never created"), 0);
+}
+
+TEST_F(AdsWorld, AKeptBannerRequestStillHonoursNoAds) {
+  Build(1);
+  manager->ShowBanned();
+  engine::PlayerPrefs::SetInt("NoAds", 1);  // bought before the SDK made the banner
+  StartUp();
+  ASSERT_NE(ads().banner("banner-unit"), nullptr);
+  EXPECT_FALSE(ads().banner("banner-unit")->visible);
+}
+
+TEST_F(AdsWorld, AHideBeforeTheSdkMadeTheBannerDropsTheKeptRequest) {
+  Build(1);
+  engine::Log::Capture log;
+  manager->ShowBanned();
+  manager->HideBanned();
+  StartUp();
+  ASSERT_NE(ads().banner("banner-unit"), nullptr);
+  EXPECT_FALSE(ads().banner("banner-unit")->visible);
+  EXPECT_EQ(log.Count("never created"), 0);
+}
+
 TEST_F(AdsWorld, SdkThatCannotStartIsLoggedWithoutItsKey) {
   engine::sdk::AdsBehaviour behaviour;
   behaviour.initFails = true;
