@@ -27,6 +27,8 @@ void AddPlay(CLI::App& app, PlayOptions& o) {
   play->add_option("--frames", o.frames, "play this many frames at 1/60 s, then exit")
       ->check(CLI::PositiveNumber);
   play->add_option("--screenshot", o.screenshot, "with --frames: write the last frame (PNG)");
+  play->add_option("--layout", o.layout,
+                   "with --frames: write the last frame's interface rectangles (JSON)");
   play->add_option("--script", o.script, "JSON script of input events, replayed in the window")
       ->check(CLI::ExistingFile);
   play->add_option("--record", o.record, "record the session's input (replay with run --replay)");

@@ -15,6 +15,7 @@ struct WindowRequest {
   uint64_t seed = 0;
   long long frames = -1;   // > 0: play this many frames at a fixed 1/60 s, then exit
   std::string screenshot;  // with frames: write the last frame here as PNG
+  std::string layout;      // with frames: the last frame's drawn texts and images (UiFrame.h)
   std::string script;      // input events as for `marchline run --script` (app/Script.h),
                            // on the 1080 x 1920 reference screen scaled to the window
   std::string record;      // record the session here (app/RecordingSession.h)

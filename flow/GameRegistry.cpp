@@ -21,6 +21,7 @@
 #include "economy/GoldUpgradeZone.h"
 #include "economy/SpawnerUpgradeUI.h"
 #include "economy/UpgradeZone.h"
+#include "movement/CameraFirstFrame.h"
 #include "presentation/ArmyLineRender.h"
 #include "presentation/BoundsDrawer.h"
 #include "presentation/CanvasButton.h"
@@ -111,6 +112,7 @@ void RegisterGameComponents() {
   engine::RegisterReflected<BonusUI>();
   engine::RegisterReflected<ArmyLineRender>();
   engine::RegisterReflected<TilingSettings>();
+  engine::RegisterReflected<CameraFirstFrame>();
   engine::RegisterReflected<MathSizeUI>();
   engine::RegisterReflected<CanvasButton>();
   engine::RegisterReflected<BoundsDrawer>();

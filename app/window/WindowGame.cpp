@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 
@@ -16,6 +17,7 @@
 #include "platform/backend/FramePresenter.h"
 #include "platform/backend/GameWindow.h"
 #include "platform/backend/Screenshot.h"
+#include "platform/backend/UiFrame.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -58,6 +60,16 @@ class PilotFeed {
 };
 }  // namespace
 
+namespace {
+bool WriteLayout(const std::string& file, const UiFrame& frame, std::string& error) {
+  std::ofstream out(file);
+  out << LayoutJson(frame) << "\n";
+  if (out.flush()) return true;
+  error = "cannot write the layout " + file;
+  return false;
+}
+}  // namespace
+
 bool ParseWindowSize(const std::string& text, int& width, int& height) {
   char x = 0, rest = 0;
   if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &rest) != 3) return false;
@@ -73,6 +85,8 @@ int WindowGame::Run() {
     return Fail("--size " + request_.size + ": expected WxH, e.g. 540x960", kExitBadInput);
   if (!request_.screenshot.empty() && request_.frames <= 0)
     return Fail("--screenshot needs --frames N", kExitBadInput);
+  if (!request_.layout.empty() && request_.frames <= 0)
+    return Fail("--layout needs --frames N", kExitBadInput);
   std::string why;
   auto display = Display::Open(why);
   if (!display) {
@@ -162,6 +176,9 @@ int WindowGame::Run() {
     presenter.Frame(world, *window, events.router().pressed());
     if (fixed && frame == request_.frames && !request_.screenshot.empty() &&
         !WriteScreenshot(request_.screenshot, w, h, error))
+      return Fail(error, kExitBadInput);
+    if (fixed && frame == request_.frames && !request_.layout.empty() &&
+        !WriteLayout(request_.layout, presenter.interfaceFrame(), error))
       return Fail(error, kExitBadInput);
     window->Present();
     // Vsync usually waits already; where the driver has none, keep to 60 frames a second.

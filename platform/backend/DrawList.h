@@ -45,6 +45,10 @@ struct DrawList {
   std::vector<MeshInstance> shadows;  // drawn on the unit plane quad
   std::vector<OutlineStep> outlines;
   std::vector<ColorVertex> effects;  // trails and particles
+  /// The player's solid parts (objects tagged "Player" and below) again, drawn last: lit
+  /// where they are seen (over particles and see-through objects), and as a flat silhouette
+  /// where something stands between them and the camera.
+  std::array<std::vector<MeshInstance>, kPrimitiveCount> player, silhouette;
 
   void Clear();
 };

@@ -25,6 +25,8 @@ class FramePresenter {
   bool Init(const std::string& font, std::string& error);
   /// Draws `world` into `window`'s back buffer; `pressed` is the button held down, or null.
   void Frame(World& world, GameWindow& window, const Button* pressed);
+  /// The interface items drawn by the last Frame (UiFrame.h), until the next one.
+  const UiFrame& interfaceFrame() const { return painter_.frame(); }
 
  private:
   SceneCollector collector_;

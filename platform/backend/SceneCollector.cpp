@@ -23,6 +23,8 @@ namespace engine::backend {
 namespace {
 constexpr float kShadowHeight = 0.02f;  // just above a ground at y = 0
 constexpr int kParticlesPerBurst = 24;
+// The player's parts hidden behind something: a pale see-through blue.
+constexpr Color kSilhouette{0.85f, 0.93f, 1.0f, 0.6f};
 
 glm::vec3 G(Vector3 v) { return {v.x, v.y, v.z}; }
 
@@ -89,6 +91,8 @@ void DrawList::Clear() {
   hasCamera = false;
   for (auto& v : opaque) v.clear();
   for (auto& v : transparent) v.clear();
+  for (auto& v : player) v.clear();
+  for (auto& v : silhouette) v.clear();
   shadows.clear();
   outlines.clear();
   effects.clear();
@@ -117,7 +121,7 @@ void SceneCollector::Collect(World& world, int width, int height, DrawList& out)
   Camera* camera = Camera::main();
   if (!camera) return;
   SetCamera(*camera, width, height, out);
-  for (Transform* root : world.roots()) Visit(root->gameObject(), out);
+  for (Transform* root : world.roots()) Visit(root->gameObject(), false, out);
   AddOutlines(*camera, out);
   trails_.Sweep();
 }
@@ -144,8 +148,10 @@ void SceneCollector::SetCamera(const Camera& camera, int width, int height, Draw
   out.skyBottom = ToArray(bottom);
 }
 
-void SceneCollector::Visit(const GameObject& go, DrawList& out) {
+void SceneCollector::Visit(const GameObject& go, bool player, DrawList& out) {
   if (!go.activeInHierarchy()) return;
+  player = player || go.CompareTag("Player");
+  playerPart_ = player;
   for (const auto& c : go.components()) {
     if (!c->enabled()) continue;
     switch (KindOf(*c)) {
@@ -171,7 +177,7 @@ void SceneCollector::Visit(const GameObject& go, DrawList& out) {
     }
   }
   const Transform& t = go.transform();
-  for (int i = 0; i < t.childCount(); ++i) Visit(t.GetChild(i).gameObject(), out);
+  for (int i = 0; i < t.childCount(); ++i) Visit(t.GetChild(i).gameObject(), player, out);
 }
 
 SceneCollector::Drawn SceneCollector::KindOf(const Component& c) {
@@ -203,7 +209,15 @@ void SceneCollector::AddRenderer(const Renderer& r, const MeshPtr& mesh, DrawLis
   if (!mesh) return;
   MeshInstance inst = InstanceOf(r, *mesh);
   auto slot = static_cast<size_t>(mesh->primitive());
-  (inst.color[3] < 0.999f ? out.transparent : out.opaque)[slot].push_back(inst);
+  bool solid = inst.color[3] >= 0.999f;
+  (solid ? out.opaque : out.transparent)[slot].push_back(inst);
+  if (playerPart_ && solid) {
+    out.player[slot].push_back(inst);
+    MeshInstance flat = inst;
+    flat.color = {kSilhouette.r, kSilhouette.g, kSilhouette.b, kSilhouette.a};
+    flat.extra[2] = kModeFlat;
+    out.silhouette[slot].push_back(flat);
+  }
   if (mesh->primitive() == PrimitiveType::Plane || inst.color[3] < 0.5f) return;
   // A soft dark disc on the ground under every solid object.
   Bounds b = r.bounds();

@@ -2,7 +2,7 @@
 // SceneCollector: walks the active scene once per frame and fills a DrawList: every enabled
 // mesh renderer as an instance of its primitive (material or block colour, "_MainTex_ST",
 // "_Progress"), a blob shadow under each solid object, the main camera's outline lists,
-// trail ribbons and particle bursts. No GL here, so benchmarks and tests can time it alone.
+// trail ribbons, particle bursts, and the player's parts once more for its silhouette. No GL here, so benchmarks and tests can time it alone.
 #include <typeinfo>
 #include <unordered_map>
 #include <utility>
@@ -30,7 +30,8 @@ class SceneCollector {
   void Collect(World& world, int width, int height, DrawList& out);
 
  private:
-  void Visit(const GameObject& go, DrawList& out);
+  /// `player`: `go` is (below) an object tagged "Player".
+  void Visit(const GameObject& go, bool player, DrawList& out);
   void AddRenderer(const Renderer& r, const MeshPtr& mesh, DrawList& out);
   void AddTrail(const TrailRenderer& trail, DrawList& out);
   void AddParticles(const ParticleSystem& ps, DrawList& out);
@@ -52,6 +53,7 @@ class SceneCollector {
   TrailTracker trails_;
   Vector3 cameraRight_{1, 0, 0}, cameraUp_{0, 1, 0}, cameraForward_{0, 0, 1};
   float now_ = 0;
+  bool playerPart_ = false;  // the renderers being visited belong to the player
 };
 
 /// The instance of `r` drawing `mesh` (colour, tiling, progress and model matrix filled in).

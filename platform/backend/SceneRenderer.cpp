@@ -85,6 +85,9 @@ in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; })";
 
+// The stencil value of pixels where the player is seen (outline marks use 1).
+constexpr GLint kPlayerMark = 2;
+
 // Light from above, a little from the camera's side, in world space.
 constexpr float kLightDir[3] = {-0.3f, -0.85f, 0.42f};
 
@@ -154,6 +157,7 @@ struct SceneRenderer::Gl {
   PrimitiveBuffers primitives[kPrimitiveCount];
   InstanceBatch opaque[kPrimitiveCount], transparent[kPrimitiveCount];
   InstanceBatch outlines[kPrimitiveCount], shadows;
+  InstanceBatch player[kPrimitiveCount], silhouette[kPrimitiveCount];
   ColorBatch sky, effects;
   int meshViewProj = -1, meshAmbient = -1, meshLight = -1, colorViewProj = -1;
   GLsync lastFrame = nullptr;  // set after the last draw of each frame
@@ -178,7 +182,8 @@ struct SceneRenderer::Gl {
   std::vector<InstanceBatch*> Batches() {
     std::vector<InstanceBatch*> all{&shadows};
     for (int i = 0; i < kPrimitiveCount; ++i)
-      all.insert(all.end(), {&opaque[i], &transparent[i], &outlines[i]});
+      all.insert(all.end(),
+                 {&opaque[i], &transparent[i], &outlines[i], &player[i], &silhouette[i]});
     return all;
   }
 
@@ -246,6 +251,8 @@ bool SceneRenderer::Init(std::string& error) {
     gl->BuildBatch(gl->opaque[i], i);
     gl->BuildBatch(gl->transparent[i], i);
     gl->BuildBatch(gl->outlines[i], i);
+    gl->BuildBatch(gl->player[i], i);
+    gl->BuildBatch(gl->silhouette[i], i);
   }
   gl->BuildBatch(gl->shadows, static_cast<int>(PrimitiveType::Plane));
   gl->BuildColorBatch(gl->sky);
@@ -284,6 +291,7 @@ void SceneRenderer::Draw(const DrawList& list, int width, int height) {
   DrawOutlines(list);
   for (int i = 0; i < kPrimitiveCount; ++i) DrawBatch(gl_->transparent[i], list.transparent[i]);
   DrawEffects(list, viewProj);
+  DrawPlayer(list);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
   gl_->lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
@@ -358,6 +366,24 @@ void SceneRenderer::DrawOutlines(const DrawList& list) {
     batch.instances.Respecify(&step.grown, sizeof(MeshInstance));
     DrawInstances(batch, 1);
   }
+  glDisable(GL_STENCIL_TEST);
+}
+
+void SceneRenderer::DrawPlayer(const DrawList& list) {
+  gl_->mesh.Use();
+  glEnable(GL_STENCIL_TEST);
+  glStencilMask(0xff);
+  // Where the player is seen: lit once more, over the particles and see-through objects
+  // drawn since, marking the stencil so that its own far side gets no silhouette.
+  glStencilFunc(GL_ALWAYS, kPlayerMark, 0xff);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+  glDepthFunc(GL_LEQUAL);
+  for (int i = 0; i < kPrimitiveCount; ++i) DrawBatch(gl_->player[i], list.player[i]);
+  // Where something nearer hides it: a flat silhouette, blended once per pixel.
+  glStencilFunc(GL_NOTEQUAL, kPlayerMark, 0xff);
+  glDepthFunc(GL_GREATER);
+  for (int i = 0; i < kPrimitiveCount; ++i) DrawBatch(gl_->silhouette[i], list.silhouette[i]);
+  glDepthFunc(GL_LEQUAL);
   glDisable(GL_STENCIL_TEST);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // SceneRenderer: draws a DrawList with OpenGL 3.3 core: the sky, one instanced draw per
 // primitive for opaque and for see-through objects, the blob shadows in one draw, the outline
-// steps (stencil marks), and trails and particles in one blended draw. Needs the window's GL
+// steps (stencil marks), trails and particles in one blended draw, and last the player: its
+// silhouette where it is hidden, its lit parts again where it is seen. Needs the window's GL
 // context current from Init to destruction.
 #include <glm/fwd.hpp>
 #include <memory>
@@ -41,6 +42,7 @@ class SceneRenderer {
   void DrawSky(const DrawList& list);
   void DrawOutlines(const DrawList& list);
   void DrawEffects(const DrawList& list, const glm::mat4& viewProj);
+  void DrawPlayer(const DrawList& list);
   void DrawColorVertices(ColorBatch& batch, const ColorVertex* vertices, size_t count);
 
   std::unique_ptr<Gl> gl_;

@@ -28,6 +28,8 @@ CanvasMapping::CanvasMapping(const Canvas& canvas, const Camera* camera, int hei
     visible_ = false;
     return;
   }
+  world_ = true;
+  depth_ = screen.z;
   float halfFov = camera->fieldOfView * std::numbers::pi_v<float> / 360.0f;
   float pixelsPerUnit = static_cast<float>(height) / (2.0f * screen.z * std::tan(halfFov));
   scale_ = pixelsPerUnit * t.lossyScale().x;

@@ -27,6 +27,9 @@ class CanvasMapping {
   /// world-space canvas facing `camera`. `visible` is false when a world canvas is behind it.
   CanvasMapping(const Canvas& canvas, const Camera* camera, int height);
   bool visible() const { return visible_; }
+  /// A world canvas's distance in front of the camera (0 for overlays).
+  float depth() const { return depth_; }
+  bool isWorld() const { return world_; }
   /// Pixels per canvas unit (text sizes scale with it).
   float scale() const { return scale_; }
   PixelRect Map(const RectTransform& rt) const;
@@ -35,6 +38,8 @@ class CanvasMapping {
   float scale_ = 1, originX_ = 0, originY_ = 0;  // pixels of the canvas's lower-left corner
   int height_ = 0;
   bool visible_ = true;
+  bool world_ = false;
+  float depth_ = 0;
 };
 
 /// Root canvases of the active scene in drawing order: world-space ones first, then overlays

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "platform/backend/UiIcons.h"
 #include "platform/backend/UiLayout.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -23,6 +24,8 @@ namespace engine::backend {
 namespace {
 // The atlas is rasterised once at this size; texts scale it (sharp up to about twice).
 constexpr float kAtlasFontPixels = 48.0f;
+// World labels keep this share of the window's width from its edges.
+constexpr float kMarginShare = 0.015f;
 
 ImU32 U32(Color c, float alphaScale = 1.0f) {
   return ImGui::ColorConvertFloat4ToU32({c.r, c.g, c.b, c.a * alphaScale});
@@ -35,18 +38,30 @@ ImVec2 Aligned(const PixelRect& r, ImVec2 size, TextAnchor a) {
   return {x, y};
 }
 
-void PaintImage(ImDrawList& draw, const Image& image, const PixelRect& r) {
+UiItem Shade(const PixelRect& r, Color c, const std::string& path) {
+  UiItem item;
+  item.kind = UiItem::Kind::Shade;
+  item.rect = r;
+  item.color = c;
+  item.path = path;
+  return item;
+}
+
+void DrawImage(ImDrawList& draw, const UiItem& image) {
+  const PixelRect& r = image.rect;
+  if (DrawIcon(draw, image.sprite, r, U32(image.color), image.angle)) return;
   float x1 = r.x1;
   // Filled images (health and progress bars) show their fill from the left.
-  if (image.type == ImageType::Filled) x1 = r.x0 + (r.x1 - r.x0) * image.fillAmount();
+  if (image.filled) x1 = r.x0 + (r.x1 - r.x0) * image.fill;
   if (x1 <= r.x0) return;
   float rounding = image.sprite.empty() ? 0.0f : std::min(r.y1 - r.y0, r.x1 - r.x0) * 0.15f;
   draw.AddRectFilled({r.x0, r.y0}, {x1, r.y1}, U32(image.color), rounding);
 }
 
-void PaintSlider(ImDrawList& draw, const Slider& slider, const PixelRect& r) {
+void DrawSlider(ImDrawList& draw, const UiItem& slider) {
+  const PixelRect& r = slider.rect;
   float h = r.y1 - r.y0, mid = (r.y0 + r.y1) / 2;
-  float x = r.x0 + (r.x1 - r.x0) * slider.normalizedValue();
+  float x = r.x0 + (r.x1 - r.x0) * slider.fill;
   draw.AddRectFilled({r.x0, mid - h * 0.15f}, {r.x1, mid + h * 0.15f}, IM_COL32(0, 0, 0, 90));
   draw.AddRectFilled({r.x0, mid - h * 0.15f}, {x, mid + h * 0.15f}, IM_COL32(255, 255, 255, 200));
   draw.AddCircleFilled({x, mid}, h * 0.4f, IM_COL32(255, 255, 255, 255));
@@ -60,61 +75,121 @@ void UiPainter::LoadFont(const std::string& fontFile) {
   if (!font_) font_ = io.Fonts->AddFontDefault();
 }
 
-void UiPainter::Paint(World& world, int width, int height, const Button* pressed) {
-  draw_ = ImGui::GetBackgroundDrawList();
+const UiFrame& UiPainter::Layout(World& world, int width, int height, const Button* pressed) {
+  frame_.width = width;
+  frame_.height = height;
+  frame_.items.clear();
   const Camera* camera = Camera::main();
   for (const Canvas* canvas : CanvasesInDrawOrder(world)) {
     CanvasMapping map(*canvas, camera, height);
-    if (map.visible()) PaintTree(canvas->gameObject(), map, pressed);
+    if (map.visible()) Gather(canvas->gameObject(), map, pressed);
   }
-  PaintAdvert(world, width, height);
+  GatherAdvert(world, width, height);
+  Settle(frame_, kMarginShare * static_cast<float>(width));
+  return frame_;
 }
 
-void UiPainter::PaintTree(const GameObject& go, const CanvasMapping& map, const Button* pressed) {
+void UiPainter::Paint(World& world, int width, int height, const Button* pressed) {
+  Layout(world, width, height, pressed);
+  draw_ = ImGui::GetBackgroundDrawList();
+  for (const UiItem& item : frame_.items) Draw(item);
+}
+
+UiItem UiPainter::TextItem(const std::string& text, float pixels, const PixelRect& box,
+                           TextAnchor align, Color color) const {
+  ImVec2 extent = font_->CalcTextSizeA(pixels, FLT_MAX, 0, text.c_str());
+  ImVec2 at = Aligned(box, extent, align);
+  UiItem item;
+  item.kind = UiItem::Kind::Text;
+  item.rect = {at.x, at.y, at.x + extent.x, at.y + extent.y};
+  item.color = color;
+  item.text = text;
+  item.fontPixels = pixels;
+  return item;
+}
+
+void UiPainter::Gather(const GameObject& go, const CanvasMapping& map, const Button* pressed) {
   if (!go.activeInHierarchy()) return;
+  auto add = [&](UiItem item) {
+    item.source = &go;
+    item.world = map.isWorld();
+    item.depth = map.depth();
+    frame_.items.push_back(std::move(item));
+  };
   if (auto* rt = go.GetComponent<RectTransform>()) {
     PixelRect r = map.Map(*rt);
-    if (auto* image = go.GetComponent<Image>(); image && image->enabled())
-      PaintImage(*draw_, *image, r);
-    if (auto* slider = go.GetComponent<Slider>(); slider && slider->enabled())
-      PaintSlider(*draw_, *slider, r);
+    if (auto* image = go.GetComponent<Image>(); image && image->enabled()) {
+      UiItem item;
+      item.rect = r;
+      item.color = image->color;
+      item.sprite = image->sprite;
+      item.filled = image->type == ImageType::Filled;
+      item.fill = image->fillAmount();
+      item.angle = go.transform().localEulerAngles().z;
+      add(std::move(item));
+    }
+    if (auto* slider = go.GetComponent<Slider>(); slider && slider->enabled()) {
+      UiItem item;
+      item.kind = UiItem::Kind::Slider;
+      item.rect = r;
+      item.color = Color::white();
+      item.fill = slider->normalizedValue();
+      add(std::move(item));
+    }
     if (auto* button = go.GetComponent<Button>()) {
-      if (button == pressed)
-        draw_->AddRectFilled({r.x0, r.y0}, {r.x1, r.y1}, IM_COL32(0, 0, 0, 80));
-      if (!button->interactable)
-        draw_->AddRectFilled({r.x0, r.y0}, {r.x1, r.y1}, IM_COL32(128, 128, 128, 110));
+      if (button == pressed) add(Shade(r, {0, 0, 0, 80 / 255.0f}, ""));
+      if (!button->interactable) add(Shade(r, {0.5f, 0.5f, 0.5f, 110 / 255.0f}, ""));
     }
-    if (auto* text = go.GetComponent<Text>(); text && text->enabled() && !text->text.empty()) {
-      float size = static_cast<float>(text->fontSize) * map.scale();
-      ImVec2 extent = font_->CalcTextSizeA(size, FLT_MAX, 0, text->text.c_str());
-      draw_->AddText(font_, size, Aligned(r, extent, text->alignment), U32(text->color),
-                     text->text.c_str());
-    }
+    if (auto* text = go.GetComponent<Text>(); text && text->enabled() && !text->text.empty())
+      add(TextItem(text->text, static_cast<float>(text->fontSize) * map.scale(), r, text->alignment,
+                   text->color));
   }
   const Transform& t = go.transform();
-  for (int i = 0; i < t.childCount(); ++i) PaintTree(t.GetChild(i).gameObject(), map, pressed);
+  for (int i = 0; i < t.childCount(); ++i) Gather(t.GetChild(i).gameObject(), map, pressed);
 }
 
-void UiPainter::PaintAdvert(World& world, int width, int height) {
+void UiPainter::GatherAdvert(World& world, int width, int height) {
   const sdk::Ads* ads = world.FindSystem<sdk::Ads>();
   const sdk::Ads::Showing* showing = ads ? ads->showing() : nullptr;
   if (!showing) return;
   auto w = static_cast<float>(width), h = static_cast<float>(height);
-  draw_->AddRectFilled({0, 0}, {w, h}, IM_COL32(16, 18, 28, 245));
+  frame_.items.push_back(
+      Shade({0, 0, w, h}, {16 / 255.0f, 18 / 255.0f, 28 / 255.0f, 245 / 255.0f}, "advert"));
   float size = w * 0.07f;
   std::string title = std::string(sdk::AdKindName(showing->kind)) + " advert";
   std::string count = "ends in " + std::to_string(static_cast<int>(std::ceil(ads->timeLeft())));
-  ImVec2 t = font_->CalcTextSizeA(size, FLT_MAX, 0, title.c_str());
-  draw_->AddText(font_, size, {(w - t.x) / 2, h * 0.4f}, IM_COL32_WHITE, title.c_str());
-  ImVec2 c = font_->CalcTextSizeA(size * 0.7f, FLT_MAX, 0, count.c_str());
-  draw_->AddText(font_, size * 0.7f, {(w - c.x) / 2, h * 0.4f + t.y * 1.4f},
-                 IM_COL32(200, 200, 210, 255), count.c_str());
-  PixelRect x = AdCloseButton(width, height);
-  draw_->AddCircleFilled({(x.x0 + x.x1) / 2, (x.y0 + x.y1) / 2}, (x.x1 - x.x0) / 2,
-                         IM_COL32(255, 255, 255, 60));
-  float pad = (x.x1 - x.x0) * 0.3f;
-  draw_->AddLine({x.x0 + pad, x.y0 + pad}, {x.x1 - pad, x.y1 - pad}, IM_COL32_WHITE, 4);
-  draw_->AddLine({x.x1 - pad, x.y0 + pad}, {x.x0 + pad, x.y1 - pad}, IM_COL32_WHITE, 4);
+  UiItem t =
+      TextItem(title, size, {0, h * 0.4f, w, h * 0.4f}, TextAnchor::UpperCenter, Color::white());
+  float below = t.rect.y1 + size * 0.4f;
+  UiItem c = TextItem(count, size * 0.7f, {0, below, w, below}, TextAnchor::UpperCenter,
+                      {200 / 255.0f, 200 / 255.0f, 210 / 255.0f, 1});
+  t.path = c.path = "advert";
+  frame_.items.push_back(std::move(t));
+  frame_.items.push_back(std::move(c));
+  UiItem close;
+  close.rect = AdCloseButton(width, height);
+  close.color = Color::white();
+  close.sprite = "icon:close";
+  close.path = "advert/close";
+  frame_.items.push_back(std::move(close));
+}
+
+void UiPainter::Draw(const UiItem& item) {
+  const PixelRect& r = item.rect;
+  switch (item.kind) {
+    case UiItem::Kind::Image:
+      DrawImage(*draw_, item);
+      break;
+    case UiItem::Kind::Slider:
+      DrawSlider(*draw_, item);
+      break;
+    case UiItem::Kind::Shade:
+      draw_->AddRectFilled({r.x0, r.y0}, {r.x1, r.y1}, U32(item.color));
+      break;
+    case UiItem::Kind::Text:
+      draw_->AddText(font_, item.fontPixels, {r.x0, r.y0}, U32(item.color), item.text.c_str());
+      break;
+  }
 }
 
 }  // namespace engine::backend

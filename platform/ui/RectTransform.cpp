@@ -60,8 +60,13 @@ Rect RectTransform::CanvasRect() const {
   // The parent is looked up once: it decides both the rectangle placed in and whether this
   // is an overlay root (which fills the reference area).
   Rect parent;
+  Vector2 moved;
   if (RectTransform* p = parentRect()) {
     parent = p->CanvasRect();
+    // Code that moves an element through its Transform (the joystick's base and knob) moves
+    // its rectangle: the local x and y add to the anchored position.
+    Vector3 local = transform().localPosition();
+    moved = {local.x, local.y};
   } else {
     Vector2 reference = Canvas::ReferenceSize();
     parent = {0, 0, reference.x, reference.y};
@@ -69,8 +74,8 @@ Rect RectTransform::CanvasRect() const {
     if (c && !c->isWorldSpace()) return parent;  // an overlay root fills the reference area
   }
   Vector2 size = Mul(parent.size(), anchorMax - anchorMin) + sizeDelta;
-  Vector2 pivotAt =
-      parent.min() + Mul(parent.size(), LerpEach(anchorMin, anchorMax, pivot)) + anchoredPosition;
+  Vector2 pivotAt = parent.min() + Mul(parent.size(), LerpEach(anchorMin, anchorMax, pivot)) +
+                    anchoredPosition + moved;
   Vector2 lo = pivotAt - Mul(size, pivot);
   return {lo.x, lo.y, size.x, size.y};
 }

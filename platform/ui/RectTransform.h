@@ -4,8 +4,9 @@
 //
 // Anchors are fractions (0..1) of the parent rectangle; the element's size is the anchored
 // span plus `sizeDelta`, and its `pivot` (fractions of its own size) sits at the anchor point
-// chosen by the pivot, moved by `anchoredPosition`. offsetMin/offsetMax are the lower-left and
-// upper-right edges relative to their anchors; setting one moves only that edge.
+// chosen by the pivot, moved by `anchoredPosition` and by the Transform's local x and y (0
+// unless code moves the element through its Transform). offsetMin/offsetMax are the
+// lower-left and upper-right edges relative to their anchors; setting one moves only that edge.
 #include "platform/core/Component.h"
 #include "platform/core/Vector.h"
 #include "platform/ui/Rect.h"

@@ -41,7 +41,7 @@ def window_controllers():
             maxHpObj=hero + "/Health/Max", maxDamageObj=hero + "/Damage/Max",
             upgradeEffect="./Effect"), children=[effect("Effect")]),
         obj("Bonus", comp("BonusUI", window="/UI/Bonus", upgrades=[
-            dict(type=[flag], button="/UI/Bonus/Offer" + flag) for flag, _, _ in BONUSES])),
+            dict(type=[flag], button="/UI/Bonus/Window/Offers/Offer" + flag) for flag, _, _ in BONUSES])),
         obj("RewardUnit", comp("RewardUnitUI", window="/UI/RewardUnitOffer")),
         obj("Skins", comp("SkinUI", skinZone="/Camera/SkinStage", skinUI="/UI/Skins",
                           selectButton="/UI/Skins/Select", blockButton="/UI/Skins/Blocked")),
@@ -84,7 +84,7 @@ def camera():
                comp("AudioListener"),
                comp("CameraController", target="/Hero", additionalOffset=[0, 22, -14],
                     rotationMap=[56, 0, 0], smooth=6, skybox="material:Sky"),
-               comp("OutlineSystem"),
+               comp("CameraFirstFrame"), comp("OutlineSystem"),
                tag="MainCamera", pos=(0, 22, spawn_z - 14), rot=(56, 0, 0), children=[stage])
 
 

@@ -8,7 +8,7 @@ BOTTOM = (0.5, 0.0)
 YELLOW = (1.0, 0.78, 0.1, 1)
 GREEN = (0.25, 0.85, 0.35, 1)
 GREY = (0.35, 0.35, 0.4, 0.95)
-COVER = (0.1, 0.1, 0.12, 0.75)
+COVER = (0.24, 0.24, 0.28, 0.97)
 # Meshes the interface classes need (previews, the chest's prize) sit in the canvas, whose
 # objects are at the world origin: shrunk to nothing so they never cover the camera's view.
 HIDDEN_3D = (0.001, 0.001, 0.001)
@@ -45,14 +45,26 @@ def in_game():
 
 
 def joystick():
-    return obj("Joystick", rect((0, 99999), (260, 260), (0, 0)),
-               comp("Image", color=[1, 1, 1, 0.25]), comp("JoyStick", handle="./Handle"),
-               children=[obj("Handle", rect((0, 0), (110, 110)), comp("Image", color=[1, 1, 1, 0.7]),
+    """The floating stick: its JoyStick moves the base (a ring) to the press point through its
+    Transform and the knob after the finger; at rest both stand far above the screen."""
+    return obj("Joystick", rect((0, 0), (260, 260), (0, 0)),
+               comp("Image", color=[1, 1, 1, 0.55], sprite="icon:ring"),
+               comp("JoyStick", handle="./Handle"), pos=(0, 99999, 0),
+               children=[obj("Handle", rect((0, 0), (120, 120)),
+                             comp("Image", color=[1, 1, 1, 0.85], sprite="icon:knob"),
                              comp("Handle"))])
 
 
+def backdrop(name, children, color=(0, 0, 0, 0.6), active=None, extra=()):
+    """A modal window's full-screen shade: what lies under it is hidden and presses on it are
+    caught (its Button has no listeners)."""
+    return obj(name, stretch(), comp("Image", color=list(color)), comp("Button"), *extra,
+               active=active, children=children)
+
+
 def fail_window():
-    return panel("Fail", size=(1080, 1920), color=(0.05, 0, 0, 0.7), active=False, children=[
+    return panel("Fail", size=(1080, 1920), color=(0.05, 0, 0, 0.7), active=False,
+                 extra=[comp("Button")], children=[
         text("Title", "YOU FELL", pos=(0, 400), size=(900, 160), font=110, color=(1, 0.3, 0.25, 1)),
         button("Revive", "REVIVE (VIDEO)", [("/UI", "ReviveForReward")], pos=(0, 0),
                size=(600, 160), color=GREEN),
@@ -83,7 +95,7 @@ def win_popup():
                 comp("Animator", runtimeAnimatorController="animator:Chest"),
                 children=[obj("Lid", rect((0, 90), (320, 60)), comp("Image", color=[0.5, 0.33, 0.18, 1])),
                           obj("Hats", rect((0, 160), (10, 10)), scale=HIDDEN_3D)])
-    return obj("WinPopup", stretch(), comp("Image", color=[0, 0, 0.05, 0.75]),
+    return obj("WinPopup", stretch(), comp("Image", color=[0, 0, 0.05, 0.75]), comp("Button"),
                comp("WinPopup", _slider="./Bar", _rewardedAdButton="./Rewarded",
                     _closeButton="./Continue", _rewardedAdButtonText="./Rewarded/Label",
                     _gemsCount="./Gems", goldChesAnim="./Chest", hatsGold="./Chest/Hats",
@@ -172,13 +184,18 @@ BONUSES = [("SpeedUp", "SPEED", "SpeedUpUI"), ("HealthUp", "HEALTH", "HealthUpUI
 
 
 def bonus_window():
-    kids = [text("Title", "CHOOSE A BONUS", pos=(0, 300), size=(900, 100), font=64, color=YELLOW)]
-    for i, (flag, label, method) in enumerate(BONUSES):
-        # Two of the five are switched on at a time; each has its own place so any pair shows.
-        y = 150 - 110 * i
-        kids.append(button("Offer" + flag, label, [("/Managers/Bonus", method)], pos=(0, y),
-                           size=(560, 100), active=False, font=42))
-    return panel("Bonus", size=(900, 760), active=False, children=kids)
+    """The bonus chooser: a modal whose two shown offers stand side by side in a row (the
+    other three stay off)."""
+    offers = [button("Offer" + flag, label, [("/Managers/Bonus", method)], size=(400, 160),
+                     active=False, font=40) for flag, label, method in BONUSES]
+    row = obj("Offers", rect((0, -60), (880, 160)),
+              comp("HorizontalLayoutGroup", padding={"left": 30, "right": 30, "top": 0,
+                                                     "bottom": 0}, spacing=20),
+              children=offers)
+    window = panel("Window", size=(940, 400), children=[
+        text("Title", "CHOOSE A BONUS", pos=(0, 110), size=(900, 100), font=64, color=YELLOW),
+        row])
+    return backdrop("Bonus", [window], active=False)
 
 
 def reward_unit_window():
@@ -206,25 +223,25 @@ def settings_window():
 
 def rate_us_window():
     return obj("RateUs", stretch(), comp("RateUsUI", window="./Window"), children=[
-        panel("Window", size=(860, 560), active=False, children=[
+        backdrop("Window", active=False, children=[panel("Panel", size=(860, 560), children=[
             text("Title", "ENJOYING THE MARCH?", pos=(0, 180), size=(800, 100), font=56,
                  color=YELLOW),
             text("Stars", "* * * * *", pos=(0, 70), size=(600, 90), font=80, color=YELLOW),
             button("Excellent", "RATE US", [("/UI/RateUs", "Excellent")], pos=(0, -80),
                    size=(460, 130), color=GREEN),
             button("Close", "LATER", [("/UI/RateUs", "Close")], pos=(0, -210), size=(320, 90),
-                   color=GREY, label_color=(1, 1, 1, 1), font=36)])])
+                   color=GREY, label_color=(1, 1, 1, 1), font=36)])])])
 
 
 def no_ads_window():
     return obj("NoAds", stretch(), comp("NoAdsUI", noAdsButton="/UI/InGame/NoAdsButton",
                                         noAdsWindow="./Window"), children=[
-        panel("Window", size=(860, 520), active=False, children=[
+        backdrop("Window", active=False, children=[panel("Panel", size=(860, 520), children=[
             text("Title", "NO MORE ADS", pos=(0, 170), size=(800, 100), font=60, color=YELLOW),
             text("Info", "remove the banner and the adverts between zones", pos=(0, 60),
                  size=(820, 70), font=34),
             button("Close", "CLOSE", [("/UI/NoAds", "Close")], pos=(0, -150), size=(360, 100),
-                   color=GREY, label_color=(1, 1, 1, 1))])])
+                   color=GREY, label_color=(1, 1, 1, 1))])])])
 
 
 BUTTON_BACK = (0.3, 0.3, 0.36, 1)

@@ -3,6 +3,7 @@
 
 #include "hero/HeroWorld.h"
 #include "movement/CameraController.h"
+#include "movement/CameraFirstFrame.h"
 #include "movement/LookCamera.h"
 #include "movement/NewLookCamera.h"
 #include "platform/animation/LookAtConstraint.h"
@@ -49,6 +50,18 @@ TEST_F(Follow, TheCameraClosesAFractionOfTheGapEachLateStep) {
   ExpectNear(cam.transform().position(), {0, 1, 0});
   Frames(1);
   ExpectNear(cam.transform().position(), {0, 1.9f, 0});
+}
+
+TEST_F(Follow, AContinuedGameShowsTheHeroOnItsFirstFrameAndFollowsSmoothlyAfter) {
+  Build();
+  hero->transform().SetPosition({0, 0, 120});  // a zone far down the chain
+  auto& cam = Camera({0, 10, -5}, 5);
+  cam.gameObject().AddComponent<CameraFirstFrame>();
+  Frames(1);
+  ExpectNear(cam.transform().position(), {0, 10, 115});
+  hero->transform().SetPosition({0, 0, 130});
+  Frames(1);
+  ExpectNear(cam.transform().position(), {0, 10, 116});  // then a tenth of the gap a frame
 }
 
 TEST_F(Follow, TheWinZoomEndsAfterOneSecondAndStaysUntilReset) {

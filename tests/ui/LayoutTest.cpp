@@ -30,6 +30,20 @@ struct Interface : ::testing::Test {
 };
 }  // namespace
 
+TEST_F(Interface, MovingAnElementThroughItsTransformMovesItsRectangle) {
+  // The joystick places its base at the press point and its knob after the finger so.
+  RectTransform& base = Element("Base", canvas, {260, 260});
+  base.anchorMin = base.anchorMax = {0, 0};
+  RectTransform& knob = Element("Knob", base.gameObject(), {120, 120});
+  EXPECT_EQ(base.CanvasRect().center(), Vector2(0, 0));
+  base.transform().SetPosition({300, 500, 0});
+  knob.transform().SetLocalPosition({60, -80, 0});
+  EXPECT_EQ(base.CanvasRect().center(), Vector2(300, 500));
+  EXPECT_EQ(knob.CanvasRect().center(), Vector2(360, 420));
+  EXPECT_EQ(canvas.GetComponent<RectTransform>()->CanvasRect(), Rect(0, 0, 1080, 1920))
+      << "the canvas itself stays on the screen";
+}
+
 TEST_F(Interface, TheOverlayCanvasIs1080UnitsWideWhateverThePixels) {
   EXPECT_EQ(Canvas::ReferenceSize(), Vector2(1080, 1920));
   Screen::SetSize(540, 960);

@@ -167,6 +167,29 @@ TEST_F(Collect, ABurstShowsWhilePlayingAndNotAfter) {
   EXPECT_TRUE(Gather().effects.empty());
 }
 
+TEST_F(Collect, ThePlayersSolidPartsAreDrawnAgainForItsSilhouette) {
+  auto& hero = Unit("Hero", {0, 0.5f, 0}, PrimitiveType::Capsule, friendly);
+  hero.gameObject().SetTag("Player");
+  auto& hat = world.CreateGameObject("Hat", &hero.transform());
+  auto& hatRenderer = hat.AddComponent<MeshRenderer>();
+  hatRenderer.mesh = Mesh::Primitive(PrimitiveType::Sphere);
+  hatRenderer.SetSharedMaterial(enemy);
+  Unit("Tower", {0, 0.5f, -5}, PrimitiveType::Capsule, friendly);
+  Unit("Glass", {0, 0.5f, -3}, PrimitiveType::Box, Mat("Glass", {1, 1, 1, 0.4f}))
+      .gameObject()
+      .SetTag("Player");
+  Frames(1);
+  DrawList d = Gather();
+  EXPECT_EQ(d.opaque[Slot(PrimitiveType::Capsule)].size(), 2u);
+  ASSERT_EQ(d.player[Slot(PrimitiveType::Capsule)].size(), 1u) << "the hero, not the tower";
+  EXPECT_EQ(d.player[Slot(PrimitiveType::Sphere)].size(), 1u) << "its hat with it";
+  EXPECT_TRUE(d.player[Slot(PrimitiveType::Box)].empty()) << "see-through parts are not";
+  EXPECT_EQ(d.player[Slot(PrimitiveType::Capsule)][0].model,
+            d.opaque[Slot(PrimitiveType::Capsule)][0].model);
+  ASSERT_EQ(d.silhouette[Slot(PrimitiveType::Capsule)].size(), 1u);
+  EXPECT_EQ(d.silhouette[Slot(PrimitiveType::Capsule)][0].extra[2], engine::backend::kModeFlat);
+}
+
 TEST_F(Collect, WithoutAMainCameraNothingIsDrawn) {
   Unit("u", {}, PrimitiveType::Box, friendly);
   camera->gameObject().SetTag("Untagged");
