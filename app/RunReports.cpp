@@ -10,6 +10,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/SettingsStore.h"
 
 namespace marchline {
 
@@ -62,8 +63,10 @@ bool AttachRunReports(RunOptions& run, const RunReportOptions& reports, std::str
   const long long every = std::max(1LL, static_cast<long long>(reports.statsEvery / run.dt + 0.5));
   run.afterFrame = [commits, stats, every, previous = run.afterFrame](engine::World& world,
                                                                       long long frame) {
+    // A frame whose commit failed (locked, full disk) is not reported: its changes wait.
+    const bool committed = !engine::PlayerPrefs::store().hasPending();
     if (previous) previous(world, frame);
-    if (commits)
+    if (commits && committed)
       commits->Line(
           fmt::format("committed frame {} level {}", frame, engine::PlayerPrefs::GetInt("Level")));
     if (stats && frame % every == 0) stats->Line(StatsLine(world, frame));

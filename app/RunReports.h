@@ -2,9 +2,10 @@
 // RunReports: lines `marchline run` writes while it runs, for whoever watches it (the kill
 // test, the soak script). Each line is one write(2) to an unbuffered descriptor, so a process
 // killed at any moment has sent every line it finished and nothing of the next.
-// - Commit log: after each frame, whose settings were committed at the frame's end,
-//   "committed frame N level L" ("Level" as stored). A killer knows from the last line the
-//   last complete commit.
+// - Commit log: after each frame whose settings were committed at the frame's end,
+//   "committed frame N level L" ("Level" as stored); none after a frame whose commit failed
+//   (its changes wait for a later one). A killer knows from the last line the last complete
+//   commit.
 // - Stats: every `statsEvery` seconds of game time, "stats frame N time T objects O
 //   routines R timed C colliders P bodies B rss KB" (live scene objects, running routines,
 //   pending timed calls, colliders and rigid bodies in the physics world, resident memory).

@@ -1,5 +1,6 @@
 #include "platform/storage/PlayerPrefs.h"
 
+#include <chrono>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -8,6 +9,9 @@
 
 namespace engine {
 namespace {
+/// A save problem shorter than this (a lock held for a moment) shows no notice.
+constexpr std::chrono::seconds kNoticeAfter{1};
+
 struct State {
   std::unique_ptr<SettingsStore> store = std::make_unique<SettingsStore>();
   int frameCommits = 0;
@@ -56,7 +60,7 @@ void PlayerPrefs::Save() {
 }
 
 bool PlayerPrefs::Open(const std::string& dataDir) {
-  store().Commit();
+  store().Flush();
   auto fresh = std::make_unique<SettingsStore>();
   bool ok = fresh->Open(dataDir + "/settings.sqlite");
   Prefs().store = std::move(fresh);
@@ -66,6 +70,15 @@ bool PlayerPrefs::Open(const std::string& dataDir) {
 void PlayerPrefs::Reset() { Prefs().store = std::make_unique<SettingsStore>(); }
 
 void PlayerPrefs::CommitFrame() { store().Commit(); }
+
+void PlayerPrefs::CommitAtExit() { store().Flush(); }
+
+std::string PlayerPrefs::SaveProblem() {
+  const SettingsStore& s = store();
+  if (s.problem().empty() || std::chrono::steady_clock::now() - s.problemSince() < kNoticeAfter)
+    return "";
+  return "progress can't be saved: " + s.problem();
+}
 
 void PlayerPrefs::SetFrameCommitInstalled(bool installed) {
   Prefs().frameCommits += installed ? 1 : -1;

@@ -7,7 +7,7 @@ namespace engine {
 PlayerPrefsCommit::PlayerPrefsCommit(World&) { PlayerPrefs::SetFrameCommitInstalled(true); }
 
 PlayerPrefsCommit::~PlayerPrefsCommit() {
-  PlayerPrefs::CommitFrame();  // the last frame's changes are not lost with the world
+  PlayerPrefs::CommitAtExit();  // the last frame's changes are not lost with the world
   PlayerPrefs::SetFrameCommitInstalled(false);
 }
 

@@ -1,144 +1,153 @@
+// SettingsStore, opening and reading: the checks that tell a damaged or foreign file (moved
+// aside) from one that cannot be used now (kept as it is), and the key-by-key cache load.
+// Writing is in SettingsStoreCommit.cpp.
 #include "platform/storage/SettingsStore.h"
-
-#include <sqlite3.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <string_view>
 #include <limits>
+#include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/storage/SqliteDb.h"
+#include "platform/storage/SettingsSchema.h"
 
 namespace engine {
 
 namespace fs = std::filesystem;
-
-namespace {
-// "MLST" in the header marks a Marchline settings file; anything else with tables is foreign.
-constexpr int kApplicationId = 0x4D4C5354;
-#define MARCHLINE_SETTINGS_TABLE \
-  " settings ( key TEXT PRIMARY KEY NOT NULL, ivalue INTEGER, svalue TEXT) WITHOUT ROWID"
-constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS" MARCHLINE_SETTINGS_TABLE;
-// The table as SQLite keeps its definition: a file of ours with another "settings" table
-// (another version, or damage) could not take our writes, so it is not trusted.
-constexpr const char* kTableSql = "CREATE TABLE" MARCHLINE_SETTINGS_TABLE;
-#undef MARCHLINE_SETTINGS_TABLE
-
-/// A prepared statement that finalises itself.
-class Statement {
- public:
-  Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
-  ~Statement() { sqlite3_finalize(stmt_); }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-  bool ok() const { return stmt_ != nullptr; }
-  sqlite3_stmt* get() const { return stmt_; }
-  void Text(int i, const std::string& s) {
-    sqlite3_bind_text(stmt_, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-  }
-  int Step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_MISUSE; }
-
- private:
-  sqlite3_stmt* stmt_ = nullptr;
-};
-}  // namespace
-
-struct SettingsStore::Db {
-  sqlite3* handle = nullptr;
-  ~Db() { sqlite3_close_v2(handle); }
-  bool Exec(const char* sql) {
-    char* error = nullptr;
-    int rc = sqlite3_exec(handle, sql, nullptr, nullptr, &error);
-    if (rc != SQLITE_OK) Log::Error("settings: {} failed: {}", sql, error ? error : "?");
-    sqlite3_free(error);
-    return rc == SQLITE_OK;
-  }
-  /// The single integer a pragma or query returns, or nullopt on error.
-  std::optional<long long> Scalar(const char* sql) {
-    Statement s(handle, sql);
-    if (!s.ok() || s.Step() != SQLITE_ROW) return std::nullopt;
-    return sqlite3_column_int64(s.get(), 0);
-  }
-  std::string Text(const char* sql) {
-    Statement s(handle, sql);
-    if (!s.ok() || s.Step() != SQLITE_ROW) return sqlite3_errmsg(handle);
-    const unsigned char* t = sqlite3_column_text(s.get(), 0);
-    return t ? reinterpret_cast<const char*>(t) : "";
-  }
-};
+using sqlite::Statement;
 
 std::string IntegrityCheck(const std::string& path) {
-  sqlite3* handle = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-    sqlite3_close(handle);
-    return "cannot open";
-  }
+  sqlite::Connection db;
+  if (db.Open(path, SQLITE_OPEN_READWRITE) != SQLITE_OK) return "cannot open";
   std::string result;
-  {
-    Statement check(handle, "PRAGMA integrity_check");
-    const unsigned char* text =
-        check.Step() == SQLITE_ROW ? sqlite3_column_text(check.get(), 0) : nullptr;
-    result = text ? reinterpret_cast<const char*>(text) : sqlite3_errmsg(handle);
-  }
-  sqlite3_close(handle);
+  if (db.Text("PRAGMA integrity_check", result) != SQLITE_OK) result = sqlite3_errmsg(db.handle);
   return result;
 }
 
+namespace {
+/// False when the file's header names read or write versions past SQLite's 1 (rollback) and
+/// 2 (WAL): SQLite would open such a file read-only, and our own files never have them.
+bool KnownFileFormat(const std::string& path) {
+  char header[20] = {};
+  std::ifstream in(path, std::ios::binary);
+  if (!in.read(header, sizeof header)) return true;  // too short to be anything but empty
+  if (std::string_view(header, 16) != std::string_view("SQLite format 3\0", 16)) return true;
+  return header[18] >= 1 && header[18] <= 2 && header[19] >= 1 && header[19] <= 2;
+}
+}  // namespace
+
 SettingsStore::SettingsStore() = default;
 SettingsStore::~SettingsStore() {
-  Commit();
+  if (!gaveUp_) Flush(exitWait_);
   Close();
 }
 
 void SettingsStore::Close() { db_.reset(); }
 
 bool SettingsStore::Open(const std::string& path) {
-  Commit();
+  if (!gaveUp_) Flush(exitWait_);
   Close();
   cache_.clear();
-  ops_.clear();
+  wipe_ = false;
+  changes_.clear();
+  problem_.clear();
+  readFailed_ = reconnect_ = gaveUp_ = false;
+  nextTry_ = {};
   path_ = path;
   std::error_code ec;
   fs::path dir = fs::path(path).parent_path();
   if (!dir.empty()) fs::create_directories(dir, ec);
-  // Nothing is written to the file before it is found good, so a copy aside is as it was.
-  if (OpenDb() && LoadCache() && PrepareDb()) return true;
-  // Two tries: the first failure moves the file aside, the second starts a fresh one.
-  MoveAside("it is not a settings database or is damaged");
-  if (OpenDb() && LoadCache() && PrepareDb()) return true;
-  Log::Error("settings: cannot use {}; settings are kept in memory only", path);
-  Close();
+  std::string why;
+  Found found = Load(why);
+  // Nothing is written to a file before it is found good, so the copy aside is as it was.
+  if (found == Found::Damaged) {
+    MoveAside(why);
+    found = Load(why);
+  }
+  if (found == Found::Good) {
+    if (int rc = PrepareForWrites(); rc != SQLITE_OK) Failed(rc);
+    return true;
+  }
   cache_.clear();
+  reconnect_ = true;
+  const bool holdsProgress = fs::file_size(path_, ec) > 0 && !ec;
+  if (found == Found::Unavailable && !holdsProgress) {
+    Failed(problemRc_);  // a file still to be made: it is made once it can be
+    Close();
+    return false;
+  }
+  Close();
+  // What the file holds cannot be read (or replaced): it is left alone, and this session
+  // never writes over it.
+  readFailed_ = true;
+  problem_ = why;
+  problemSince_ = std::chrono::steady_clock::now();
+  Log::Error("settings: cannot read {} ({}); playing without its progress, which is left as it is",
+             path_, why);
   return false;
 }
 
-bool SettingsStore::OpenDb() {
+SettingsStore::Found SettingsStore::Classify(int rc, std::string& why) {
+  problemRc_ = rc;
+  if (sqlite::IsDamage(rc)) {
+    why = std::string("it is not a settings database or is damaged: ") + sqlite3_errstr(rc);
+    return Found::Damaged;
+  }
+  why = sqlite::DescribeProblem(rc, db_ ? sqlite3_system_errno(db_->handle) : 0);
+  return Found::Unavailable;
+}
+
+SettingsStore::Found SettingsStore::Load(std::string& why) {
   Close();
+  cache_.clear();
   db_ = std::make_unique<Db>();
-  int rc = sqlite3_open_v2(path_.c_str(), &db_->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                           nullptr);
-  if (rc != SQLITE_OK) return false;
-  sqlite3_busy_timeout(db_->handle, 2000);
-  std::optional<long long> tables = db_->Scalar("SELECT count(*) FROM sqlite_master");
-  std::optional<long long> appId = db_->Scalar("PRAGMA application_id");
-  if (!tables || !appId) return false;                        // not a database at all
-  if (*tables > 0 && *appId != kApplicationId) return false;  // someone else's database
-  if (db_->Text("PRAGMA quick_check") != "ok") return false;
-  std::optional<std::string> table = TableSql();
-  return !table || *table == kTableSql;
+  std::error_code ec;
+  const bool existed = fs::exists(path_, ec);
+  if (existed && !KnownFileFormat(path_)) {
+    why = "its header names a file format this program cannot write";
+    return Found::Damaged;
+  }
+  int rc = db_->Open(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  if (rc != SQLITE_OK && existed) rc = db_->Open(path_, SQLITE_OPEN_READONLY);
+  if (rc != SQLITE_OK) return Classify(rc, why);
+  sqlite3_busy_timeout(db_->handle, static_cast<int>(kOpenWait.count()));
+  long long tables = 0, appId = 0;
+  if ((rc = db_->Scalar("SELECT count(*) FROM sqlite_master", tables)) != SQLITE_OK ||
+      (rc = db_->Scalar("PRAGMA application_id", appId)) != SQLITE_OK)
+    return Classify(rc, why);
+  if (tables > 0 && appId != settings::kApplicationId) {
+    why = "it is another program's database";
+    return Found::Damaged;
+  }
+  std::string check;
+  if ((rc = db_->Text("PRAGMA quick_check", check)) != SQLITE_OK) return Classify(rc, why);
+  if (check != "ok") {
+    why = "it failed SQLite's quick check: " + check;
+    return Found::Damaged;
+  }
+  std::optional<std::string> table;
+  if ((rc = TableSql(table)) != SQLITE_OK) return Classify(rc, why);
+  if (table && *table != settings::kTableSql) {
+    why = "its settings table has another shape";
+    return Found::Damaged;
+  }
+  if (table && !LoadCache(rc)) return Classify(rc, why);
+  return Found::Good;
 }
 
-bool SettingsStore::PrepareDb() {
-  return db_->Exec("PRAGMA journal_mode=WAL") && db_->Exec("PRAGMA synchronous=NORMAL") &&
-         db_->Exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str()) &&
-         db_->Exec(kSchema);
-}
-
-std::optional<std::string> SettingsStore::TableSql() {
+int SettingsStore::TableSql(std::optional<std::string>& out) {
   Statement s(db_->handle,
               "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'settings'");
-  if (s.Step() != SQLITE_ROW) return std::nullopt;
+  int rc = s.Step();
+  out.reset();
+  if (rc == SQLITE_DONE) return SQLITE_OK;
+  if (rc != SQLITE_ROW) return rc;
   const unsigned char* sql = sqlite3_column_text(s.get(), 0);
-  return sql ? reinterpret_cast<const char*>(sql) : "";
+  out = sql ? reinterpret_cast<const char*>(sql) : "";
+  return SQLITE_OK;
 }
 
 namespace {
@@ -146,30 +155,69 @@ std::string ColumnText(sqlite3_stmt* s, int column) {
   return std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, column)),
                      static_cast<size_t>(sqlite3_column_bytes(s, column)));
 }
+
+const char* SqlTypeName(int type) {
+  switch (type) {
+    case SQLITE_INTEGER:
+      return "an integer";
+    case SQLITE_FLOAT:
+      return "a real number";
+    case SQLITE_BLOB:
+      return "bytes";
+    case SQLITE_NULL:
+      return "no value";
+    default:
+      return "a text";
+  }
+}
+
+/// The cached value of a row Commit could have written (an int of the int range, or a
+/// text); else nullopt with what is wrong in `wrong`.
+std::optional<SettingsStore::Value> RowValue(sqlite3_stmt* s, std::string& wrong) {
+  const int ivalue = sqlite3_column_type(s, 1);
+  const int svalue = sqlite3_column_type(s, 2);
+  if (svalue == SQLITE_TEXT && ivalue == SQLITE_NULL) return ColumnText(s, 2);
+  if (ivalue == SQLITE_INTEGER && svalue == SQLITE_NULL) {
+    const long long v = sqlite3_column_int64(s, 1);
+    if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+      return static_cast<int>(v);
+    wrong = std::to_string(v) + ", out of the int range";
+    return std::nullopt;
+  }
+  wrong = svalue == SQLITE_NULL ? SqlTypeName(ivalue)
+          : ivalue == SQLITE_NULL ? SqlTypeName(svalue)
+                                  : "two values";
+  return std::nullopt;
+}
 }  // namespace
 
-bool SettingsStore::LoadCache() {
-  if (!TableSql()) return true;  // a new file: PrepareDb makes the table
+bool SettingsStore::LoadCache(int& rc) {
   Statement s(db_->handle, "SELECT key, ivalue, svalue FROM settings");
-  if (!s.ok()) return false;
-  int rc;
+  if (!s.ok()) {
+    rc = s.prepareResult();
+    return false;
+  }
+  std::vector<std::string> unreadable;
   while ((rc = s.Step()) == SQLITE_ROW) {
-    // Each row is what Commit writes: a text key and either an int or a text. Anything else
-    // is damage the quick check cannot see.
-    const int ivalue = sqlite3_column_type(s.get(), 1);
-    const int svalue = sqlite3_column_type(s.get(), 2);
-    if (sqlite3_column_type(s.get(), 0) != SQLITE_TEXT) return false;
-    const std::string key = ColumnText(s.get(), 0);
-    if (svalue == SQLITE_TEXT && ivalue == SQLITE_NULL) {
-      cache_[key] = ColumnText(s.get(), 2);
+    if (sqlite3_column_type(s.get(), 0) != SQLITE_TEXT) {
+      unreadable.push_back("a key that is not a text");
       continue;
     }
-    if (ivalue != SQLITE_INTEGER || svalue != SQLITE_NULL) return false;
-    const long long v = sqlite3_column_int64(s.get(), 1);
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
-    cache_[key] = static_cast<int>(v);
+    std::string key = ColumnText(s.get(), 0), wrong;
+    if (auto value = RowValue(s.get(), wrong))
+      cache_[key] = std::move(*value);
+    else
+      unreadable.push_back(key + " (" + wrong + ")");
   }
-  return rc == SQLITE_DONE;
+  if (rc != SQLITE_DONE) return false;
+  rc = SQLITE_OK;
+  if (!unreadable.empty()) {
+    std::string list;
+    for (const std::string& u : unreadable) list += (list.empty() ? "" : ", ") + u;
+    Log::Warn("settings: {}: {} stored value(s) unreadable, each read as missing: {}", path_,
+              unreadable.size(), list);
+  }
+  return true;
 }
 
 void SettingsStore::MoveAside(const std::string& why) {
@@ -183,6 +231,10 @@ void SettingsStore::MoveAside(const std::string& why) {
   for (int n = 1; fs::exists(aside, ec); ++n)
     aside = path_ + ".broken-" + std::to_string(stamp) + "-" + std::to_string(n);
   fs::rename(path_, aside, ec);
+  if (ec) {
+    Log::Error("settings: {} ({}) cannot be moved aside: {}", path_, why, ec.message());
+    return;
+  }
   // The journal files belong to the old file; a fresh database must not pick them up.
   for (const char* suffix : {"-wal", "-shm"}) {
     std::error_code e2;
@@ -195,57 +247,6 @@ std::optional<SettingsStore::Value> SettingsStore::Get(const std::string& key) c
   auto it = cache_.find(key);
   if (it == cache_.end()) return std::nullopt;
   return it->second;
-}
-
-void SettingsStore::Set(const std::string& key, Value value) {
-  cache_[key] = value;
-  ops_.push_back({Op::Set, key, std::move(value)});
-}
-
-void SettingsStore::Delete(const std::string& key) {
-  cache_.erase(key);
-  ops_.push_back({Op::Delete, key, 0});
-}
-
-void SettingsStore::DeleteAll() {
-  cache_.clear();
-  ops_.clear();  // earlier changes of this frame are wiped anyway
-  ops_.push_back({Op::DeleteAll, "", 0});
-}
-
-void SettingsStore::Commit() {
-  if (ops_.empty()) return;
-  if (!db_) {
-    ops_.clear();  // memory only
-    return;
-  }
-  std::vector<Op> ops = std::move(ops_);
-  ops_.clear();
-  if (!db_->Exec("BEGIN IMMEDIATE")) return;
-  Statement set(
-      db_->handle,
-      "INSERT INTO settings(key, ivalue, svalue) VALUES(?1, ?2, ?3) "
-      "ON CONFLICT(key) DO UPDATE SET ivalue = excluded.ivalue, svalue = excluded.svalue");
-  Statement del(db_->handle, "DELETE FROM settings WHERE key = ?1");
-  Statement all(db_->handle, "DELETE FROM settings");
-  bool ok = set.ok() && del.ok() && all.ok();
-  for (const Op& op : ops) {
-    if (!ok) break;
-    Statement& s = op.kind == Op::Set ? set : op.kind == Op::Delete ? del : all;
-    sqlite3_reset(s.get());
-    sqlite3_clear_bindings(s.get());
-    if (op.kind != Op::DeleteAll) s.Text(1, op.key);
-    if (op.kind == Op::Set) {
-      if (const int* i = std::get_if<int>(&op.value))
-        sqlite3_bind_int64(s.get(), 2, *i);
-      else
-        s.Text(3, std::get<std::string>(op.value));
-    }
-    ok = s.Step() == SQLITE_DONE;
-  }
-  if (ok && db_->Exec("COMMIT")) return;
-  Log::Error("settings: commit to {} failed: {}", path_, sqlite3_errmsg(db_->handle));
-  db_->Exec("ROLLBACK");
 }
 
 }  // namespace engine

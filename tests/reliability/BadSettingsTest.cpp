@@ -1,8 +1,8 @@
 // A damaged settings file never stops the game: truncated, bit-flipped, zero-filled, of
 // another schema or with a damaged journal, the game (autoplay on its scene) starts and plays
 // its frames; whatever the store finds wrong is logged and the damaged file kept aside, byte
-// for byte, and the fresh settings then take the run's progress. (tests/storage covers the
-// store itself.)
+// for byte, and the fresh settings then take the run's progress. Odd rows in a good file are
+// not damage: the file stays. (tests/storage covers the store itself.)
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -157,11 +157,15 @@ const Damage kDamages[] = {
                                        "INSERT INTO settings VALUES(NULL, 1, NULL);")
                   .c_str());
      }},
-    {"a_key_that_is_not_text", [](const fs::path& f) { OurFileWith(f, "(x'00ff', 1, NULL)"); }},
-    {"a_value_of_another_type", [](const fs::path& f) { OurFileWith(f, "('Gems', 2.5, NULL)"); }},
+    // Odd rows of a good file are missing keys, one by one; the file is kept (tests/storage
+    // shows the other keys surviving).
+    {"a_key_that_is_not_text", [](const fs::path& f) { OurFileWith(f, "(x'00ff', 1, NULL)"); },
+     false},
+    {"a_value_of_another_type", [](const fs::path& f) { OurFileWith(f, "('Gems', 2.5, NULL)"); },
+     false},
     {"an_int_past_the_int_range",
-     [](const fs::path& f) { OurFileWith(f, "('Moneys', 99999999999, NULL)"); }},
-    {"both_values_set", [](const fs::path& f) { OurFileWith(f, "('Level', 1, 'one')"); }},
+     [](const fs::path& f) { OurFileWith(f, "('Moneys', 99999999999, NULL)"); }, false},
+    {"both_values_set", [](const fs::path& f) { OurFileWith(f, "('Level', 1, 'one')"); }, false},
     // A journal left by a killed run, then damaged: SQLite checks its frames and drops them.
     {"a_garbage_journal",
      [](const fs::path& f) { Write(f.string() + "-wal", FlipBits(std::string(9000, 'w'), 3, 99)); },

@@ -10,9 +10,16 @@
 // zone index moves on in memory): the count of won zones and the zone to start from are
 // always found stored together.
 //   MARCHLINE_WIN_KILLS (default 4) kills.
+// A third kills runs while another program holds the save's write lock, or while the disk is
+// full (SQLITE_FULL from a test VFS), some after the fault has gone again: the file holds the
+// last commit the run reported (its failed commits report nothing), whole.
+//   MARCHLINE_KILLS / 2 kills (at least 2).
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <map>
 #include <random>
 #include <sstream>
@@ -26,6 +33,7 @@
 #include "reliability/Child.h"
 #include "reliability/GameRun.h"
 #include "reliability/Scale.h"
+#include "storage/FaultVfs.h"
 #include "storage/TempDir.h"
 
 namespace reliability {
@@ -99,6 +107,18 @@ long long LastCommitted(const std::string& output) {
     if (lines.eof()) break;  // a line cut by the kill has no end
     long long n = 0;
     if (std::sscanf(line.c_str(), "committed frame %lld", &n) == 1) last = n;
+  }
+  return last;
+}
+
+/// The last whole "frame N" line (0: none).
+long long LastFrame(const std::string& output) {
+  long long last = 0;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    if (lines.eof()) break;
+    long long n = 0;
+    if (std::sscanf(line.c_str(), "frame %lld", &n) == 1) last = n;
   }
   return last;
 }
@@ -201,6 +221,107 @@ TEST(Kill, AKillWhileAZoneIsBeingWonFindsItsCountAndItsNextZoneStoredTogether) {
     EXPECT_EQ(stored("LevelsFinished"), 1) << "killed after frame " << n << ": " << Describe(s);
     EXPECT_EQ(stored("Level"), 1) << "killed after frame " << n << ": " << Describe(s);
   }
+}
+
+/// Another program holding the save's write lock while it lives.
+class WriteLock {
+ public:
+  explicit WriteLock(const fs::path& file) {
+    sqlite3_open(file.c_str(), &db_);
+    sqlite3_busy_timeout(db_, 2000);
+    locked_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+  ~WriteLock() {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db_);
+  }
+  bool locked() const { return locked_; }
+
+ private:
+  sqlite3* db_ = nullptr;
+  bool locked_ = false;
+};
+
+TEST(Kill, KillsDuringALockOrAFullDiskLeaveTheLastReportedCommit) {
+  engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+  const long long kills = std::max(2LL, Scale("MARCHLINE_KILLS", 30) / 2);
+  std::mt19937 rng(static_cast<unsigned>(Scale("MARCHLINE_KILL_SEED", 1)));
+  double runSeconds = 0;
+  const std::vector<std::string> commits = ReferenceCommits(runSeconds);
+  ASSERT_EQ(commits.size(), static_cast<size_t>(kKillFrames + 2));
+  std::uniform_int_distribution<long long> delayUs(
+      0, static_cast<long long>(1e6 * runSeconds / static_cast<double>(kKillFrames)));
+  std::uniform_int_distribution<long long> frame(1, kKillFrames / 2);
+  std::uniform_int_distribution<long long> faultFrames(1, 20);
+  int afterFault = 0, savedAfter = 0, failures = 0;
+  for (long long k = 0; k < kills && failures < 3; ++k) {
+    const bool lock = k % 2 == 0;
+    const bool releaseFirst = (k / 2) % 2 == 1;
+    TempDir dir;
+    const fs::path file = fs::path(dir.path()) / "settings.sqlite";
+    const fs::path full = fs::path(dir.path()) / "disk-full";
+    Child child([&](const ChildOut& out) {
+      testing_vfs::FaultVfs vfs;
+      testing_vfs::FaultVfs::SetWhileExists(testing_vfs::Fault::DiskFull, full.string());
+      marchline::RunOptions o = KilledRun(dir.path());
+      marchline::RunReportOptions reports;
+      reports.commitLog = "/dev/fd/" + std::to_string(out.fd);
+      std::string error;
+      if (!marchline::AttachRunReports(o, reports, error)) return 3;
+      // Every frame is told too, so the faults last a number of frames, whatever the speed.
+      o.afterFrame = [reported = o.afterFrame, &out](engine::World& w, long long f) {
+        reported(w, f);
+        out.Line("frame " + std::to_string(f));
+      };
+      o.beforeLoad = [](engine::World&) {
+        engine::PlayerPrefs::store().SetRetryInterval(engine::SettingsStore::Millis(0));
+      };
+      return marchline::ScenarioRunner(o).Run();
+    });
+    ASSERT_TRUE(child.started());
+    const long long target = frame(rng);
+    child.ReadUntil([&](const std::string& out) { return LastCommitted(out) >= target; });
+    const long long before = LastCommitted(child.output());
+    auto framesPass = [&](long long count) {
+      const long long until = LastFrame(child.output()) + count;
+      child.ReadUntil([&](const std::string& out) { return LastFrame(out) >= until; });
+      child.ReadFor(std::chrono::microseconds(delayUs(rng)));
+    };
+    {
+      std::optional<WriteLock> held;
+      if (lock) {
+        held.emplace(file);
+        ASSERT_TRUE(held->locked());
+      } else {
+        std::ofstream(full) << "full";
+      }
+      framesPass(faultFrames(rng));
+      if (!releaseFirst) child.Kill();
+    }
+    fs::remove(full);
+    if (releaseFirst) {
+      framesPass(faultFrames(rng));
+      child.Kill();
+    }
+    const long long n = LastCommitted(child.output());
+    const std::string where = std::string(lock ? "locked" : "disk full") + " kill " +
+                              std::to_string(k) + " after frame " + std::to_string(n);
+    const std::string integrity = engine::IntegrityCheck(file);
+    EXPECT_EQ(integrity, "ok") << where;
+    engine::Log::Capture log;
+    engine::SettingsStore store;
+    store.Open(file.string());
+    EXPECT_EQ(log.Count("moved aside"), 0) << where;
+    const std::string found = Describe(store.values());
+    const bool whole = found == commits[n] || found == commits[n + 1];
+    EXPECT_TRUE(whole) << where << ": the settings hold\n  " << found << "\nexpected\n  "
+                       << commits[n] << "\nor\n  " << commits[n + 1];
+    failures += !whole || integrity != "ok";
+    afterFault += releaseFirst;
+    savedAfter += releaseFirst && n > before;
+  }
+  std::cout << kills << " kills during a lock or a full disk; " << afterFault
+            << " after it was gone, " << savedAfter << " of them after the run saved again\n";
 }
 
 }  // namespace

@@ -152,3 +152,46 @@ TEST_P(BrokenSettingsTest, IsMovedAsideAndAFreshFileStarts) {
 
 INSTANTIATE_TEST_SUITE_P(Files, BrokenSettingsTest, ::testing::ValuesIn(kBroken),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// Rows of a good file are read one by one: a value of another type or past the int range is
+// missing for its key alone (its default), with one log line; every other key is kept.
+TEST(SettingsRows, AnOddValueIsMissingForItsKeyAlone) {
+  TempDir dir;
+  const std::string file = dir.path() + "/settings.sqlite";
+  {
+    SettingsStore s;
+    s.Open(file);
+    s.Set("Level", 1);
+    s.Set("Moneys", 500);
+    s.Set("RateUsNext", "2026-12-24");
+    s.Commit();
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "INSERT INTO settings VALUES('Gems', 3.5, NULL), ('HP', NULL, NULL),"
+                         "('Damage', 9223372036854775807, NULL), ('GoldLevel', 1, 'one'),"
+                         "(x'00ff', 1, NULL), ('BodyId', NULL, x'01')",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  Log::Capture log;
+  ASSERT_TRUE(PlayerPrefs::Open(dir.path()));
+  EXPECT_EQ(log.Count("moved aside"), 0);
+  EXPECT_EQ(log.Count("unreadable"), 1) << "one line for all odd values";
+  EXPECT_EQ(PlayerPrefs::GetInt("Level"), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("Moneys"), 500);
+  EXPECT_EQ(PlayerPrefs::GetString("RateUsNext"), "2026-12-24");
+  for (const char* key : {"Gems", "HP", "Damage", "GoldLevel", "BodyId"}) {
+    EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;
+    EXPECT_EQ(PlayerPrefs::GetInt(key, -7), -7) << key;
+  }
+  PlayerPrefs::SetInt("Gems", 20);  // a write mends its key
+  PlayerPrefs::Save();
+  PlayerPrefs::Reset();
+  Log::Capture again;
+  ASSERT_TRUE(PlayerPrefs::Open(dir.path()));
+  EXPECT_EQ(PlayerPrefs::GetInt("Gems"), 20);
+  EXPECT_EQ(PlayerPrefs::GetInt("Level"), 1);
+  PlayerPrefs::Reset();
+}
