@@ -5,6 +5,7 @@
 #include <exception>
 #include <iostream>
 
+#include "app/CliChecks.h"
 #include "app/Replay.h"
 #include "app/RunReports.h"
 #include "app/ScenarioRunner.h"
@@ -20,12 +21,12 @@ using PlayOptions = WindowRequest;
 void AddPlay(CLI::App& app, PlayOptions& o) {
   auto* play = app.add_subcommand("play", "play the game in a window");
   play->add_option("--scene", o.scene, "scene file")->check(CLI::ExistingFile);
-  play->add_option("--data-dir", o.dataDir, "folder of settings.sqlite");
+  play->add_option("--data-dir", o.dataDir, "folder of settings.sqlite")->check(cli::Folder());
   play->add_flag("--fullscreen", o.fullscreen, "fill the screen");
   play->add_option("--size", o.size, "window size WxH, e.g. 540x960");
-  play->add_option("--seed", o.seed, "random seed");
+  play->add_option("--seed", o.seed, "random seed")->check(cli::Seed());
   play->add_option("--frames", o.frames, "play this many frames at 1/60 s, then exit")
-      ->check(CLI::PositiveNumber);
+      ->check(cli::WholeNumber(1));
   play->add_option("--screenshot", o.screenshot, "with --frames: write the last frame (PNG)");
   play->add_option("--layout", o.layout,
                    "with --frames: write the last frame's interface rectangles (JSON)");
@@ -46,25 +47,27 @@ CLI::App* AddRun(CLI::App& app, RunOptions& o, RunReportOptions& reports, RunRec
       ->check(CLI::ExistingFile);
   run->add_option("--hashes", rec.hashes, "write the state hash after every frame, one a line");
   run->add_option("--frames", o.frames, "frames to run (default: up to the script's last event)")
-      ->check(CLI::NonNegativeNumber);
-  run->add_option("--dt", o.dt, "seconds per frame (default 1/60)")->check(CLI::Range(1e-6, 1.0));
-  run->add_option("--seed", o.seed, "random seed (default 0)");
+      ->check(cli::WholeNumber(0));
+  run->add_option("--dt", o.dt, "seconds per frame (default 1/60)")
+      ->check(cli::Seconds(1e-6, 1.0));
+  run->add_option("--seed", o.seed, "random seed (default 0)")->check(cli::Seed());
   run->add_option("--data-dir", o.dataDir,
-                  "folder of settings.sqlite (default $XDG_DATA_HOME/marchline)");
+                  "folder of settings.sqlite (default $XDG_DATA_HOME/marchline)")
+      ->check(cli::Folder());
   run->add_option("--script", o.script, "JSON script of input, click and dump events")
       ->check(CLI::ExistingFile);
   run->add_option("--dump", o.dump, "write the state here at the end (JSON)");
   run->add_flag("--autoplay", autoplay,
                 "let the autopilot play (default: until the chain is finished, at most 30 min)");
   run->add_option("--zones", o.autoplayZones, "with --autoplay: stop after this many zones won")
-      ->check(CLI::PositiveNumber);
+      ->check(cli::WholeNumber(1));
   run->add_option("--ads", o.ads, "simulated ad fill (default: fill)")
       ->check(CLI::IsMember({"fill", "none", "interstitial-only", "rewarded-only"}));
   run->add_option("--commit-log", reports.commitLog,
                   "after each frame write \"committed frame N level L\" here (kill tests)");
   run->add_option("--stats", reports.stats, "write live objects, routines and memory here");
   run->add_option("--stats-every", reports.statsEvery, "game seconds between stats lines")
-      ->check(CLI::PositiveNumber);
+      ->check(cli::Seconds(0.001));
   return run;
 }
 
@@ -98,6 +101,10 @@ int RunCli(int argc, char** argv) {
   auto* validate = app.add_subcommand("validate", "check a scene or prefab file");
   std::string file;
   validate->add_option("file", file, "scene or prefab file")->required();
+  // A refusal is one line: what was wrong, and where to look.
+  app.failure_message([](const CLI::App*, const CLI::Error& e) {
+    return "marchline: " + std::string(e.what()) + " (see --help)\n";
+  });
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

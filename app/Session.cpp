@@ -10,6 +10,7 @@
 #include "platform/serialization/EngineComponents.h"
 #include "platform/serialization/ObjectPath.h"
 #include "platform/serialization/SceneLoader.h"
+#include "platform/storage/FolderLock.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/PlayerPrefsCommit.h"
 #include "platform/ui/Clickable.h"
@@ -85,10 +86,17 @@ bool Session::Start(std::string& error) {
     Application::SetClock(clock_);
   }
   Screen::SetSize(options_.screenWidth, options_.screenHeight);
-  if (options_.settingsInMemory)
+  if (options_.settingsInMemory) {
     PlayerPrefs::Reset();
-  else
-    PlayerPrefs::Open(options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir);
+  } else {
+    const std::string dir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
+    // Two processes on one save would each overwrite the other's progress.
+    if (std::string refused = FolderLock::Acquire(dir); !refused.empty()) {
+      error = refused;
+      return false;
+    }
+    PlayerPrefs::Open(dir);
+  }
 
   world_ = std::make_unique<World>();
   World& world = *world_;

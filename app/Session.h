@@ -63,8 +63,8 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  /// The start-up; false with `error` (for the front end to print) when the ads mode is
-  /// unknown or the scene does not load.
+  /// The start-up; false with `error` (for the front end to print) when another process
+  /// plays on the data folder (FolderLock), the ads mode is unknown or the scene does not load.
   bool Start(std::string& error);
   /// The script whose events are applied at their frames.
   void Play(Script script);

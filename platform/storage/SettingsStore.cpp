@@ -6,13 +6,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <string_view>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Log.h"
-#include "platform/storage/SqliteDb.h"
 #include "platform/storage/SettingsSchema.h"
+#include "platform/storage/SqliteDb.h"
 
 namespace engine {
 
@@ -184,7 +184,7 @@ std::optional<SettingsStore::Value> RowValue(sqlite3_stmt* s, std::string& wrong
     wrong = std::to_string(v) + ", out of the int range";
     return std::nullopt;
   }
-  wrong = svalue == SQLITE_NULL ? SqlTypeName(ivalue)
+  wrong = svalue == SQLITE_NULL   ? SqlTypeName(ivalue)
           : ivalue == SQLITE_NULL ? SqlTypeName(svalue)
                                   : "two values";
   return std::nullopt;

@@ -113,7 +113,7 @@ class SettingsStore {
   std::string path_;
   std::unique_ptr<Db> db_;
   std::map<std::string, Value> cache_;
-  bool wipe_ = false;                                   // pending: delete every key first
+  bool wipe_ = false;                                    // pending: delete every key first
   std::map<std::string, std::optional<Value>> changes_;  // pending: key -> value (none: delete)
   bool readFailed_ = false;  // the file could not be read at Open: never written this session
   bool reconnect_ = false;   // the next attempt opens a fresh connection

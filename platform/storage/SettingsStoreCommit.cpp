@@ -47,7 +47,8 @@ int SettingsStore::PrepareForWrites() {
   if (table && appId == settings::kApplicationId) return SQLITE_OK;
   const std::string mark = "PRAGMA application_id=" + std::to_string(settings::kApplicationId);
   if ((rc = db_->Exec("BEGIN IMMEDIATE")) != SQLITE_OK) return rc;
-  if ((rc = db_->Exec(mark.c_str())) == SQLITE_OK && (rc = db_->Exec(settings::kSchema)) == SQLITE_OK)
+  if ((rc = db_->Exec(mark.c_str())) == SQLITE_OK &&
+      (rc = db_->Exec(settings::kSchema)) == SQLITE_OK)
     rc = db_->Exec("COMMIT");
   if (rc != SQLITE_OK) db_->EndFailedTransaction();
   return rc;
@@ -122,7 +123,8 @@ bool SettingsStore::TryWrite(Millis wait) {
 void SettingsStore::Failed(int rc) {
   const auto now = SaveClock::now();
   const std::string was = problem_;
-  problem_ = sqlite::DescribeProblem(rc, db_ && db_->handle ? sqlite3_system_errno(db_->handle) : 0);
+  problem_ =
+      sqlite::DescribeProblem(rc, db_ && db_->handle ? sqlite3_system_errno(db_->handle) : 0);
   if (was.empty()) {
     problemSince_ = now;
     Log::Error("settings: cannot save to {}: {} ({}); the progress is kept and saving is retried",

@@ -12,7 +12,9 @@ int Connection::Open(const std::string& path, int flags) {
   return rc;
 }
 
-int Connection::Exec(const char* sql) { return sqlite3_exec(handle, sql, nullptr, nullptr, nullptr); }
+int Connection::Exec(const char* sql) {
+  return sqlite3_exec(handle, sql, nullptr, nullptr, nullptr);
+}
 
 int Connection::Scalar(const char* sql, long long& out) {
   Statement s(handle, sql);

@@ -1,12 +1,17 @@
-// The command line: options, subcommands and exit codes.
+// The command line: options, subcommands, exit codes, refusals, one game per data folder.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/AppProbes.h"
 #include "app/Cli.h"
 #include "app/ScenarioRunner.h"
+#include "platform/storage/FolderLock.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "storage/TempDir.h"
 
@@ -78,4 +83,78 @@ TEST(CliDeathTest, AFailureWhileWakingTheSceneExitsWithOne) {
   TempDir dir;
   EXPECT_EXIT(Cli({"run", "--scene", kFixtures + "awake-fails.json", "--data-dir", dir.path()}),
               ::testing::ExitedWithCode(kExitGameFailed), "the game failed: no set-up");
+}
+
+// A refused argument is one short line naming the option, and exit 2: numbers that are not
+// finite, an empty folder, a negative seed, numbers past any range.
+TEST(Cli, RefusedArgumentsAreOneShortLine) {
+  RegisterAllComponents();
+  app_probe::RegisterAppProbes();
+  TempDir dir;
+  const std::string scene = kFixtures + "clicks.json";
+  const std::vector<std::vector<std::string>> refused = {
+      {"run", "--scene", scene, "--dt", "nan"},
+      {"run", "--scene", scene, "--dt", "inf"},
+      {"run", "--scene", scene, "--dt", "-0.5"},
+      {"run", "--scene", scene, "--data-dir", ""},
+      {"play", "--data-dir", ""},
+      {"run", "--scene", scene, "--seed", "-1"},
+      {"play", "--seed", "-1"},
+      {"run", "--scene", scene, "--seed", "99999999999999999999999"},
+      {"run", "--scene", scene, "--frames", "1e400"},
+      {"run", "--scene", scene, "--frames", "-1"},
+      {"play", "--frames", "0"},
+      {"run", "--scene", scene, "--zones", "0"},
+      {"run", "--scene", scene, "--stats-every", "nan"},
+  };
+  for (const auto& args : refused) {
+    std::string line;
+    for (const auto& a : args) line += a + " ";
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(Cli(args), kExitBadInput) << line;
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << line << ": " << said;
+    EXPECT_LT(said.size(), 120u) << line << ": " << said;
+    EXPECT_NE(said.find(args[args.size() - 2]), std::string::npos) << said;
+  }
+}
+
+// One game per data folder: while another process plays on it, `run` (and `play`) on the same
+// folder exits 2 with one line naming the folder and that process; a replay, which opens no
+// folder, runs.
+TEST(Cli, ASecondGameOnTheSameDataFolderIsRefused) {
+  RegisterAllComponents();
+  app_probe::RegisterAppProbes();
+  TempDir dir, other;
+  const std::string scene = kFixtures + "clicks.json";
+  const std::string recording = other.path() + "/run.rec";
+  ASSERT_EQ(Cli({"run", "--scene", scene, "--frames", "3", "--data-dir", other.path(),
+                 "--record", recording}),
+            kExitOk);
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t first = fork();
+  if (first == 0) {
+    std::string refused = engine::FolderLock::Acquire(dir.path());
+    [[maybe_unused]] ssize_t n = write(ready[1], refused.empty() ? "y" : "n", 1);
+    pause();
+    _exit(0);
+  }
+  char answer = 0;
+  ASSERT_EQ(read(ready[0], &answer, 1), 1);
+  ASSERT_EQ(answer, 'y');
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(Cli({"run", "--scene", scene, "--frames", "3", "--data-dir", dir.path()}),
+            kExitBadInput);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find(dir.path()), std::string::npos) << said;
+  EXPECT_NE(said.find("process " + std::to_string(first)), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_EQ(Cli({"run", "--replay", recording}), kExitOk);
+  kill(first, SIGKILL);
+  waitpid(first, nullptr, 0);
+  close(ready[0]);
+  close(ready[1]);
+  // The lock went with the process.
+  EXPECT_EQ(Cli({"run", "--scene", scene, "--frames", "3", "--data-dir", dir.path()}), kExitOk);
 }
