@@ -6,6 +6,7 @@
 #include "platform/core/Random.h"
 #include "platform/device/Application.h"
 #include "platform/device/FixedClock.h"
+#include "platform/input/PointerDispatcher.h"
 #include "platform/sdk/Ads.h"
 #include "platform/serialization/EngineComponents.h"
 #include "platform/serialization/ObjectPath.h"
@@ -36,6 +37,12 @@ void Click(World& world, const std::string& path) {
   Log::Warn("script: click on {}: it has nothing to press", path);
 }
 
+/// Game screen pixels per pixel of the 1080 x 1920 reference screen.
+Vector2 ScreenScale() {
+  return {static_cast<float>(Screen::width()) / 1080.0f,
+          static_cast<float>(Screen::height()) / 1920.0f};
+}
+
 LocalClock::TimePoint RunClockAfter(double seconds) {
   return LocalClock::TimePoint(kRunEpoch) +
          std::chrono::duration_cast<std::chrono::system_clock::duration>(
@@ -46,6 +53,47 @@ LocalClock::TimePoint RunClockAfter(double seconds) {
 void RegisterAllComponents() {
   RegisterEngineComponents();
   game::RegisterGameComponents();
+}
+
+void Session::Route(const ScriptEvent& e, Vector2 scale) {
+  PointerDispatcher& pointer = PointerDispatcher::Of(*world_);
+  Vector2 at{e.x * scale.x, e.y * scale.y};
+  switch (e.kind) {
+    case ScriptEvent::Kind::PointerDown:
+      pointer.Down(at);
+      break;
+    case ScriptEvent::Kind::PointerMove:
+      pointer.Move(at);
+      break;
+    case ScriptEvent::Kind::PointerUp:
+      e.hasPosition ? pointer.Up(at) : pointer.Up();
+      break;
+    case ScriptEvent::Kind::Click:
+      pointer.Click(e.text);
+      break;
+    default:
+      ApplyEvent(*world_, e);
+      break;
+  }
+}
+
+void Session::RoutePilot(ScriptEvent e) {
+  using Kind = ScriptEvent::Kind;
+  if (e.kind == Kind::PointerDown) {
+    pilotPressRef_ = {e.x, e.y};
+    pilotPress_ = {e.x * ScreenScale().x, e.y * ScreenScale().y};
+  }
+  if (e.kind != Kind::Click && e.kind != Kind::Key) {
+    e.x = pilotPress_.x + (e.x - pilotPressRef_.x);
+    e.y = pilotPress_.y + (e.y - pilotPressRef_.y);
+  }
+  // Its drags go to the game's feed as they always have, whatever lies under them (an
+  // advert, a button): the autopilot's runs keep their course. Its presses of buttons are
+  // clicks.
+  if (e.kind == Kind::Click)
+    PointerDispatcher::Of(*world_).Click(e.text);
+  else
+    ApplyEvent(*world_, e);
 }
 
 void Session::ApplyEvent(World& world, const ScriptEvent& e) {
@@ -71,9 +119,7 @@ void Session::ApplyEvent(World& world, const ScriptEvent& e) {
   }
 }
 
-Session::Session(SessionOptions options) : options_(std::move(options)) {
-  route_ = [](World& world, const ScriptEvent& e, bool) { ApplyEvent(world, e); };
-}
+Session::Session(SessionOptions options) : options_(std::move(options)) {}
 
 Session::~Session() = default;
 
@@ -101,6 +147,7 @@ bool Session::Start(std::string& error) {
   world_ = std::make_unique<World>();
   World& world = *world_;
   world.System<PlayerPrefsCommit>();
+  PointerDispatcher::Of(world);
   if (!options_.ads.empty()) {
     if (auto bad = sdk::Ads::Of(world).SetMode(options_.ads)) {
       error = *bad;
@@ -135,10 +182,10 @@ void Session::Autoplay(std::ostream& out, double dt, int zoneGoal) {
 Session::FrameResult Session::Frame(long long frame, double dt, std::string& error) {
   World& world = *world_;
   if (pilot_ && !pilot_->finished())
-    for (const ScriptEvent& e : pilot_->Decide(world, frame)) route_(world, e, true);
+    for (const ScriptEvent& e : pilot_->Decide(world, frame)) RoutePilot(e);
   for (; next_ < script_.events.size() && script_.events[next_].frame <= frame; ++next_)
     if (script_.events[next_].kind != ScriptEvent::Kind::Dump)
-      route_(world, script_.events[next_], false);
+      Route(script_.events[next_], ScreenScale());
   auto tickDt = static_cast<float>(dt);
   if (options_.beforeTick && !options_.beforeTick(world, frame, tickDt))
     return FrameResult::Stopped;

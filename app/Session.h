@@ -8,8 +8,12 @@
 // fixed wall clock's move, the afterFrame hook.
 //
 // The same scene, seed, settings and events give the same frames in every front end: the
-// events go where a player's would (Route), and with a fixed clock the device's date and
-// time move by the frame time, as game time does.
+// script's and the autopilot's events go where a player's would, through the world's
+// PointerDispatcher (so a press on a button presses it, a press under an advert is the
+// advert's), and with a fixed clock the device's date and time move by the frame time, as
+// game time does. Their positions are on the 1080 x 1920 reference screen and are scaled to
+// the game's screen. The autopilot's drags go straight to the game's input feed (their press
+// point scaled, their length kept in pixels, since the joystick reads pixels).
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -54,10 +58,6 @@ struct SessionOptions {
 
 class Session {
  public:
-  /// Where the script's and the autopilot's events go before a tick (`fromPilot` tells the
-  /// two apart); by default straight to the game (ApplyEvent).
-  using Route = std::function<void(engine::World&, const ScriptEvent&, bool fromPilot)>;
-
   explicit Session(SessionOptions options);
   ~Session();
   Session(const Session&) = delete;
@@ -70,7 +70,6 @@ class Session {
   void Play(Script script);
   /// The autopilot plays (its events come before the script's each frame).
   void Autoplay(std::ostream& out, double dt, int zoneGoal = -1);
-  void SetRoute(Route route) { route_ = std::move(route); }
 
   enum class FrameResult { Ticked, Stopped, Failed };
   /// Runs frame `frame` (1, 2, ...) with a frame time of `dt` seconds. Stopped: the
@@ -86,18 +85,24 @@ class Session {
   /// A scene reload failed (it was logged; the session played on).
   bool reloadFailed() const { return reloadFailed_; }
 
-  /// A pointer, key or click event straight to the game: the pointer and keys into the
-  /// world's input feed, a click presses that object's Button (when active and interactable).
+  /// A pointer, key or click event straight to the game, as it latched (replays of recorded
+  /// input): the pointer and keys into the world's input feed, a click presses that object's
+  /// Button (when active and interactable).
   static void ApplyEvent(engine::World& world, const ScriptEvent& e);
 
  private:
+  /// A script's event, through the pointer dispatcher, at `scale` (screen / reference).
+  void Route(const ScriptEvent& e, engine::Vector2 scale);
+  /// The autopilot's event: its drags straight to the game (press point scaled, lengths kept).
+  void RoutePilot(ScriptEvent e);
+
   SessionOptions options_;
   std::shared_ptr<engine::FixedClock> clock_;
   std::unique_ptr<engine::World> world_;
   Script script_;
   size_t next_ = 0;
   std::optional<Autopilot> pilot_;
-  Route route_;
+  engine::Vector2 pilotPressRef_, pilotPress_;  // the autopilot's last press, both screens
   bool reloadFailed_ = false;
 };
 

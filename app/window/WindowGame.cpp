@@ -10,7 +10,6 @@
 #include "app/Cli.h"
 #include "app/RecordingFrontEnd.h"
 #include "app/Session.h"
-#include "app/window/ScriptReplay.h"
 #include "platform/backend/AudioMixer.h"
 #include "platform/backend/Display.h"
 #include "platform/backend/EventPump.h"
@@ -21,6 +20,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/input/PointerDispatcher.h"
 
 namespace marchline {
 
@@ -36,28 +36,6 @@ int Fail(const std::string& message, int code) {
   return code;
 }
 
-/// Feeds the autopilot's events to the game as `marchline run` does. They are made on the
-/// 1080 x 1920 reference screen: the press point is scaled to the window, but a drag keeps
-/// its length in pixels, since the joystick reads pixels (a scaled drag would walk slower).
-class PilotFeed {
- public:
-  void Apply(World& world, ScriptEvent e, int width, int height) {
-    using Kind = ScriptEvent::Kind;
-    if (e.kind == Kind::PointerDown) {
-      pressRef_ = {e.x, e.y};
-      press_ = {e.x * static_cast<float>(width) / 1080.0f,
-                e.y * static_cast<float>(height) / 1920.0f};
-    }
-    if (e.kind != Kind::Click && e.kind != Kind::Key) {
-      e.x = press_.x + (e.x - pressRef_.x);
-      e.y = press_.y + (e.y - pressRef_.y);
-    }
-    Session::ApplyEvent(world, e);
-  }
-
- private:
-  Vector2 pressRef_, press_;
-};
 }  // namespace
 
 namespace {
@@ -147,13 +125,6 @@ int WindowGame::Run() {
   AudioMixer mixer;
   mixer.Open();
   EventPump events;
-  PilotFeed pilotFeed;
-  session.SetRoute([&](World& wd, const ScriptEvent& e, bool fromPilot) {
-    if (fromPilot)
-      pilotFeed.Apply(wd, e, Screen::width(), Screen::height());
-    else
-      ReplayScriptEvent(wd, events.router(), e, Screen::width(), Screen::height());
-  });
   if (request_.autoplay) session.Autoplay(std::cout, kFrameSeconds);
   session.Play(std::move(script));
 
@@ -173,7 +144,7 @@ int WindowGame::Run() {
     }
     played = frame;
     mixer.Update(world);
-    presenter.Frame(world, *window, events.router().pressed());
+    presenter.Frame(world, *window, PointerDispatcher::Of(world).pressed());
     if (fixed && frame == request_.frames && !request_.screenshot.empty() &&
         !WriteScreenshot(request_.screenshot, w, h, error))
       return Fail(error, kExitBadInput);

@@ -8,6 +8,7 @@
 #include "platform/backend/GameWindow.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/input/PointerDispatcher.h"
 #include "platform/sdk/Social.h"
 
 namespace engine::backend {
@@ -82,9 +83,7 @@ bool EventPump::Pump(World& world, GameWindow& window) {
         HandlePointer(world, window, e);
     }
   }
-  int w = 0, h = 0;
-  window.DrawableSize(w, h);
-  router_.Stick(world, StickDirection(), w, h);
+  PointerDispatcher::Of(world).Stick(StickDirection());
   return open;
 }
 
@@ -102,32 +101,38 @@ void EventPump::HandlePointer(World& world, GameWindow& window, const SDL_Event&
   window.DrawableSize(w, h);
   float scale = window.PixelsPerPoint();
   auto fw = static_cast<float>(w), fh = static_cast<float>(h);
+  // Mouse points and touch fractions come with the origin at the top-left; the game's at
+  // the bottom-left.
+  auto mouse = [&](int x, int y) {
+    return Vector2{static_cast<float>(x) * scale, fh - static_cast<float>(y) * scale};
+  };
+  auto touch = [&](float x, float y) { return Vector2{x * fw, fh - y * fh}; };
+  PointerDispatcher& pointer = PointerDispatcher::Of(world);
   switch (e.type) {
     // Touches also arrive as synthesised mouse events; those are skipped, the touch counts.
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-        router_.Down(world, e.button.x * scale, e.button.y * scale, w, h);
+        pointer.Down(mouse(e.button.x, e.button.y));
       break;
     case SDL_MOUSEMOTION:
-      if (e.motion.which != SDL_TOUCH_MOUSEID)
-        router_.Move(world, e.motion.x * scale, e.motion.y * scale, h);
+      if (e.motion.which != SDL_TOUCH_MOUSEID) pointer.Move(mouse(e.motion.x, e.motion.y));
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-        router_.Up(world, e.button.x * scale, e.button.y * scale, h);
+        pointer.Up(mouse(e.button.x, e.button.y));
       break;
     case SDL_FINGERDOWN:
       if (finger_ < 0) {
         finger_ = e.tfinger.fingerId;
-        router_.Down(world, e.tfinger.x * fw, e.tfinger.y * fh, w, h);
+        pointer.Down(touch(e.tfinger.x, e.tfinger.y));
       }
       break;
     case SDL_FINGERMOTION:
-      if (e.tfinger.fingerId == finger_) router_.Move(world, e.tfinger.x * fw, e.tfinger.y * fh, h);
+      if (e.tfinger.fingerId == finger_) pointer.Move(touch(e.tfinger.x, e.tfinger.y));
       break;
     case SDL_FINGERUP:
       if (e.tfinger.fingerId == finger_) {
-        router_.Up(world, e.tfinger.x * fw, e.tfinger.y * fh, h);
+        pointer.Up(touch(e.tfinger.x, e.tfinger.y));
         finger_ = -1;
       }
       break;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ui/Rect.h"
+#include "platform/ui/ScreenLayout.h"
 
 namespace engine {
 class World;
@@ -42,9 +43,8 @@ class CanvasMapping {
   float depth_ = 0;
 };
 
-/// Root canvases of the active scene in drawing order: world-space ones first, then overlays
-/// by sortingOrder (scene order among equals).
-std::vector<const Canvas*> CanvasesInDrawOrder(const World& world);
+// Shared with the pointer dispatcher (platform/ui/ScreenLayout.h).
+using engine::CanvasesInDrawOrder;
 
 /// The close button of the advert panel on a `width` x `height` window.
 PixelRect AdCloseButton(int width, int height);

@@ -5,14 +5,12 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
-#include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/bullet/BulletMath.h"
 #include "platform/physics/bullet/ContactTracker.h"
 #include "platform/physics/bullet/PhysicsWorld.h"
 #include "platform/physics/bullet/ShapeBuilder.h"
-#include "platform/render/Camera.h"
 
 namespace engine {
 
@@ -51,26 +49,6 @@ void PhysicsSystem::DetectLibraryOnly() { impl_->world.MirrorDetect(); }
 
 PhysicsSystem::Stats PhysicsSystem::stats() const {
   return {impl_->world.colliders().size(), impl_->world.bodyCount(), impl_->contacts.touching()};
-}
-
-// ---------------------------------------------------------------- pointer presses
-
-void PhysicsSystem::BeginFrame() {
-  if (!Input::GetMouseButtonDown(0)) return;
-  Camera* cam = Camera::main();
-  if (!cam) return;
-  Vector3 p = Input::mousePosition();
-  RaycastHit hit;
-  if (!Raycast(cam->ScreenPointToRay(Vector2(p.x, p.y)), cam->farClipPlane, LayerMask::kEverything,
-               &hit))
-    return;
-  // Snapshot: a press handler may add components or switch the object off.
-  std::vector<RefBase> targets;
-  for (const auto& c : hit.collider->gameObject().components()) targets.emplace_back(c.get());
-  for (RefBase& r : targets) {
-    auto* c = static_cast<Component*>(r.object());
-    if (c && c->isActiveAndEnabled()) c->OnPointerDown();
-  }
 }
 
 // ---------------------------------------------------------------- queries

@@ -2,8 +2,7 @@
 // PhysicsSystem: the World's physics (Bullet underneath), made on first use through
 // World::System<PhysicsSystem>().
 //
-// Frame hooks (see World.h): BeginFrame turns a press of the primary pointer into OnPointerDown
-// of the first collider hit from the main camera; FixedStep(dt) pushes moved colliders and
+// Frame hooks (see World.h): FixedStep(dt) pushes moved colliders and
 // kinematic bodies into the library, steps it, writes dynamic bodies back to their transforms,
 // then delivers the contacts that began or ended to the components of both objects (and of
 // the object of a collider's body, when that is another object); ends go before begins.
@@ -30,7 +29,6 @@ class PhysicsSystem final : public WorldSystem {
   PhysicsSystem(const PhysicsSystem&) = delete;
   PhysicsSystem& operator=(const PhysicsSystem&) = delete;
 
-  void BeginFrame() override;
   void FixedStep(float dt) override;
   /// Everything is about to leave the world: drops all pairs first so that is quick.
   void BeforeSceneUnload() override;

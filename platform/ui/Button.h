@@ -1,8 +1,8 @@
 #pragma once
-// Button: a pressable interface element. Pressing it (a pointer release over it in the
-// window, a "click" of the scenario runner, the autopilot) calls `onClick`: first the
-// persistent listeners of the scene data in their order, then listeners added by code in the
-// order they were added.
+// Button: a pressable interface element. Pressing it (a pointer release over it from the
+// window or a script, through the PointerDispatcher; a "click" by path) calls `onClick`:
+// first the persistent listeners of the scene data in their order, then listeners added by
+// code in the order they were added.
 #include <functional>
 
 #include "platform/core/Behaviour.h"

@@ -38,6 +38,8 @@ class InputRecorder : public engine::Behaviour {
   int keyFrame = -1;
   float lastX = -1;
   float draw = -1;
+  int buttonClicks = 0;  // a Button's onClick called Clicked
+  void Clicked() { ++buttonClicks; }
   void Start() override { draw = engine::Random::Range(0.0f, 1000.0f); }
   void Update() override {
     int frame = static_cast<int>(engine::Time::frameCount());
@@ -56,6 +58,8 @@ class InputRecorder : public engine::Behaviour {
     r.Field("keyFrame", &InputRecorder::keyFrame);
     r.Field("lastX", &InputRecorder::lastX);
     r.Field("draw", &InputRecorder::draw);
+    r.Field("buttonClicks", &InputRecorder::buttonClicks);
+    r.Method("Clicked", &InputRecorder::Clicked);
   }
 };
 

@@ -102,6 +102,25 @@ TEST_F(ScenarioTest, EventsReachTheGameAtTheirFrames) {
   EXPECT_NEAR(end["time"].get<double>(), 8.0 / 60, 1e-6);
 }
 
+TEST_F(ScenarioTest, AScriptPressOnAButtonPressesItAndStaysOutOfTheGameAsAPlayersWould) {
+  // The button spans x 340..740, y 100..300 of the 1080 x 1920 screen.
+  RunOptions o = Options("overlay.json", dir.path() + "/data");
+  o.script = WriteScript(R"({"frame": 2, "pointer": "down", "x": 540, "y": 200},
+                            {"frame": 3, "pointer": "up", "x": 540, "y": 200},
+                            {"frame": 4, "pointer": "down", "x": 540, "y": 200},
+                            {"frame": 5, "pointer": "up", "x": 540, "y": 900},
+                            {"frame": 6, "pointer": "down", "x": 540, "y": 1000},
+                            {"frame": 7, "pointer": "up"})");
+  o.dump = Out("end.json");
+  ASSERT_EQ(ScenarioRunner(o).Run(), kExitOk);
+  json end = json::parse(ReadFile(o.dump));
+  const json& probe = (*ComponentOf(end, "/Probe"))["fields"];
+  EXPECT_EQ(probe["buttonClicks"], 1) << "pressed and released over it; the second slid off";
+  EXPECT_EQ(probe["downs"], 1) << "only the press beside the button reached the game";
+  EXPECT_EQ(probe["downFrame"], 6);
+  EXPECT_EQ(probe["upFrame"], 7);
+}
+
 TEST_F(ScenarioTest, TwoRunsGiveTheSameBytesAndTheSeedMatters) {
   auto run = [&](const std::string& name, uint64_t seed) {
     RunOptions o = Options("clicks.json", dir.path() + "/data-" + name);

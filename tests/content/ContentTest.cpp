@@ -270,17 +270,18 @@ TEST(GameRun, APlayerWinsTheFirstZoneAndTheNextOneStarts) {
 }
 
 TEST(GameRun, TheRewardedTankOfZoneThreeCanBeTakenAndDriven) {
-  // Up the middle to the bridge, left to the offer, accept it, then drive up.
+  // Up the middle to the bridge, left to the offer, accept it, then drive up once the video
+  // is over (presses while it shows are the advert's).
   json end = Play(R"([{"frame": 30, "pointer": "down", "x": 540, "y": 600},
     {"frame": 31, "pointer": "move", "x": 540, "y": 700},
     {"frame": 580, "pointer": "move", "x": 440, "y": 600},
     {"frame": 640, "pointer": "move", "x": 540, "y": 700},
     {"frame": 750, "pointer": "up"},
     {"frame": 780, "click": "/UI/RewardUnitOffer/Use"},
-    {"frame": 1000, "pointer": "down", "x": 540, "y": 600},
-    {"frame": 1001, "pointer": "move", "x": 540, "y": 700},
-    {"frame": 1400, "pointer": "up"}])",
-                  1410, 2);
+    {"frame": 1100, "pointer": "down", "x": 540, "y": 600},
+    {"frame": 1101, "pointer": "move", "x": 540, "y": 700},
+    {"frame": 1500, "pointer": "up"}])",
+                  1510, 2);
   const json* tank = FindIn(end, "/Zones/Level3/RewardTank");
   ASSERT_NE(tank, nullptr);
   EXPECT_FALSE((*FindIn(end, "/Hero"))["active"]) << "the hero rides inside";

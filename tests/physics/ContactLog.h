@@ -24,9 +24,6 @@ class ContactLog : public engine::Behaviour {
   void OnTriggerExit(engine::Collider& other) override { Note("exit", other); }
   void OnCollisionEnter(const engine::Collision& c) override { Note("hit", *c.collider); }
   void OnCollisionExit(const engine::Collision& c) override { Note("part", *c.collider); }
-  void OnPointerDown() override {
-    if (log_) log_->push_back(gameObject().name() + " pressed");
-  }
 
  private:
   void Note(const char* what, engine::Collider& other) {

@@ -6,7 +6,6 @@
 #include "ContactLog.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
-#include "platform/render/Camera.h"
 
 using namespace phystest;
 using engine::Collider;
@@ -113,22 +112,3 @@ TEST(Raycast, TriggersAreHitTooAndTheNearestOfEitherKindWins) {
   EXPECT_EQ(hit.collider->gameObject().name(), "mist") << "starting past the wall";
 }
 
-TEST(PointerPress, PressOnAColliderCallsItsComponentsOnly) {
-  World world;
-  Log log;
-  auto& camObj = world.CreateGameObject("camera");
-  camObj.SetTag("MainCamera");
-  camObj.AddComponent<engine::Camera>();
-  Box(world, "button", {0, 0, 10}, {2, 2, 0.2f}, false, &log);
-  Box(world, "other", {8, 0, 10}, {2, 2, 0.2f}, false, &log);
-  // The screen's centre looks straight down +z.
-  world.input().PointerDown({540, 960});
-  Step(world, 1);
-  EXPECT_EQ(Drain(log), (Log{"button pressed"}));
-  world.input().PointerUp();
-  Step(world, 2);
-  EXPECT_TRUE(log.empty()) << "held or released: no press";
-  world.input().PointerDown({10, 10});
-  Step(world, 1);
-  EXPECT_TRUE(log.empty()) << "pressed on nothing";
-}

@@ -1,13 +1,10 @@
-// The interface in the window: where canvas rectangles land in pixels, and where the primary
-// pointer goes (a button, the advert's close button, or the game), including the joystick
-// drag the arrow keys and a stick make.
+// The interface in the window: where canvas rectangles land in pixels, and which canvases
+// are drawn. Where the pointer goes is tested headless (tests/input).
 #include <algorithm>
 #include <functional>
 #include <vector>
 
-#include "platform/backend/PointerRouter.h"
 #include "platform/backend/UiLayout.h"
-#include "platform/sdk/Ads.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -17,10 +14,8 @@ namespace window_test {
 namespace {
 
 using namespace engine;
-using engine::backend::AdCloseButton;
 using engine::backend::CanvasMapping;
 using engine::backend::PixelRect;
-using engine::backend::PointerRouter;
 
 class Interface : public DrawWorld {
  protected:
@@ -42,7 +37,6 @@ class Interface : public DrawWorld {
   }
 
   GameObject* ui = nullptr;
-  PointerRouter router;
 };
 
 TEST_F(Interface, OverlayRectanglesLandOnTheReferenceWidthWithTheTopLeftOrigin) {
@@ -73,81 +67,6 @@ TEST_F(Interface, AWorldCanvasFacesTheCameraAndHidesBehindIt) {
 
   bar.transform().SetPosition(camera->transform().position() - camera->transform().forward() * 5);
   EXPECT_FALSE(CanvasMapping(canvas, camera, kHeight).visible());
-}
-
-TEST_F(Interface, AButtonIsPressedByAReleaseOverItOnly) {
-  auto& b = MakeButton("b", {0, 200}, {400, 100});
-  auto& topmost = MakeButton("over", {0, 200}, {100, 100});
-  Frames(1);
-  router.Down(world, 200, kHeight - 100, kWidth, kHeight);
-  EXPECT_EQ(router.pressed(), &b);
-  router.Up(world, 200, kHeight - 100, kHeight);
-  EXPECT_EQ(b.pressCount(), 1);
-  EXPECT_EQ(router.pressed(), nullptr);
-
-  router.Down(world, 200, kHeight - 100, kWidth, kHeight);
-  router.Up(world, 10, 10, kHeight);  // slid off before letting go
-  EXPECT_EQ(b.pressCount(), 1);
-
-  router.Down(world, 270, kHeight - 100, kWidth, kHeight);  // where both overlap
-  router.Up(world, 270, kHeight - 100, kHeight);
-  EXPECT_EQ(topmost.pressCount(), 1) << "the one drawn last is on top";
-  EXPECT_EQ(b.pressCount(), 1);
-
-  Frames(1);
-  EXPECT_FALSE(world.inputFrame().pointerDown) << "presses on buttons stay out of the game";
-}
-
-TEST_F(Interface, OtherPressesReachTheGameWithTheOriginAtTheBottomLeft) {
-  router.Down(world, 100, 900, kWidth, kHeight);
-  Frames(1);
-  EXPECT_TRUE(world.inputFrame().pointerDown);
-  EXPECT_EQ(world.inputFrame().pointerPosition, (Vector2{100, 60}));
-  router.Move(world, 150, 800, kHeight);
-  Frames(1);
-  EXPECT_TRUE(world.inputFrame().pointerHeld);
-  EXPECT_EQ(world.inputFrame().pointerPosition, (Vector2{150, 160}));
-  router.Up(world, 150, 800, kHeight);
-  Frames(1);
-  EXPECT_TRUE(world.inputFrame().pointerUp);
-}
-
-TEST_F(Interface, TheStickDragsFromARestPointAndLetsGo) {
-  router.Stick(world, {1, 0}, kWidth, kHeight);
-  Frames(1);
-  EXPECT_TRUE(world.inputFrame().pointerDown);
-  Vector2 pushed = world.inputFrame().pointerPosition;
-  EXPECT_GT(pushed.x, kWidth / 2.0f);
-  EXPECT_FLOAT_EQ(pushed.y, kHeight * 0.25f);
-  router.Stick(world, {0, 1}, kWidth, kHeight);
-  Frames(1);
-  EXPECT_FALSE(world.inputFrame().pointerDown) << "still the same drag";
-  EXPECT_GT(world.inputFrame().pointerPosition.y, kHeight * 0.25f);
-  // A mouse press while the stick drags does not start a second pointer.
-  router.Down(world, 10, 10, kWidth, kHeight);
-  router.Stick(world, {0, 0}, kWidth, kHeight);
-  Frames(1);
-  EXPECT_TRUE(world.inputFrame().pointerUp);
-}
-
-TEST_F(Interface, TheAdvertTakesEveryPressAndItsCloseButtonEndsIt) {
-  sdk::Ads& ads = sdk::Ads::Of(world);
-  ads.SetSdkKey("key");
-  ads.Initialize();
-  Frames(1);
-  ads.LoadInterstitial("unit");
-  Frames(1);
-  ads.ShowInterstitial("unit", "test");
-  Frames(1);
-  ASSERT_NE(ads.showing(), nullptr);
-  router.Down(world, 100, 500, kWidth, kHeight);  // on the advert, not its close button
-  router.Up(world, 100, 500, kHeight);
-  Frames(1);
-  EXPECT_NE(ads.showing(), nullptr);
-  EXPECT_FALSE(world.inputFrame().pointerDown);
-  PixelRect close = AdCloseButton(kWidth, kHeight);
-  router.Down(world, (close.x0 + close.x1) / 2, (close.y0 + close.y1) / 2, kWidth, kHeight);
-  EXPECT_EQ(ads.showing(), nullptr);
 }
 
 /// The canvases a full walk of the scene draws: the first canvas of each active object whose
