@@ -71,6 +71,6 @@ void PlayerShooting::Reflect(engine::Reflection<PlayerShooting>& r) {
   r.Field("guns", &PlayerShooting::guns);
   r.Field("animator", &PlayerShooting::animator).Optional();
   r.Field("checkerBox", &PlayerShooting::checkerBox);
-  r.Field("curGun", &PlayerShooting::curGun);
+  r.Field("curGun", &PlayerShooting::curGun).Optional();  // UpgradeGun picks it from guns at start
   r.Method("UpgradeGun", &PlayerShooting::UpgradeGun);
 }

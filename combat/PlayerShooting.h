@@ -24,7 +24,7 @@ class PlayerShooting : public ShootController {
   std::vector<Gun> guns;
   engine::Ref<engine::Animator> animator;
   engine::Ref<engine::Transform> checkerBox;  // the hero's sensor box
-  Gun curGun;
+  Gun curGun;  // the gun held: picked from guns by UpgradeGun (at start and on each upgrade)
 
   void Start() override;
   /// Fires every curGun.coolDown seconds while a target is engaged.

@@ -294,7 +294,9 @@ MethodFn MakeMethod(F fn) {
 class FieldOptions {
  public:
   FieldOptions(RecordDesc& record, size_t index) : record_(record), index_(index) {}
-  /// An empty reference in this field is allowed: `marchline validate` does not list it.
+  /// An empty reference in this field (or in the records and lists inside it) is allowed, or
+  /// the game fills it itself (at start, from other fields): `marchline validate` does not
+  /// list it.
   FieldOptions& Optional() {
     record_.fields[index_].optional = true;
     return *this;

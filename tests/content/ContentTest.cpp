@@ -100,6 +100,22 @@ TEST(ContentFiles, OnlyWalkingMovementsNeedANavigationAgent) {
       << r.setupFaults[0];
 }
 
+TEST(ContentFiles, ValidateLeavesTheHerosCurrentGunToTheGame) {
+  marchline::RegisterAllComponents();
+  // No curGun: the gun selection fills it at start. checkerBox is left out as a control.
+  engine::LoadResult r = engine::SceneLoader::ValidateText(
+      R"({"format": "marchline-prefab/1", "object": {"name": "Hero",
+          "components": [{"type": "PlayerShooting", "fields": {
+              "main": null, "guns": [{"gun": "./Gun0", "damage": 5}]}}],
+          "children": [{"name": "Gun0", "components": []}]}})",
+      "hero.json");
+  ASSERT_TRUE(r.ok()) << r.error;
+  std::string all;
+  for (const std::string& line : r.emptyReferences) all += line + "\n";
+  EXPECT_EQ(all.find("curGun"), std::string::npos) << all;
+  EXPECT_NE(all.find("PlayerShooting.checkerBox: empty reference"), std::string::npos) << all;
+}
+
 TEST_F(GameScene, TenZonesInPlayOrderAlongPlusZ) {
   ASSERT_EQ(zones_.size(), 10u);
   const json* gm = Component(Root("Managers"), "GameManager");
