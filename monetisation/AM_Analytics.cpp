@@ -155,14 +155,15 @@ void AM_Analytics::ShowInterstitianAddddd() {
 
 void AM_Analytics::ShowInterstitialNow(const std::string& placement) {
   InterAdStartedAnalytics(placement);
-  Ads::Get().ShowInterstitial(interUnitId);
+  // The placement only labels the SDK's record of the show (the "ads" dump section).
+  Ads::Get().ShowInterstitial(interUnitId, placement);
 }
 
 void AM_Analytics::ShowRewardedVid() {
   RewardVideoLoadedAnalytics();
   if (RewardReady()) {
     RewardAdStartedAnalytics();
-    Ads::Get().ShowRewardedAd(adRewardID);
+    Ads::Get().ShowRewardedAd(adRewardID, Utility::RewardController::AwardPlacement());
     return;
   }
   ReplaceRewardedWithInter(Utility::RewardController::AwardPlacement() + "_i");

@@ -63,7 +63,7 @@ struct AdEvents {
 struct AdRecord {
   AdKind kind = AdKind::Interstitial;
   std::string adUnitId;
-  std::string placement;
+  std::string placement;  // as passed to Show: the caller's name for where it asked
   /// "showing" while on screen, then "completed" | "closed_early" (interstitials),
   /// "rewarded" | "closed_before_reward" (rewarded videos), or "display_failed".
   std::string result;

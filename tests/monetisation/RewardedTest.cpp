@@ -87,6 +87,46 @@ TEST(RetryDelay, DoublesUpToSixtyFourSeconds) {
   for (auto [attempt, delay] : cases) EXPECT_EQ(AM_Analytics::RetryDelay(attempt), delay);
 }
 
+/// One request and the advert record it leaves: its kind and the placement its events carry.
+struct Recorded {
+  const char* name;
+  const char* mode;       // --ads
+  const char* placement;  // "" asks for an interstitial (continue_play)
+  engine::sdk::AdKind kind;
+  const char* recorded;
+};
+class AdRecords : public AdsWorld, public ::testing::WithParamInterface<Recorded> {};
+
+TEST_P(AdRecords, EachShowIsRecordedWithThePlacementOfItsEvents) {
+  const Recorded& c = GetParam();
+  Build(1, *engine::sdk::AdsBehaviour::FromMode(c.mode));
+  StartUp();
+  clock->Advance(seconds(31));  // past the interstitial cool-down
+  if (*c.placement)
+    Utility::RewardController::ShowReward(c.placement, nullptr);
+  else
+    manager->ShowInterstitianAddddd();
+  WatchToEnd();
+  ASSERT_EQ(ads().shown().size(), 1u);
+  EXPECT_EQ(ads().shown()[0].kind, c.kind);
+  EXPECT_EQ(ads().shown()[0].placement, c.recorded);
+  EXPECT_EQ(AdEvents().back(), std::string("video_ads_watch ") +
+                                   (c.kind == engine::sdk::AdKind::Rewarded ? "rewarded "
+                                                                            : "interstitial ") +
+                                   c.recorded + " watched");
+}
+
+using engine::sdk::AdKind;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AdRecords,
+    ::testing::Values(Recorded{"Rewarded", "fill", "unit", AdKind::Rewarded, "unit"},
+                      Recorded{"InterstitialForAVideo", "interstitial-only", "upgrade",
+                               AdKind::Interstitial, "upgrade_i"},
+                      Recorded{"Interstitial", "fill", "", AdKind::Interstitial, "continue_play"},
+                      Recorded{"VideoForAnInterstitial", "rewarded-only", "", AdKind::Rewarded,
+                               "continue_play_r"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(AdsWorld, FailedLoadsRetryWithGrowingDelaysAndNeverStop) {
   Build(0, *engine::sdk::AdsBehaviour::FromMode("interstitial-only"));
   // Times (s) at which each rewarded failure in a row is counted.
