@@ -1,7 +1,7 @@
 #include "app/Session.h"
 
 #include "app/DataDir.h"
-#include "flow/GameRegistry.h"
+#include "game/GameRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/device/Application.h"

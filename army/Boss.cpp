@@ -1,6 +1,6 @@
 #include "army/Boss.h"
 
-#include "combat/PlayerController.h"
+#include "flow/PlayerController.h"
 #include "flow/GameManager.h"
 #include "flow/Level.h"
 #include "flow/MenuUI.h"

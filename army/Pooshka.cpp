@@ -16,7 +16,7 @@
 #include "platform/serialization/Reflection.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Text.h"
-#include "presentation/ArmyLineRender.h"
+#include "army/ArmyLineRender.h"
 
 namespace {
 constexpr float kShellDelay = 1;      // seconds from the firing animation to the shell

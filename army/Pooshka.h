@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "army/IUpgradable.h"
+#include "upgrades/IUpgradable.h"
 #include "economy/MoneyWatch.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"

@@ -3,7 +3,7 @@
 #include "combat/Checker.h"
 #include "combat/Target.h"
 #include "flow/GameManager.h"
-#include "monetisation/SoundManager.h"
+#include "services/SoundManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"

@@ -1,7 +1,7 @@
 #include "army/RewardController.h"
 
 #include "army/RewardUnit.h"
-#include "combat/PlayerController.h"
+#include "flow/PlayerController.h"
 #include "movement/CameraController.h"
 #include "platform/serialization/Reflection.h"
 

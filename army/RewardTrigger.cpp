@@ -3,7 +3,7 @@
 #include "army/RewardController.h"
 #include "army/RewardUnit.h"
 #include "army/RewardUnitUI.h"
-#include "movement/PlayerCanvas.h"
+#include "flow/PlayerCanvas.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/serialization/Reflection.h"

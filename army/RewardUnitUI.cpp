@@ -1,8 +1,8 @@
 #include "army/RewardUnitUI.h"
 
 #include "army/RewardController.h"
-#include "monetisation/RewardController.h"
-#include "movement/PlayerCanvas.h"
+#include "services/RewardController.h"
+#include "flow/PlayerCanvas.h"
 #include "platform/core/World.h"
 #include "platform/serialization/Reflection.h"
 

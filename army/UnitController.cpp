@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "army/GoldDropper.h"
-#include "combat/PlayerController.h"
-#include "combat/Tower.h"
+#include "flow/PlayerController.h"
+#include "flow/Tower.h"
 #include "economy/SpawnerBonuses.h"
 #include "flow/GameManager.h"
 #include "flow/Level.h"

@@ -2,7 +2,7 @@
 
 #include "army/Boss.h"
 #include "flow/MenuUI.h"
-#include "monetisation/SoundManager.h"
+#include "services/SoundManager.h"
 #include "movement/AgentMovement.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/serialization/Reflection.h"

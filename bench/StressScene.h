@@ -22,7 +22,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Shader.h"
 #include "platform/storage/PlayerPrefs.h"
-#include "presentation/ArmyLineRender.h"
+#include "army/ArmyLineRender.h"
 
 namespace bench {
 

@@ -18,9 +18,9 @@
 #include "army/Projectile.h"
 #include "army/UnitController.h"
 #include "army/UnitSpawner.h"
-#include "combat/BulletController.h"
+#include "flow/BulletController.h"
 #include "combat/Checker.h"
-#include "combat/ShootController.h"
+#include "flow/ShootController.h"
 #include "economy/SpawnerBonuses.h"
 #include "flow/GameManager.h"
 #include "flow/Level.h"
@@ -37,7 +37,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Shader.h"
 #include "platform/storage/PlayerPrefs.h"
-#include "presentation/ArmyLineRender.h"
+#include "army/ArmyLineRender.h"
 
 namespace {
 

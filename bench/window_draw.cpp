@@ -9,10 +9,10 @@
 #include <chrono>
 #include <memory>
 
-#include "combat/BulletController.h"
+#include "flow/BulletController.h"
 #include "combat/Checker.h"
-#include "combat/ShootController.h"
-#include "combat/Tower.h"
+#include "flow/ShootController.h"
+#include "flow/Tower.h"
 #include "flow/GameManager.h"
 #include "platform/backend/GameWindow.h"
 #include "platform/backend/SceneCollector.h"

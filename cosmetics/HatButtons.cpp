@@ -2,7 +2,7 @@
 
 #include "cosmetics/SkinChanger.h"
 #include "cosmetics/SkinGrid.h"
-#include "monetisation/RewardController.h"
+#include "services/RewardController.h"
 #include "platform/input/Input.h"
 #include "platform/serialization/Reflection.h"
 

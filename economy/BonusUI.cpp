@@ -1,8 +1,8 @@
 #include "economy/BonusUI.h"
 
 #include "economy/SpawnerBonuses.h"
-#include "monetisation/AM_Analytics.h"
-#include "monetisation/SoundManager.h"
+#include "services/AM_Analytics.h"
+#include "services/SoundManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"

@@ -1,7 +1,7 @@
 #include "flow/BaseTrigger.h"
 
 #include "combat/HealthRegenParticle.h"
-#include "combat/PlayerController.h"
+#include "flow/PlayerController.h"
 #include "flow/Level.h"
 #include "platform/physics/Collider.h"
 #include "platform/serialization/Reflection.h"

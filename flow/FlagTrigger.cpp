@@ -2,7 +2,7 @@
 
 #include "flow/GameManager.h"
 #include "flow/Level.h"
-#include "monetisation/SoundManager.h"
+#include "services/SoundManager.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/ParticleSystem.h"

@@ -4,14 +4,14 @@
 
 #include <fmt/format.h>
 
-#include "combat/PlayerController.h"
+#include "flow/PlayerController.h"
 #include "economy/GemsUI.h"
-#include "economy/GoldUpgradeUI.h"
+#include "flow/GoldUpgradeUI.h"
 #include "economy/MoneyUI.h"
-#include "economy/WinPopup.h"
+#include "flow/WinPopup.h"
 #include "flow/Level.h"
 #include "flow/MenuUI.h"
-#include "monetisation/AM_Analytics.h"
+#include "services/AM_Analytics.h"
 #include "movement/CameraController.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Log.h"
@@ -44,6 +44,7 @@ Level* GameManager::currentLevel() const { return LevelAt(currentLevelId + 1); }
 
 void GameManager::Awake() {
   Instance = this;
+  AM_Analytics::levelsFinished = [] { return Instance ? Instance->levelsFinished : 0; };
   engine::Time::SetTargetFrameRate(60);
   levelsFinished = PlayerPrefs::GetInt("LevelsFinished", 0);
   currentLevelId = selectLevel != -1 ? selectLevel : PlayerPrefs::GetInt("Level", 0);

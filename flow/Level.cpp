@@ -2,7 +2,7 @@
 
 #include "platform/serialization/Reflection.h"
 
-#include "combat/Tower.h"
+#include "flow/Tower.h"
 #include "flow/GameManager.h"
 #include "platform/core/World.h"
 #include "platform/render/Renderer.h"

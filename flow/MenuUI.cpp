@@ -1,9 +1,9 @@
 #include "flow/MenuUI.h"
 
-#include "combat/PlayerController.h"
+#include "flow/PlayerController.h"
 #include "flow/GameManager.h"
-#include "monetisation/AM_Analytics.h"
-#include "monetisation/RewardController.h"
+#include "services/AM_Analytics.h"
+#include "services/RewardController.h"
 #include "movement/JoyStick.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -16,27 +16,27 @@ void SetAll(const std::vector<engine::Ref<engine::GameObject>>& list, bool on) {
     if (go) go->SetActive(on);
 }
 
-void SetActive(const engine::Ref<engine::GameObject>& go, bool on) {
+void SwitchIfSet(const engine::Ref<engine::GameObject>& go, bool on) {
   if (go) go->SetActive(on);
 }
 }  // namespace
 
 void MenuUI::ShowInGame() {
-  SetActive(inGameWindow, true);
+  SwitchIfSet(inGameWindow, true);
   JoyStick::Enabled = true;
   SetAll(counters, true);
 }
 
 void MenuUI::HideInGame() {
   JoyStick::Enabled = false;
-  SetActive(inGameWindow, false);
+  SwitchIfSet(inGameWindow, false);
   SetAll(counters, false);
 }
 
 void MenuUI::ShowFail() {
   HideInGame();
   engine::Time::SetTimeScale(0);
-  SetActive(failWindow, true);
+  SwitchIfSet(failWindow, true);
 }
 
 void MenuUI::ReviveForReward() {
@@ -54,7 +54,7 @@ void MenuUI::Revive() {
 void MenuUI::BackToPlay() {
   engine::Time::SetTimeScale(1);
   ShowInGame();
-  SetActive(failWindow, false);
+  SwitchIfSet(failWindow, false);
   GameManager::GameState = GameState::Game;
 }
 
@@ -62,7 +62,7 @@ void MenuUI::RestartUI() {
   engine::Time::SetTimeScale(1);
   if (AM_Analytics::Instance) AM_Analytics::Instance->ShowInterstitianAddddd();
   if (PlayerController::Instance) PlayerController::Instance->ResetPlayer();
-  SetActive(failWindow, false);
+  SwitchIfSet(failWindow, false);
   ShowInGame();
   GameManager::GameState = GameState::Game;
 }

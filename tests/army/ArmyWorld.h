@@ -14,11 +14,11 @@
 #include "army/UnitSpawner.h"
 #include "combat/Checker.h"
 #include "combat/Target.h"
-#include "economy/GoldUpgradeUI.h"
+#include "flow/GoldUpgradeUI.h"
 #include "economy/MoneyUI.h"
 #include "economy/SpawnerBonuses.h"
-#include "economy/SpawnerUpgradeUI.h"
-#include "economy/UpgradeZone.h"
+#include "upgrades/SpawnerUpgradeUI.h"
+#include "upgrades/UpgradeZone.h"
 #include "flow/GameManager.h"
 #include "flow/Level.h"
 #include "platform/animation/Animation.h"
@@ -32,7 +32,7 @@
 #include "platform/render/Shader.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Text.h"
-#include "presentation/ArmyLineRender.h"
+#include "army/ArmyLineRender.h"
 
 namespace armytest {
 

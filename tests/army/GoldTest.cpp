@@ -1,8 +1,8 @@
 // Gold mining, the gold level and its window, ingots.
 #include "ArmyWorld.h"
-#include "economy/DiggerGold.h"
+#include "upgrades/DiggerGold.h"
 #include "economy/GoldIngot.h"
-#include "economy/GoldUpgradeZone.h"
+#include "upgrades/GoldUpgradeZone.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"

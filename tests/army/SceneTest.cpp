@@ -7,13 +7,13 @@
 #include "army/UnitController.h"
 #include "army/UnitSpawner.h"
 #include "combat/Target.h"
-#include "economy/GoldUpgradeUI.h"
+#include "flow/GoldUpgradeUI.h"
 #include "economy/MoneyUI.h"
 #include "economy/SpawnerBonuses.h"
-#include "economy/SpawnerUpgradeUI.h"
-#include "economy/UpgradeZone.h"
+#include "upgrades/SpawnerUpgradeUI.h"
+#include "upgrades/UpgradeZone.h"
 #include "flow/GameManager.h"
-#include "flow/GameRegistry.h"
+#include "game/GameRegistry.h"
 #include "flow/Level.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -22,7 +22,7 @@
 #include "platform/serialization/EngineComponents.h"
 #include "platform/serialization/SceneLoader.h"
 #include "platform/storage/PlayerPrefs.h"
-#include "presentation/ArmyLineRender.h"
+#include "army/ArmyLineRender.h"
 
 namespace {
 

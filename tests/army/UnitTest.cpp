@@ -4,7 +4,7 @@
 #include "ArmyWorld.h"
 #include "army/AirPlane.h"
 #include "army/GoldDropper.h"
-#include "combat/Tower.h"
+#include "flow/Tower.h"
 #include "economy/GoldIngot.h"
 #include "platform/physics/Rigidbody.h"
 

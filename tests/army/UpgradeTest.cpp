@@ -3,7 +3,7 @@
 
 #include "ArmyWorld.h"
 #include "economy/BonusUI.h"
-#include "economy/UpgradeReward.h"
+#include "flow/UpgradeReward.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"

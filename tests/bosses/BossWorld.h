@@ -5,12 +5,12 @@
 // (AirPlaneMovement) carries bosses and units around.
 #include "army/ArmyWorld.h"
 #include "combat/HealthRegenParticle.h"
-#include "combat/PlayerController.h"
+#include "flow/PlayerController.h"
 #include "flow/MenuUI.h"
-#include "movement/AirPlaneMovement.h"
+#include "army/AirPlaneMovement.h"
 #include "movement/CameraController.h"
 #include "movement/Handle.h"
-#include "movement/PlayerCanvas.h"
+#include "flow/PlayerCanvas.h"
 #include "platform/physics/BoxCollider.h"
 
 namespace bosstest {

@@ -6,7 +6,7 @@
 #include "army/RewardUnit.h"
 #include "army/RewardUnitUI.h"
 #include "bosses/BossWorld.h"
-#include "monetisation/RewardController.h"
+#include "services/RewardController.h"
 #include "movement/BoundAirPlane.h"
 #include "platform/core/Log.h"
 #include "platform/render/Mesh.h"

@@ -4,7 +4,7 @@
 #include "army/RewardUnit.h"
 #include "bosses/BossWorld.h"
 #include "movement/BoundAirPlane.h"
-#include "movement/TankMovement.h"
+#include "army/TankMovement.h"
 #include "platform/render/Mesh.h"
 
 namespace bosstest {

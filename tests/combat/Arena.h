@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "combat/BulletController.h"
-#include "combat/ShootController.h"
+#include "flow/BulletController.h"
+#include "flow/ShootController.h"
 #include "combat/Target.h"
 #include "economy/SpawnerBonuses.h"
 #include "flow/GameManager.h"
-#include "monetisation/SoundManager.h"
+#include "services/SoundManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioLog.h"
 #include "platform/audio/AudioSource.h"

@@ -3,7 +3,7 @@
 
 #include "combat/Arena.h"
 #include "combat/Checker.h"
-#include "combat/Tower.h"
+#include "flow/Tower.h"
 #include "flow/Level.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/BoxCollider.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cosmetics/SkinChanger.h"
-#include "flow/GameRegistry.h"
+#include "game/GameRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"

@@ -6,7 +6,7 @@
 
 #include "flow/ChainScene.h"
 #include "flow/GameManager.h"
-#include "flow/GameRegistry.h"
+#include "game/GameRegistry.h"
 #include "flow/Level.h"
 #include "platform/core/World.h"
 #include "platform/serialization/EngineComponents.h"

@@ -2,10 +2,10 @@
 // sequences with what they store.
 #include <gtest/gtest.h>
 
-#include "combat/Tower.h"
+#include "flow/Tower.h"
 #include "economy/GemsUI.h"
 #include "economy/MoneyUI.h"
-#include "economy/WinPopup.h"
+#include "flow/WinPopup.h"
 #include "flow/ChainFixture.h"
 #include "flow/MenuUI.h"
 #include "platform/core/Log.h"

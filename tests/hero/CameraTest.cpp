@@ -5,7 +5,7 @@
 #include "movement/CameraController.h"
 #include "movement/CameraFirstFrame.h"
 #include "movement/LookCamera.h"
-#include "movement/NewLookCamera.h"
+#include "flow/NewLookCamera.h"
 #include "platform/animation/LookAtConstraint.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSettings.h"

@@ -3,7 +3,7 @@
 // class-wide switches as a fresh game has them, and a world ticked with a fixed frame time.
 #include <gtest/gtest.h>
 
-#include "flow/GameRegistry.h"
+#include "game/GameRegistry.h"
 #include "movement/JoyStick.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"

@@ -2,9 +2,9 @@
 // and the gun-driven fire.
 #include <gtest/gtest.h>
 
-#include "combat/BulletController.h"
-#include "combat/PlayerShooting.h"
-#include "economy/UpgradeReward.h"
+#include "flow/BulletController.h"
+#include "flow/PlayerShooting.h"
+#include "flow/UpgradeReward.h"
 #include "hero/HeroWorld.h"
 
 using herotest::HeroWorld;

@@ -2,7 +2,7 @@
 // buying with gems, free rewarded steps, a stored level past the table, and what the pad shows.
 #include <gtest/gtest.h>
 
-#include "economy/PlayerUpgradeZone.h"
+#include "upgrades/PlayerUpgradeZone.h"
 #include "flow/Level.h"
 #include "hero/HeroWorld.h"
 #include "platform/physics/SphereCollider.h"

@@ -2,7 +2,7 @@
 // without losing an add that comes before the load.
 #include <gtest/gtest.h>
 
-#include "economy/PlayerUpgradeZone.h"
+#include "upgrades/PlayerUpgradeZone.h"
 #include "hero/HeroWorld.h"
 #include "hero/ZoneScene.h"
 #include "platform/input/Input.h"

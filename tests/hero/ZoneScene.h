@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "combat/PlayerController.h"
-#include "combat/PlayerShooting.h"
-#include "combat/Tower.h"
+#include "flow/PlayerController.h"
+#include "flow/PlayerShooting.h"
+#include "flow/Tower.h"
 #include "flow/GameManager.h"
-#include "flow/GameRegistry.h"
+#include "game/GameRegistry.h"
 #include "flow/Level.h"
 #include "hero/GameTest.h"
 #include "platform/core/Time.h"

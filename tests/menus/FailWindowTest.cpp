@@ -1,8 +1,8 @@
 // The fail window's two ways back: revive by rewarded video where the hero fell, and restart
 // with the money penalty.
 #include "hero/HeroWorld.h"
-#include "monetisation/AM_Analytics.h"
-#include "monetisation/RewardController.h"
+#include "services/AM_Analytics.h"
+#include "services/RewardController.h"
 #include "platform/sdk/Ads.h"
 #include "platform/sdk/Analytics.h"
 

@@ -5,7 +5,7 @@
 
 #include "flow/ChainFixture.h"
 #include "flow/MenuUI.h"
-#include "monetisation/AM_Analytics.h"
+#include "services/AM_Analytics.h"
 #include "movement/JoyStick.h"
 #include "platform/device/Application.h"
 #include "platform/device/FixedClock.h"

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "cosmetics/SkinChanger.h"
-#include "cosmetics/SkinUI.h"
-#include "economy/WinPopup.h"
-#include "flow/GameRegistry.h"
+#include "flow/SkinUI.h"
+#include "flow/WinPopup.h"
+#include "game/GameRegistry.h"
 #include "flow/MenuUI.h"
-#include "monetisation/RewardController.h"
+#include "services/RewardController.h"
 #include "movement/JoyStick.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "flow/GameManager.h"
-#include "flow/GameRegistry.h"
-#include "monetisation/AM_Analytics.h"
-#include "monetisation/RewardController.h"
+#include "game/GameRegistry.h"
+#include "services/AM_Analytics.h"
+#include "services/RewardController.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/device/Application.h"

@@ -5,12 +5,12 @@
 #include <chrono>
 #include <memory>
 
-#include "flow/GameRegistry.h"
-#include "monetisation/FBInitialize.h"
-#include "monetisation/NoAdsUI.h"
-#include "monetisation/RateUsUI.h"
-#include "monetisation/SettingsUI.h"
-#include "monetisation/StoredDateTime.h"
+#include "game/GameRegistry.h"
+#include "services/FBInitialize.h"
+#include "services/NoAdsUI.h"
+#include "services/RateUsUI.h"
+#include "services/SettingsUI.h"
+#include "services/StoredDateTime.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

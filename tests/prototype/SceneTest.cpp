@@ -2,7 +2,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "flow/GameRegistry.h"
+#include "game/GameRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"

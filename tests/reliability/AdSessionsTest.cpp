@@ -13,9 +13,9 @@
 #include <sstream>
 
 #include "flow/GameManager.h"
-#include "flow/GameRegistry.h"
-#include "monetisation/AM_Analytics.h"
-#include "monetisation/RewardController.h"
+#include "game/GameRegistry.h"
+#include "services/AM_Analytics.h"
+#include "services/RewardController.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/device/Application.h"

@@ -1,0 +1,22 @@
+#include "presentation/PresentationComponents.h"
+
+#include "presentation/BoundsDrawer.h"
+#include "presentation/CanvasButton.h"
+#include "presentation/MathSizeUI.h"
+#include "presentation/OutlineObj.h"
+#include "presentation/OutlineSystem.h"
+#include "presentation/TilingSettings.h"
+#include "platform/serialization/Reflection.h"
+
+namespace game {
+
+void RegisterPresentationComponents() {
+  engine::RegisterReflected<TilingSettings>();
+  engine::RegisterReflected<MathSizeUI>();
+  engine::RegisterReflected<CanvasButton>();
+  engine::RegisterReflected<BoundsDrawer>();
+  engine::RegisterReflected<OutlineSystem>();
+  engine::RegisterReflected<OutlineObj>();
+}
+
+}  // namespace game

@@ -1,0 +1,9 @@
+#pragma once
+// Registers the component classes of presentation/ (visual helpers: outlines, bounds, tiling, canvas sizing) by name, so scene files can
+// create them.
+
+namespace game {
+/// Safe to call more than once. RegisterGameComponents calls it for the whole game; a test of
+/// this folder alone may call it directly.
+void RegisterPresentationComponents();
+}  // namespace game

@@ -1,0 +1,20 @@
+#include "upgrades/UpgradesComponents.h"
+
+#include "upgrades/DiggerGold.h"
+#include "upgrades/GoldUpgradeZone.h"
+#include "upgrades/PlayerUpgradeZone.h"
+#include "upgrades/SpawnerUpgradeUI.h"
+#include "upgrades/UpgradeZone.h"
+#include "platform/serialization/Reflection.h"
+
+namespace game {
+
+void RegisterUpgradesComponents() {
+  engine::RegisterReflected<DiggerGold>();
+  engine::RegisterReflected<GoldUpgradeZone>();
+  engine::RegisterReflected<SpawnerUpgradeUI>();
+  engine::RegisterReflected<UpgradeZone>();
+  engine::RegisterReflected<PlayerUpgradeZone>();
+}
+
+}  // namespace game
