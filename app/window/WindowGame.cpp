@@ -103,11 +103,16 @@ int WindowGame::Run() {
   so.dataDir = request_.dataDir;
   so.screenWidth = w;
   so.screenHeight = h;
-  so.clockStep = std::nullopt;
+  // With --frames every clock moves by the fixed frame time, as in `marchline run`; else the
+  // system clock, read again by a replay only if a recording fixes it from now on.
+  const bool fixed = request_.frames > 0;
+  const std::optional<double> clockStep =
+      fixed ? std::optional<double>(kFrameSeconds) : std::nullopt;
+  so.clockStep = clockStep;
   std::string recordError;
   so.beforeLoad = [&](World&) {
-    if (!request_.record.empty()) recorder.UseFixedClock();
-    recorder.Begin(request_.record, scene, request_.seed, "", std::nullopt, recordError);
+    if (!request_.record.empty() && !fixed) recorder.UseFixedClock();
+    recorder.Begin(request_.record, scene, request_.seed, "", clockStep, recordError);
   };
   so.beforeTick = [&](World& world, long long, float& dt) {
     if (!recordError.empty()) return false;
@@ -128,7 +133,6 @@ int WindowGame::Run() {
   if (request_.autoplay) session.Autoplay(std::cout, kFrameSeconds);
   session.Play(std::move(script));
 
-  const bool fixed = request_.frames > 0;
   FramePacer pacer;
   long long played = 0;
   for (long long frame = 1; !fixed || frame <= request_.frames; ++frame) {

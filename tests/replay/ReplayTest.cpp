@@ -176,7 +176,10 @@ TEST_F(Replay, AWindowSessionReplaysHeadless) {
   }
   ASSERT_EQ(status, 0) << Read(At("window.log"));
   std::string header = Lines(At("rec.jsonl")).front();
-  EXPECT_NE(header.find("\"dt\":null"), std::string::npos) << "the window's frame times vary";
+  // With --frames every clock moves by the fixed frame time, from the same start as headless
+  // runs (2026-03-01 12:00 UTC), not the machine's clock.
+  EXPECT_NE(header.find("\"dt\":0.016666666666666666"), std::string::npos) << header;
+  EXPECT_NE(header.find("\"start\":1772366400000000000"), std::string::npos) << header;
   EXPECT_NE(header.find("\"screen\":[540,960]"), std::string::npos) << header;
   Child c = ReplayOf(At("rec.jsonl"));
   ASSERT_EQ(c.exit, 0) << c.output;

@@ -61,8 +61,8 @@ ChildResult RunChild(const std::vector<std::string>& argv, const std::vector<std
   return result;
 }
 
-ChildResult RunInXvfb(const std::vector<std::string>& args) {
-  std::vector<std::string> argv = {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24",
+ChildResult RunInXvfb(const std::vector<std::string>& args, const std::string& screen) {
+  std::vector<std::string> argv = {"xvfb-run", "-a", "-s", "-screen 0 " + screen + "x24",
                                    MarchlineExe()};
   argv.insert(argv.end(), args.begin(), args.end());
   ChildResult r;

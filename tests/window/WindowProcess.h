@@ -19,8 +19,10 @@ bool HaveXvfb();
 /// Runs `argv` (argv[0] looked up on PATH) with the environment variables in `unset` removed.
 ChildResult RunChild(const std::vector<std::string>& argv,
                      const std::vector<std::string>& unset = {});
-/// `marchline args...` under a fresh Xvfb screen; retried when Xvfb itself fails to start.
-ChildResult RunInXvfb(const std::vector<std::string>& args);
+/// `marchline args...` under a fresh Xvfb screen of `screen` ("WxH" pixels); retried when Xvfb
+/// itself fails to start.
+ChildResult RunInXvfb(const std::vector<std::string>& args,
+                      const std::string& screen = "1280x1024");
 /// A fresh folder under the test temp dir.
 std::string TempDir(const std::string& name);
 
