@@ -2,10 +2,12 @@
 
 #include "flow/BaseTrigger.h"
 #include "flow/BulletController.h"
+#include "flow/DragHint.h"
 #include "flow/FlagTrigger.h"
 #include "flow/GameManager.h"
 #include "flow/GoldUpgradeUI.h"
 #include "flow/HideBridge.h"
+#include "flow/HostilePadLook.h"
 #include "flow/HpBar.h"
 #include "flow/Level.h"
 #include "flow/MenuUI.h"
@@ -17,7 +19,9 @@
 #include "flow/ShootController.h"
 #include "flow/SkinUI.h"
 #include "flow/Tower.h"
+#include "flow/TowerArrow.h"
 #include "flow/WinPopup.h"
+#include "flow/ZoneProgress.h"
 #include "platform/serialization/Reflection.h"
 
 namespace game {
@@ -41,6 +45,10 @@ void RegisterFlowComponents() {
   engine::RegisterReflected<HideBridge>();
   engine::RegisterReflected<NewLookCamera>();
   engine::RegisterReflected<PlayerCanvas>();
+  engine::RegisterReflected<HostilePadLook>();
+  engine::RegisterReflected<DragHint>();
+  engine::RegisterReflected<TowerArrow>();
+  engine::RegisterReflected<ZoneProgress>();
 }
 
 }  // namespace game

@@ -70,19 +70,39 @@ def panel(name, pos=(0, 0), size=(800, 600), color=(0.08, 0.09, 0.14, 0.92), anc
 
 def button(name, label, calls, pos=(0, 0), size=(360, 120), color=(1.0, 0.78, 0.1, 1),
            anchor=(0.5, 0.5), font=44, label_color=(0.1, 0.1, 0.1, 1), active=None,
-           children=()):
-    """A button; `calls` are (target path, method[, arg]) persistent listeners."""
+           children=(), icon=None, icon_size=None):
+    """A button; `calls` are (target path, method[, arg]) persistent listeners. An `icon`
+    ("video", ...) stands at its left, the label in the room beside it."""
     listeners = []
     for call in calls:
         entry = {"target": call[0], "method": call[1]}
         if len(call) > 2:
             entry["arg"] = call[2]
         listeners.append(entry)
-    kids = [obj("Label", stretch(), comp("Text", text=label, fontSize=font,
-                                         alignment="MiddleCenter", color=list(label_color)))]
+    label_rect = stretch()
+    kids = []
+    if icon:
+        side = icon_size or min(size[1] * 0.6, 64)
+        room = side * 1.3
+        kids.append(obj("Icon", rect((room * 0.5 + side * 0.15, 0), (side, side), (0, 0.5)),
+                        comp("Image", color=list(label_color), sprite="icon:" + icon)))
+        label_rect = comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1],
+                          anchoredPosition=[room * 0.5, 0], sizeDelta=[-room, 0],
+                          pivot=[0.5, 0.5])
+    kids.insert(0, obj("Label", label_rect, comp("Text", text=label, fontSize=font,
+                                                 alignment="MiddleCenter",
+                                                 color=list(label_color))))
     kids += list(children)
     return obj(name, rect(pos, size, anchor), comp("Image", color=list(color), sprite="button"),
                comp("Button", onClick=listeners), active=active, children=kids)
+
+
+def icon(name, sprite, pos=(0, 0), size=(60, 60), color=(1, 1, 1, 1), anchor=(0.5, 0.5),
+         active=None, children=()):
+    """A picture drawn as a shape ("coin", "gem", "lock", "star", ...)."""
+    return obj(name, rect(pos, size, anchor), comp("Image", color=list(color),
+                                                   sprite="icon:" + sprite),
+               active=active, children=children)
 
 
 def hp_bar(name="HpBar", height=2.6, width=90, active=None, fill_name="Fill"):

@@ -1,5 +1,5 @@
 """The interface canvas (/UI): counters, joystick and every window, on a 1080 x 1920 screen."""
-from .build import comp, obj, text, panel, button, stretch, rect, mesh
+from .build import comp, obj, text, panel, button, stretch, rect, mesh, icon
 from . import prefabs as P
 from .assets import BODY_MATERIALS
 
@@ -8,6 +8,7 @@ BOTTOM = (0.5, 0.0)
 YELLOW = (1.0, 0.78, 0.1, 1)
 GREEN = (0.25, 0.85, 0.35, 1)
 GREY = (0.35, 0.35, 0.4, 0.95)
+GREY_SOLID = (0.35, 0.35, 0.4, 1)
 COVER = (0.24, 0.24, 0.28, 0.97)
 # Meshes the interface classes need (previews, the chest's prize) sit in the canvas, whose
 # objects are at the world origin: shrunk to nothing so they never cover the camera's view.
@@ -23,16 +24,39 @@ def cover(name, size=(360, 120), pos=(0, 0)):
 def counters():
     return [
         panel("Money", pos=(-330, -90), size=(320, 100), anchor=TOP, color=(0.05, 0.06, 0.09, 1),
-              children=[text("Icon", "$", pos=(-120, 0), size=(60, 80), font=56,
-                             color=YELLOW), text("Value", "0", pos=(30, 0), size=(220, 80),
-                                                 font=52)]),
+              children=[icon("Icon", "coin", pos=(-110, 0), size=(64, 64)),
+                        text("Value", "0", pos=(30, 0), size=(220, 80), font=52)]),
         panel("Gems", pos=(330, -90), size=(320, 100), anchor=TOP, color=(0.05, 0.06, 0.09, 1),
-              children=[text("Icon", "<>", pos=(-120, 0), size=(70, 80), font=48,
-                             color=(0.4, 0.9, 1, 1)), text("Value", "0", pos=(30, 0),
-                                                            size=(220, 80), font=52)]),
+              children=[icon("Icon", "gem", pos=(-110, 0), size=(64, 64)),
+                        text("Value", "0", pos=(30, 0), size=(220, 80), font=52)]),
         panel("Level", pos=(0, -90), size=(300, 100), anchor=TOP, color=(0.05, 0.06, 0.09, 1),
               children=[text("Value", "Level 1", size=(280, 80), font=52)]),
+        zone_progress(),
     ]
+
+
+def zone_progress():
+    """The small line under the level counter that fills as the zone's tower falls."""
+    return obj("Progress", rect((0, -162), (280, 16), TOP), comp("Image", color=[0, 0, 0, 0.55]),
+               comp("ZoneProgress", fill="./Fill"),
+               children=[obj("Fill", stretch(), comp("Image", color=list(YELLOW), type="Filled",
+                                                     fillAmount=0))])
+
+
+def drag_hint():
+    """The first-run hint: a hand sweeping over the joystick's place until the first drag."""
+    content = obj("Content", rect((0, 520), (600, 300), BOTTOM), children=[
+        icon("Hand", "hand", pos=(0, 40), size=(130, 130), color=(1, 1, 1, 0.95)),
+        text("Label", "DRAG TO MOVE", pos=(0, -100), size=(600, 80), font=50)])
+    return obj("Hint", stretch(), comp("DragHint", hand="./Content/Hand", content="./Content"),
+               children=[content])
+
+
+def tower_arrow():
+    """An arrow at the screen's edge towards the enemy tower while it is off screen."""
+    return obj("TowerArrow", stretch(), comp("TowerArrow", arrow="./Arrow"), children=[
+        obj("Arrow", rect((0, 0), (110, 110), (0, 0)),
+            comp("Image", color=[1.0, 0.3, 0.25, 0.95], sprite="icon:arrow"), active=False)])
 
 
 def in_game():
@@ -66,8 +90,8 @@ def fail_window():
     return panel("Fail", size=(1080, 1920), color=(0.05, 0, 0, 0.7), active=False,
                  extra=[comp("Button")], children=[
         text("Title", "YOU FELL", pos=(0, 400), size=(900, 160), font=110, color=(1, 0.3, 0.25, 1)),
-        button("Revive", "REVIVE (VIDEO)", [("/UI", "ReviveForReward")], pos=(0, 0),
-               size=(600, 160), color=GREEN),
+        button("Revive", "REVIVE", [("/UI", "ReviveForReward")], pos=(0, 0),
+               size=(600, 160), color=GREEN, icon="video"),
         button("Restart", "RESTART", [("/UI", "RestartUI")], pos=(0, -220), size=(600, 140),
                color=GREY, label_color=(1, 1, 1, 1)),
         text("Penalty", "restart costs a third of your money", pos=(0, -340), size=(900, 70),
@@ -112,7 +136,8 @@ def win_popup():
                    obj("Bands", rect((0, -100), (840, 70)), children=bands()),
                    obj("Bar", rect((0, -100), (840, 70)), comp("Image", color=[0, 0, 0, 0]),
                        comp("Slider", minValue=0, maxValue=100, value=0, interactable=False)),
-                   button("Rewarded", "GET X2", [], pos=(0, -260), size=(600, 150), color=GREEN),
+                   button("Rewarded", "GET X2", [], pos=(0, -260), size=(600, 150), color=GREEN,
+                          icon="video"),
                    button("Continue", "CONTINUE", [], pos=(0, -460), size=(480, 120), color=GREY,
                           label_color=(1, 1, 1, 1)),
                ])
@@ -133,8 +158,8 @@ def group_window():
         obj("Max", rect((0, -110), (420, 130)), comp("Image", color=[0.2, 0.6, 0.3, 1]),
             active=False, children=[text("Label", "MAX", size=(420, 130), font=60)]),
         obj("Reward", rect((330, -110), (200, 130)), active=False, children=[
-            button("Watch", "FREE\n(VIDEO)", [("/Managers/GroupUpgrade", "UpgradeRewardUI")],
-                   size=(200, 130), color=GREEN, font=32)]),
+            button("Watch", "FREE", [("/Managers/GroupUpgrade", "UpgradeRewardUI")],
+                   size=(200, 130), color=GREEN, font=36, icon="video", icon_size=56)]),
     ])
 
 
@@ -165,8 +190,8 @@ def hero_track(name, x, method, reward_method):
             cover("Cover", size=(340, 120))]),
         obj("Max", rect((0, -60), (340, 120)), comp("Image", color=[0.2, 0.6, 0.3, 1]),
             active=False, children=[text("Label", "MAX", size=(340, 120), font=56)]),
-        button("Reward", "FREE (VIDEO)", [("/Managers/HeroUpgrade", reward_method)], pos=(0, -200),
-               size=(340, 90), color=GREEN, font=32, active=False),
+        button("Reward", "FREE", [("/Managers/HeroUpgrade", reward_method)], pos=(0, -200),
+               size=(340, 90), color=GREEN, font=36, active=False, icon="video", icon_size=56),
     ])
 
 
@@ -203,22 +228,23 @@ def reward_unit_window():
         text("Title", "TAKE THE WHEEL!", pos=(0, 180), size=(820, 100), font=64, color=YELLOW),
         text("Info", "drive this war machine for the rest of the zone", pos=(0, 80),
              size=(820, 70), font=34),
-        button("Use", "USE (VIDEO)", [("/Managers/RewardUnit", "UseUI")], pos=(0, -60), size=(560, 140),
-               color=GREEN),
+        button("Use", "USE", [("/Managers/RewardUnit", "UseUI")], pos=(0, -60), size=(560, 140),
+               color=GREEN, icon="video"),
         button("Close", "NO THANKS", [("/Managers/RewardUnit", "Hide")], pos=(0, -200), size=(360, 90),
                color=GREY, label_color=(1, 1, 1, 1), font=36),
     ])
 
 
 def settings_window():
-    """The sound switch: a cross over the button while the sound is off."""
+    """The sound switch: a speaker, covered by a crossed-out one while the sound is off."""
+    speaker = icon("Icon", "sound", size=(70, 70))
+    crossed = obj("Cross", rect((0, 0), (80, 80)), comp("Image", color=list(GREY_SOLID)),
+                  active=False, children=[icon("Off", "soundOff", size=(70, 70))])
     return obj("Settings", rect((-400, -350), (220, 100), TOP), comp("SettingsUI",
                                                                    crossSound="./Sound/Cross"),
-               children=[button("Sound", "SOUND", [("/UI/Settings", "ToggleSound")],
+               children=[button("Sound", "", [("/UI/Settings", "ToggleSound")],
                                 size=(220, 100), color=GREY, label_color=(1, 1, 1, 1), font=36,
-                                children=[obj("Cross", rect((0, 0), (200, 14)),
-                                              comp("Image", color=[0.9, 0.1, 0.1, 1]),
-                                              active=False)])])
+                                children=[speaker, crossed])])
 
 
 def rate_us_window():
@@ -226,7 +252,9 @@ def rate_us_window():
         backdrop("Window", active=False, children=[panel("Panel", size=(860, 560), children=[
             text("Title", "ENJOYING THE MARCH?", pos=(0, 180), size=(800, 100), font=56,
                  color=YELLOW),
-            text("Stars", "* * * * *", pos=(0, 70), size=(600, 90), font=80, color=YELLOW),
+            obj("Stars", rect((0, 70), (600, 90)), children=[
+                icon("Star%d" % i, "star", pos=(-220 + 110 * i, 0), size=(90, 90),
+                     color=YELLOW) for i in range(5)]),
             button("Excellent", "RATE US", [("/UI/RateUs", "Excellent")], pos=(0, -80),
                    size=(460, 130), color=GREEN),
             button("Close", "LATER", [("/UI/RateUs", "Close")], pos=(0, -210), size=(320, 90),
@@ -251,8 +279,8 @@ def skin_grid(name, title, buttons, unlock_method, step_method, y, grid_comp):
     """A grid of item buttons with its rewarded random unlock and the two step arrows."""
     steps = "/Managers/Skins"
     kids = [text("Title", title, pos=(0, 220), size=(400, 70), font=48)] + buttons + [
-        button("Unlock", "RANDOM (VIDEO)", [("..", unlock_method)], pos=(300, -200),
-               size=(320, 90), color=GREEN, font=32),
+        button("Unlock", "RANDOM", [("..", unlock_method)], pos=(300, -200),
+               size=(320, 90), color=GREEN, font=36, icon="video", icon_size=56),
         button("Prev", "<", [(steps, step_method, True)], pos=(-420, 220), size=(90, 80), font=50),
         button("Next", ">", [(steps, step_method, False)], pos=(420, 220), size=(90, 80), font=50)]
     return panel(name, pos=(0, y), size=(960, 520), color=(0.1, 0.1, 0.15, 0.9), children=kids,
@@ -309,7 +337,7 @@ def skin_screen():
 
 
 def canvas():
-    kids = counters() + [in_game(), settings_window(), joystick(),
+    kids = counters() + [in_game(), settings_window(), drag_hint(), tower_arrow(), joystick(),
                          obj("Banner", rect((0, 75), (1080, 150), BOTTOM),
                              comp("Image", color=[0, 0, 0, 0.35]),
                              children=[text("Label", "", size=(1080, 150), font=30)]),

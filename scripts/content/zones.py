@@ -170,7 +170,9 @@ def hero_pad():
 
 def gold_pad():
     return obj("GoldPad", comp("BoxCollider", isTrigger=True, size=[3, 3, 3], center=[0, 1.5, 0]),
-               comp("GoldUpgradeZone"), pos=GOLD_PAD,
+               comp("GoldUpgradeZone"),
+               comp("HostilePadLook", plates=["./Plate"], inactiveMaterial="material:PadInactive",
+                    labels=["./Name"]), pos=GOLD_PAD,
                children=[pad_visual("PadGold", 3), world_text("Name", "GOLD", (0, 0.6, -1.8),
                                                                  font=46)])
 

@@ -28,6 +28,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/sdk/Ads.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "window/WindowProcess.h"
 
 namespace window_test {
@@ -145,6 +146,8 @@ TEST_F(SessionLayout, AnAutopilotSessionIsReadableThroughItsFightsPadsAndFirstWi
     EXPECT_NEAR((base->rect.y0 + base->rect.y1) / 2, kHeight - at.y, 1) << "frame " << frame;
   }
   EXPECT_NE(lines.str().find("zone 1 won"), std::string::npos) << lines.str();
+  EXPECT_FALSE(Drawn("/UI/Hint/Content/Hand")) << "the first drag ended the hint";
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("DragHintShown"), 1);
   Frames(150);
   ExpectReadable("win popup");
 }
@@ -154,6 +157,15 @@ TEST_F(SessionLayout, EveryWindowAndPromptIsReadableInBothStates) {
   ExpectReadable("first frame");
   EXPECT_FALSE(Drawn("/UI/Joystick/Handle") && Drawn("/UI/Joystick/Handle")->rect.y1 > 0)
       << "no joystick while no finger is held";
+  EXPECT_TRUE(Drawn("/UI/Hint/Content/Hand")) << "a first run shows the drag hint";
+  // The enemy tower stands beyond the top of the screen: the arrow points up to it.
+  const UiItem* arrow = Drawn("/UI/TowerArrow/Arrow");
+  ASSERT_TRUE(arrow);
+  EXPECT_NEAR(arrow->angle, 90, 30);
+  EXPECT_LT(arrow->rect.y1, kHeight / 2.0f);
+  const UiItem* progress = Drawn("/UI/Progress/Fill");
+  ASSERT_TRUE(progress);
+  EXPECT_EQ(progress->fill, 0) << "the zone's tower is whole";
   auto& groups = On<UnitSpawner>("/Zones/Level0/SpawnerPistol0");
   SpawnerUpgradeUI::Instance->Show(groups);
   Frames(1);
@@ -181,6 +193,12 @@ TEST_F(SessionLayout, EveryWindowAndPromptIsReadableInBothStates) {
   Frames(1);
   ExpectReadable("bonus chooser");
   EXPECT_FALSE(Drawn("/UI/GroupUpgrade/Title")) << "one window at a time";
+  BonusUI::Instance->HealthUpUI();
+  SpawnerUpgradeUI::Instance->Hide();
+  if (auto* ads = world().FindSystem<engine::sdk::Ads>(); ads->showing()) ads->CloseShowing();
+  Frames(1);
+  ExpectReadable("after the bonus");
+  EXPECT_FALSE(Drawn("/UI/Bonus")) << "the chooser closed";
 
   WinPopup::Show();
   Frames(150);
@@ -206,6 +224,14 @@ TEST_F(SessionLayout, EveryWindowAndPromptIsReadableInBothStates) {
   Frames(1);
   ExpectReadable("advert");
   EXPECT_TRUE(Drawn("advert/close"));
+
+  world().FindSystem<engine::sdk::Ads>()->CloseShowing();
+  world().input().KeyDown(engine::KeyCode::B);  // every hostile tower falls
+  Frames(2);
+  ExpectReadable("towers fallen");
+  EXPECT_FALSE(Drawn("/UI/TowerArrow/Arrow"));
+  ASSERT_TRUE(Drawn("/UI/Progress/Fill"));
+  EXPECT_EQ(Drawn("/UI/Progress/Fill")->fill, 1);
 }
 
 }  // namespace
