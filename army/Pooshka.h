@@ -9,6 +9,7 @@
 
 #include "upgrades/IUpgradable.h"
 #include "economy/MoneyWatch.h"
+#include "economy/SpawnerBonuses.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
