@@ -1,3 +1,11 @@
+// Sections (search for the "// ----" lines):
+//   objects                  creating objects and templates, attach and re-parent hooks
+//   copying                  Instantiate: the tree, its components, references to the copies
+//   load scopes              objects made while a file loads
+//   destruction              Destroy (deferred to the end of the frame), unloading the scene
+//   finding                  Find by name or path, by tag
+//   the frame                fixed steps and Tick
+
 #include "platform/core/World.h"
 
 #include <algorithm>

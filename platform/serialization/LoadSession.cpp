@@ -1,3 +1,9 @@
+// Sections (search for the "// ----" lines):
+//   files and lookups        asset roots, parsed-file cache, scopes, scene and prefab documents
+//   objects and components   objects, their transforms and components, field values
+//   deferred references      references and persistent calls wired once the file is read
+//   empty references         what `marchline validate` lists: empty references, set-up faults
+
 #include "platform/serialization/LoadSession.h"
 
 #include <filesystem>

@@ -24,6 +24,13 @@
 // or, inside any namespace: ENGINE_ENUM_NAMES(GameState, "Game", "Pause");
 // Flag sets (bit i is names[i], JSON: a list of names or an int): add
 // `static constexpr bool flags = true;` to the trait, or use ENGINE_FLAG_NAMES(...).
+//
+// Sections (search for the "// ----" lines):
+//   enum and flag names       EnumNames, ENGINE_ENUM_NAMES, ENGINE_FLAG_NAMES
+//   field types, calls by name   (detail) how each field type is described (MakeTypeDesc)
+//                             and how a method is called with a scene argument (MakeMethod)
+//   what Reflect calls        FieldOptions, Reflection<T> (Base, Field, Method, Check, Static)
+//   descriptors and registration   TypeDescOf, RecordDescOf, RegisterReflected, RegisterStatic
 #include <algorithm>
 #include <array>
 #include <cassert>
@@ -47,6 +54,8 @@
 #include "platform/serialization/TypeDesc.h"
 
 namespace engine {
+
+// ---------------------------------------------------------------- enum and flag names
 
 /// Member names of an enum; see the top of this file.
 template <class E>
@@ -73,6 +82,8 @@ template <class T>
 concept Reflectable = requires(Reflection<T>& r) {
   T::Reflect(r);
 };
+
+// ---------------------------------------------------------------- field types, calls by name
 
 namespace detail {
 
@@ -290,6 +301,8 @@ MethodFn MakeMethod(F fn) {
 
 }  // namespace detail
 
+// ---------------------------------------------------------------- what Reflect calls
+
 /// Returned by Reflection::Field for per-field options.
 class FieldOptions {
  public:
@@ -383,6 +396,8 @@ class Reflection {
   std::function<T*(void*)> cast_;
   std::string className_;
 };
+
+// ---------------------------------------------------------------- descriptors and registration
 
 template <class T>
 const TypeDesc& TypeDescOf() {

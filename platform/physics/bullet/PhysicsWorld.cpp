@@ -1,3 +1,10 @@
+// Sections (search for the "// ----" lines):
+//   filtering                layer pairs and ignored pairs, gravity
+//   lifetime                 broadphase, adding and removing colliders and bodies
+//   standalone colliders     colliders without a body: building, owners, moves
+//   bodies                   rigid bodies: rebuilding, shapes, settings
+//   steps                    refiltering, syncing poses, pairs, the library mirror, write-back
+
 #include "platform/physics/bullet/PhysicsWorld.h"
 
 #include <algorithm>
