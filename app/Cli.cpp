@@ -68,6 +68,8 @@ CLI::App* AddRun(CLI::App& app, RunOptions& o, RunReportOptions& reports, RunRec
   run->add_option("--stats", reports.stats, "write live objects, routines and memory here");
   run->add_option("--stats-every", reports.statsEvery, "game seconds between stats lines")
       ->check(cli::Seconds(0.001));
+  run->add_option("--frame-times", reports.frameTimes,
+                  "write each frame's cost in microseconds here, one a line");
   return run;
 }
 

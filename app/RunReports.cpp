@@ -59,6 +59,18 @@ bool AttachRunReports(RunOptions& run, const RunReportOptions& reports, std::str
   std::shared_ptr<Output> commits, stats;
   if (!reports.commitLog.empty() && !(commits = OpenOutput(reports.commitLog, error))) return false;
   if (!reports.stats.empty() && !(stats = OpenOutput(reports.stats, error))) return false;
+  if (!reports.frameTimes.empty()) {
+    auto times = OpenOutput(reports.frameTimes, error);
+    if (!times) return false;
+    run.frameCost = [times](long long, const SessionOptions::FrameCost& cost) {
+      using std::chrono::microseconds, std::chrono::duration_cast;
+      std::string line = fmt::format("{} wall {}", duration_cast<microseconds>(cost.cpu).count(),
+                                     duration_cast<microseconds>(cost.wall).count());
+      if (cost.sinceStart.count() > 0)
+        line += fmt::format(" startup {}", duration_cast<microseconds>(cost.sinceStart).count());
+      times->Line(line);
+    };
+  }
   if (!commits && !stats) return true;
   const long long every = std::max(1LL, static_cast<long long>(reports.statsEvery / run.dt + 0.5));
   run.afterFrame = [commits, stats, every, previous = run.afterFrame](engine::World& world,

@@ -9,6 +9,12 @@
 // - Stats: every `statsEvery` seconds of game time, "stats frame N time T objects O
 //   routines R timed C colliders P bodies B rss KB" (live scene objects, running routines,
 //   pending timed calls, colliders and rigid bodies in the physics world, resident memory).
+// - Frame times: after each frame, "C wall W": what its tick cost in microseconds, C the CPU
+//   time of the main thread (the first number on the line), W the wall clock (it counts waits,
+//   such as a navigation hand-over waiting for its worker, and the machine's preemption). The
+//   tick only, not the front end's script or autopilot. The first line goes on with
+//   "startup U": microseconds from the process's start to the end of the first tick (the
+//   settings, the scene's load and its first frame).
 #include <string>
 
 #include "app/ScenarioRunner.h"
@@ -18,6 +24,7 @@ namespace marchline {
 struct RunReportOptions {
   std::string commitLog;   // file or pipe (e.g. /dev/fd/3); empty: none
   std::string stats;       // file or pipe; empty: none
+  std::string frameTimes;  // file or pipe; empty: none
   double statsEvery = 60;  // seconds of game time between stats lines; > 0
 };
 

@@ -40,6 +40,7 @@ int ScenarioRunner::Run() {
   so.beforeLoad = options_.beforeLoad;
   so.beforeTick = options_.beforeTick;
   so.afterFrame = options_.afterFrame;
+  so.frameCost = options_.frameCost;
   Session session(std::move(so));
   std::string error;
   if (!session.Start(error)) {

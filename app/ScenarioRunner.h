@@ -33,6 +33,8 @@ struct RunOptions {
   std::ostream* autoplayOut = nullptr;  // its lines; nullptr: standard output
   /// Called after each frame, once its settings are committed (RunReports.h, tests).
   std::function<void(engine::World&, long long frame)> afterFrame;
+  /// Called after each frame's tick with what it cost (RunReports.h --frame-times).
+  std::function<void(long long frame, const SessionOptions::FrameCost& cost)> frameCost;
   /// Stored settings live in memory only and no data dir is opened (replays).
   bool settingsInMemory = false;
   /// Called once the world and the stored settings exist, before the scene loads

@@ -1,5 +1,7 @@
 #include "app/Session.h"
 
+#include <time.h>
+
 #include "app/DataDir.h"
 #include "game/GameRegistry.h"
 #include "platform/core/Log.h"
@@ -19,6 +21,18 @@
 namespace marchline {
 
 using namespace engine;
+
+namespace {
+const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_clock::now();
+}  // namespace
+
+std::chrono::steady_clock::time_point ProcessStart() { return kProcessStart; }
+
+std::chrono::nanoseconds ThreadCpuTime() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
 
 namespace {
 void Click(World& world, const std::string& path) {
@@ -190,7 +204,19 @@ Session::FrameResult Session::Frame(long long frame, double dt, std::string& err
   if (options_.beforeTick && !options_.beforeTick(world, frame, tickDt))
     return FrameResult::Stopped;
   try {
-    world.Tick(tickDt);
+    if (options_.frameCost) {
+      SessionOptions::FrameCost cost;
+      auto started = std::chrono::steady_clock::now();
+      auto cpu = ThreadCpuTime();
+      world.Tick(tickDt);
+      cost.cpu = ThreadCpuTime() - cpu;
+      auto ended = std::chrono::steady_clock::now();
+      cost.wall = ended - started;
+      if (frame == 1) cost.sinceStart = ended - ProcessStart();
+      options_.frameCost(frame, cost);
+    } else {
+      world.Tick(tickDt);
+    }
   } catch (const std::exception& e) {
     error = "the game failed at frame " + std::to_string(frame) + ": " + e.what();
     return FrameResult::Failed;

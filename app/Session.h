@@ -54,7 +54,22 @@ struct SessionOptions {
   std::function<bool(engine::World&, long long frame, float& dt)> beforeTick;
   /// After frame f, once its clock has moved.
   std::function<void(engine::World&, long long frame)> afterFrame;
+  /// What one frame's tick took (RunReports.h --frame-times).
+  struct FrameCost {
+    std::chrono::nanoseconds cpu{0};   // CPU time of the ticking thread (waits not counted)
+    std::chrono::nanoseconds wall{0};  // wall clock (waits and preemption counted)
+    /// Frame 1 only: from the process's start to the end of this tick (zero after).
+    std::chrono::nanoseconds sinceStart{0};
+  };
+  /// After each tick that ran, before afterFrame; the tick is timed only when it is set.
+  std::function<void(long long frame, const FrameCost& cost)> frameCost;
 };
+
+/// The moment this process's static objects were made (just before main): start-up is
+/// measured from here.
+std::chrono::steady_clock::time_point ProcessStart();
+/// CPU time of the calling thread so far.
+std::chrono::nanoseconds ThreadCpuTime();
 
 class Session {
  public:

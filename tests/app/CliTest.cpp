@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,9 @@ TEST(Cli, ExitCodes) {
        kExitGameFailed},
       {{"run", "--scene", scene, "--frames", "1", "--data-dir", data, "--dump",
         "/nonexistent/out.json"},
+       kExitBadInput},
+      {{"run", "--scene", scene, "--frames", "1", "--data-dir", data, "--frame-times",
+        "/nonexistent/times.txt"},
        kExitBadInput},
       {{"play"}, kExitBadInput},
       {{"dance"}, kExitBadInput},
@@ -157,4 +162,35 @@ TEST(Cli, ASecondGameOnTheSameDataFolderIsRefused) {
   close(ready[1]);
   // The lock went with the process.
   EXPECT_EQ(Cli({"run", "--scene", scene, "--frames", "3", "--data-dir", dir.path()}), kExitOk);
+}
+
+TEST(Cli, FrameTimesGiveEveryFrameItsCostAndTheFirstItsStartUp) {
+  RegisterAllComponents();
+  app_probe::RegisterAppProbes();
+  TempDir dir;
+  const std::string times = dir.path() + "/times.txt";
+  ASSERT_EQ(Cli({"run", "--scene", kFixtures + "clicks.json", "--frames", "5", "--data-dir",
+                 dir.path(), "--frame-times", times}),
+            kExitOk);
+  std::ifstream in(times);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 5u);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::istringstream words(lines[i]);
+    long long cpu = -1, wall = -1;
+    std::string word;
+    ASSERT_TRUE(words >> cpu >> word >> wall) << lines[i];
+    EXPECT_EQ(word, "wall");
+    EXPECT_GE(cpu, 0);
+    EXPECT_GE(wall, 0);
+    long long startup = -1;
+    if (i == 0) {
+      ASSERT_TRUE(words >> word >> startup) << lines[i];
+      EXPECT_EQ(word, "startup");
+      EXPECT_GT(startup, 0);
+    } else {
+      EXPECT_FALSE(words >> word) << "only the first line says more: " << lines[i];
+    }
+  }
 }
