@@ -5,12 +5,16 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <deque>
+#include <future>
 
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/core/Workers.h"
 #include "platform/core/World.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshSurface.h"
+#include "platform/navigation/detour/NavMeshBuildWorker.h"
 #include "platform/navigation/detour/NavMeshBuilder.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -48,8 +52,9 @@ dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) {
   return p;
 }
 
-bool Walkable(const Collider& c, int mask) {
-  if (c.isTrigger || !c.isActiveAndEnabled()) return false;
+/// Walkable now, or (`orLater`) once its object is switched on.
+bool Walkable(const Collider& c, int mask, bool orLater = false) {
+  if (c.isTrigger || !(orLater ? c.enabled() : c.isActiveAndEnabled())) return false;
   // An agent's own body is no ground: it would cut a hole where the agent stands.
   if (c.GetComponent<NavMeshAgent>()) return false;
   if (!LayerMask::Contains(mask, c.gameObject().layer())) return false;
@@ -58,14 +63,33 @@ bool Walkable(const Collider& c, int mask) {
 }
 }  // namespace
 
+namespace {
+/// One build on its way: at the end of frame `due` its mesh goes live.
+struct PendingBuild {
+  long long due = 0;
+  std::shared_ptr<const detail::NavMeshBuilder> input;
+  NavMeshBuildSettings settings;
+  /// The same input as the mesh before it: nothing is built, that mesh is kept.
+  bool reuse = false;
+  std::future<detail::NavMeshBuildResult> result;  // on the worker
+  detail::NavMeshBuildResult made;                 // built in place (no hand-over delay)
+};
+}  // namespace
+
 struct NavigationSystem::Impl {
   World& world;
   std::unique_ptr<NavMeshData> mesh;
   // The last mesh made and what it was made from. A scene unload keeps it aside, unused, so
   // that a reloaded scene standing as before takes it again instead of building.
   std::unique_ptr<NavMeshData> spare;
-  detail::NavMeshBuilder madeFrom;
+  // What the mesh (or the spare) was made from.
+  std::shared_ptr<const detail::NavMeshBuilder> madeFrom;
   NavMeshBuildSettings madeWith;
+  // Builds asked for and not handed over yet, oldest first.
+  std::deque<PendingBuild> pending;
+  int handOverFrames = kDefaultHandOverFrames;
+  long long frame = 0;  // frames ended (EndFrame calls)
+  bool speculated = false;  // this scene's later grounds handed to the worker
   std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
   int capacity = 0;
   float crowdRadius = 0;
@@ -76,9 +100,15 @@ struct NavigationSystem::Impl {
   int builds = 0;
   int made = 0;
 
+  // Last: joined first, while the builds it may still run have their inputs.
+  detail::NavMeshBuildWorker worker;
+
   explicit Impl(World& w) : world(w) {}
 
-  void Build();
+  void StartBuild();
+  /// The walkable triangles of the scene; `orLater` counts switched-off objects too.
+  std::shared_ptr<detail::NavMeshBuilder> Gather(int mask, bool orLater);
+  void HandOver(PendingBuild& b);
   void MakeCrowd(int capacity, float radius);
   void EnsureCrowd();
   int NeededCapacity() const;
@@ -104,32 +134,64 @@ bool NavigationSystem::Impl::Nearest(Vector3 p, Vector3 reach, dtPolyRef* ref, V
   return true;
 }
 
-void NavigationSystem::Impl::Build() {
+void NavigationSystem::Impl::StartBuild() {
   buildPending = false;
   ++builds;
   int mask = 0;
   for (NavMeshSurface* s : surfaces) mask |= s->layerMask.value;
-  NavMeshBuildSettings settings = surfaces.empty() ? NavMeshBuildSettings{} : surfaces[0]->settings;
-  detail::NavMeshBuilder builder;
-  std::vector<Collider*> found;
-  for (Transform* root : world.roots())
-    for (Collider* c : root->gameObject().GetComponentsInChildren<Collider>())
-      if (Walkable(*c, mask)) {
-        Transform& t = c->transform();
-        builder.AddShape(c->WorldShape(), t.position(), t.rotation());
-      }
-  std::unique_ptr<NavMeshData> last = mesh ? std::move(mesh) : std::move(spare);
-  if (last && builder.SameInput(settings, madeFrom, madeWith)) {
+  PendingBuild b;
+  b.due = frame + handOverFrames;
+  b.settings = surfaces.empty() ? NavMeshBuildSettings{} : surfaces[0]->settings;
+  auto input = Gather(mask, false);
+  // Compared with what the mesh live at the hand-over will have been made from.
+  const PendingBuild* before = pending.empty() ? nullptr : &pending.back();
+  const auto& lastInput = before ? before->input : madeFrom;
+  const NavMeshBuildSettings& lastSettings = before ? before->settings : madeWith;
+  bool lastExists = before || mesh || spare;
+  if (lastExists && lastInput && input->SameInput(b.settings, *lastInput, lastSettings)) {
     // Recast gives the same mesh for the same triangles: the rebuild keeps the mesh it has.
-    mesh = std::move(last);
+    b.reuse = true;
+    b.input = lastInput;
   } else {
-    last.reset();
-    std::string error;
-    mesh = builder.Build(settings, &error);
-    if (!mesh) Log::Warn("navigation mesh not built: {}", error);
     ++made;
-    madeFrom = std::move(builder);
-    madeWith = settings;
+    b.input = std::move(input);
+    if (handOverFrames == 0)
+      b.made = worker.BuildHere(*b.input, b.settings, Workers::Threads());
+    else
+      b.result = worker.Start(b.input, b.settings, Workers::Threads());
+  }
+  pending.push_back(std::move(b));
+  if (!speculated && handOverFrames > 0) {
+    // The tiles of every ground the scene may switch on later (zones not reached yet),
+    // made on the worker while no build waits: a later build whose tiles stand as they
+    // stood here takes them from the cache.
+    speculated = true;
+    worker.Prefill(Gather(mask, true), pending.back().settings);
+  }
+}
+
+std::shared_ptr<detail::NavMeshBuilder> NavigationSystem::Impl::Gather(int mask, bool orLater) {
+  auto input = std::make_shared<detail::NavMeshBuilder>();
+  for (Transform* root : world.roots())
+    for (Collider* c : root->gameObject().GetComponentsInChildren<Collider>(orLater))
+      if (Walkable(*c, mask, orLater)) {
+        Transform& t = c->transform();
+        input->AddShape(c->WorldShape(), t.position(), t.rotation());
+      }
+  return input;
+}
+
+void NavigationSystem::Impl::HandOver(PendingBuild& b) {
+  if (b.reuse) {
+    if (!mesh) mesh = std::move(spare);
+  } else {
+    // Waits here if the worker is late: the hand-over frame is fixed, the wait is not.
+    detail::NavMeshBuildResult r = b.result.valid() ? b.result.get() : std::move(b.made);
+    mesh = std::move(r.mesh);
+    spare.reset();
+    if (!mesh) Log::Warn("navigation mesh not built: {}", r.error);
+    madeFrom = b.input;
+    madeWith = b.settings;
   }
   // The crowd starts again all the same, as after any build, and every agent is re-added.
   for (NavMeshAgent* a : agents) Leave(*a);
@@ -308,14 +370,31 @@ void NavigationSystem::AfterUpdate(float dt) {
 }
 
 void NavigationSystem::EndFrame() {
-  if (impl_->buildPending) impl_->Build();
+  Impl& m = *impl_;
+  ++m.frame;
+  if (m.buildPending) m.StartBuild();
+  while (!m.pending.empty() && m.pending.front().due <= m.frame) {
+    m.HandOver(m.pending.front());
+    m.pending.pop_front();
+  }
 }
+
+void NavigationSystem::SetHandOverFrames(int frames) {
+  assert(frames >= 0 && "a hand-over cannot come before its request");
+  impl_->handOverFrames = frames;
+}
+
+int NavigationSystem::handOverFrames() const { return impl_->handOverFrames; }
+size_t NavigationSystem::buildsInFlight() const { return impl_->pending.size(); }
 
 void NavigationSystem::BeforeSceneUnload() {
   for (NavMeshAgent* a : impl_->agents) impl_->Leave(*a);
   impl_->crowd.reset();
   if (impl_->mesh) impl_->spare = std::move(impl_->mesh);
   impl_->buildPending = false;
+  // Builds for the scene going away are abandoned (the worker finishes and drops them).
+  impl_->pending.clear();
+  impl_->speculated = false;
 }
 
 void NavigationSystem::StepCrowdOnly(float dt) {

@@ -4,9 +4,12 @@
 //
 // Frame hooks (see World.h): AfterUpdate(dt) moves the agents (frame step 7): outside moves are
 // warps, new settings and destinations go to the crowd, the crowd steps, positions are written
-// back. EndFrame builds the mesh once if a surface asked for it during the frame; agents are
-// re-added at their positions and keep their destinations. A build from unchanged geometry
-// keeps the mesh it would make again.
+// back. EndFrame gathers the walkable triangles once if a surface asked for a build during the
+// frame and hands the build to a worker thread; the new mesh goes live at the end of the frame
+// `handOverFrames()` later (waiting for the worker there if it is late), so that paths and
+// states depend on frame counts alone, never on the worker's speed. Until then the old mesh
+// (if any) serves. At the hand-over agents are re-added at their positions and keep their
+// destinations. A build from unchanged geometry keeps the mesh it would make again.
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -39,6 +42,16 @@ class NavigationSystem final : public WorldSystem {
   void Remove(NavMeshAgent& a);
 
   // ---- Mesh ----
+  /// Frames from a build's request to its hand-over: about half a second at 60 frames a
+  /// second, long enough for the worker to finish a two-zone build on a loaded core while the
+  /// frames run many times faster than real time (headless).
+  static constexpr int kDefaultHandOverFrames = 30;
+  /// 0 builds in place at the requesting frame's end (the frame pays for it; tests, tools).
+  /// Changed between builds only: builds in flight keep their frame.
+  void SetHandOverFrames(int frames);
+  int handOverFrames() const;
+  /// Builds requested and not yet handed over.
+  size_t buildsInFlight() const;
   /// A build at this frame's end; `counted` for BuildNavMesh() calls (not first enables).
   void RequestBuild(bool counted);
   /// BuildNavMesh() calls so far, and builds actually made.

@@ -24,6 +24,9 @@ struct NavWorld : ::testing::Test {
       world.CreateGameObject("nav").AddComponent<engine::NavMeshSurface>();
 
   engine::NavigationSystem& nav() { return world.System<engine::NavigationSystem>(); }
+  // Builds in place: these scenarios walk the mesh of the frame that asked for it (the
+  // hand-over delay has scenarios of its own).
+  const bool inPlace = (nav().SetHandOverFrames(0), true);
 
   engine::GameObject& Ground(const std::string& name, engine::Vector3 at, engine::Vector3 size) {
     auto& go = world.CreateGameObject(name);

@@ -33,8 +33,11 @@ TEST(SceneFile, LoadsTheFieldsAndTheLevelWalks) {
   EXPECT_FLOAT_EQ(agent->speed, 5);
   EXPECT_FLOAT_EQ(agent->stoppingDistance, 0.5f);
 
-  world.Tick(0.05f);
+  // The first frame asks for the mesh; it goes live at the end of the hand-over frame.
   auto& nav = world.System<engine::NavigationSystem>();
+  for (int i = 0; i < engine::NavigationSystem::kDefaultHandOverFrames; ++i) world.Tick(0.05f);
+  EXPECT_FALSE(nav.hasMesh());
+  world.Tick(0.05f);
   ASSERT_TRUE(nav.hasMesh());
   Vector3 p;
   EXPECT_FALSE(nav.NearestPoint({0, 0, 50}, {2, 2, 2}, &p)) << "Decor's layer is not walkable";

@@ -12,11 +12,11 @@ TEST(WindowAutoplay, WinsTheFirstZoneOfAChainAsHeadlessRunsDo) {
   if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
   const std::string scene =
       std::string(MARCHLINE_TEST_DATA) + "/autopilot/fixtures/pilot_chain.json";
-  ChildResult r = RunInXvfb({"play", "--scene", scene, "--autoplay", "--frames", "2700",
+  ChildResult r = RunInXvfb({"play", "--scene", scene, "--autoplay", "--frames", "2900",
                              "--data-dir", TempDir("autoplay-data")});
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_NE(r.stdoutText.find("zone 1 won at 41.8 s"), std::string::npos) << r.stdoutText;
-  EXPECT_NE(r.stdoutText.find("autopilot: 1 zones won in 45.0 s"), std::string::npos)
+  EXPECT_NE(r.stdoutText.find("zone 1 won at 45.2 s"), std::string::npos) << r.stdoutText;
+  EXPECT_NE(r.stdoutText.find("autopilot: 1 zones won in 48.3 s"), std::string::npos)
       << r.stdoutText;
 }
 

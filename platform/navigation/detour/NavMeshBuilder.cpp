@@ -1,7 +1,6 @@
 #include "platform/navigation/detour/NavMeshBuilder.h"
 
-#include <recastnavigation/DetourNavMeshBuilder.h>
-#include <recastnavigation/Recast.h>
+#include "platform/navigation/detour/NavMeshTiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,18 +9,6 @@
 namespace engine::detail {
 
 namespace {
-constexpr unsigned short kWalkableFlag = 1;
-
-template <class T, void (*Free)(T*)>
-struct RcFree {
-  void operator()(T* p) const { Free(p); }
-};
-using Heightfield = std::unique_ptr<rcHeightfield, RcFree<rcHeightfield, rcFreeHeightField>>;
-using Compact =
-    std::unique_ptr<rcCompactHeightfield, RcFree<rcCompactHeightfield, rcFreeCompactHeightfield>>;
-using Contours = std::unique_ptr<rcContourSet, RcFree<rcContourSet, rcFreeContourSet>>;
-using PolyMesh = std::unique_ptr<rcPolyMesh, RcFree<rcPolyMesh, rcFreePolyMesh>>;
-using Detail = std::unique_ptr<rcPolyMeshDetail, RcFree<rcPolyMeshDetail, rcFreePolyMeshDetail>>;
 
 // Latitude-longitude rings of a unit sphere, split at the equator so a capsule can stretch it.
 constexpr int kSegments = 8;
@@ -105,105 +92,14 @@ bool NavMeshBuilder::SameInput(const NavMeshBuildSettings& s, const NavMeshBuild
 }
 
 std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshBuildSettings& s,
-                                                   std::string* error) const {
-  auto fail = [&](const char* what) {
-    if (error) *error = what;
-    return std::unique_ptr<NavMeshData>();
-  };
-  if (tris_.empty()) return fail("no walkable geometry");
-  const int nverts = static_cast<int>(verts_.size() / 3);
-  const int ntris = static_cast<int>(tris_.size() / 3);
-
-  rcConfig cfg{};
-  cfg.cs = std::max(0.02f, s.voxelSize);
-  cfg.ch = cfg.cs * 0.5f;
-  cfg.walkableSlopeAngle = s.agentSlope;
-  cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
-  cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / cfg.ch));
-  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
-  cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
-  cfg.maxSimplificationError = 1.3f;
-  cfg.minRegionArea = 8 * 8;
-  cfg.mergeRegionArea = 20 * 20;
-  cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
-  cfg.detailSampleDist = cfg.cs * 6;
-  cfg.detailSampleMaxError = cfg.ch;
-  rcCalcBounds(verts_.data(), nverts, cfg.bmin, cfg.bmax);
-  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-
-  rcContext ctx(false);
-  Heightfield hf(rcAllocHeightfield());
-  if (!hf ||
-      !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-    return fail("heightfield");
-  std::vector<unsigned char> areas(ntris, 0);
-  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts_.data(), nverts, tris_.data(), ntris,
-                          areas.data());
-  if (!rcRasterizeTriangles(&ctx, verts_.data(), nverts, tris_.data(), areas.data(), ntris, *hf,
-                            cfg.walkableClimb))
-    return fail("rasterise");
-  rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
-  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
-  rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
-
-  Compact chf(rcAllocCompactHeightfield());
-  if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf))
-    return fail("compact heightfield");
-  hf.reset();
-  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail("erode");
-  if (!rcBuildDistanceField(&ctx, *chf)) return fail("distance field");
-  if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
-    return fail("regions");
-  Contours cset(rcAllocContourSet());
-  if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
-    return fail("contours");
-  PolyMesh pmesh(rcAllocPolyMesh());
-  if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return fail("polygons");
-  Detail dmesh(rcAllocPolyMeshDetail());
-  if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist,
-                                       cfg.detailSampleMaxError, *dmesh))
-    return fail("detail mesh");
-  if (pmesh->npolys == 0) return fail("nothing walkable");
-  for (int i = 0; i < pmesh->npolys; ++i)
-    pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
-
-  dtNavMeshCreateParams p{};
-  p.verts = pmesh->verts;
-  p.vertCount = pmesh->nverts;
-  p.polys = pmesh->polys;
-  p.polyAreas = pmesh->areas;
-  p.polyFlags = pmesh->flags;
-  p.polyCount = pmesh->npolys;
-  p.nvp = pmesh->nvp;
-  p.detailMeshes = dmesh->meshes;
-  p.detailVerts = dmesh->verts;
-  p.detailVertsCount = dmesh->nverts;
-  p.detailTris = dmesh->tris;
-  p.detailTriCount = dmesh->ntris;
-  p.walkableHeight = s.agentHeight;
-  p.walkableRadius = s.agentRadius;
-  p.walkableClimb = s.agentClimb;
-  rcVcopy(p.bmin, pmesh->bmin);
-  rcVcopy(p.bmax, pmesh->bmax);
-  p.cs = cfg.cs;
-  p.ch = cfg.ch;
-  p.buildBvTree = true;
-  unsigned char* data = nullptr;
-  int size = 0;
-  if (!dtCreateNavMeshData(&p, &data, &size)) return fail("navigation data (mesh too large?)");
-
-  auto out = std::make_unique<NavMeshData>();
-  out->mesh.reset(dtAllocNavMesh());
-  if (!out->mesh || dtStatusFailed(out->mesh->init(data, size, DT_TILE_FREE_DATA))) {
-    dtFree(data);
-    return fail("navigation mesh");
+                                                   std::string* error, int threads,
+                                                   NavMeshTileCache* cache) const {
+  if (error) error->clear();
+  if (tris_.empty()) {
+    if (error) *error = "no walkable geometry";
+    return nullptr;
   }
-  out->query.reset(dtAllocNavMeshQuery());
-  if (!out->query || dtStatusFailed(out->query->init(out->mesh.get(), 2048)))
-    return fail("navigation query");
-  out->filter.setIncludeFlags(kWalkableFlag);
-  out->polygons = pmesh->npolys;
-  return out;
+  return BuildTiled(s, verts_, tris_, threads, cache, error);
 }
 
 }  // namespace engine::detail

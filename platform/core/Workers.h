@@ -1,0 +1,25 @@
+#pragma once
+// Workers: how many threads the engine's parallel work may use, and a pool that spreads an
+// index range over them. Work split this way must give the same result for any thread count:
+// each index writes only its own slots, and whatever is merged is merged in index order after
+// the call.
+//
+//   engine::Workers::SetThreads(8);          // the front end, from --threads
+//   engine::Workers::For(items.size(), [&](size_t i) { out[i] = Work(items[i]); });
+#include <cstddef>
+#include <functional>
+
+namespace engine::Workers {
+
+/// Threads for parallel work, at least 1 (1: everything on the calling thread). Default: the
+/// machine's cores. Set between frames (the pool is remade on the next call).
+void SetThreads(int threads);
+int Threads();
+
+/// Calls fn(i) for every i below `count` and returns once all are done, on up to Threads()
+/// threads, the caller's among them. Indices are taken in chunks of `grain` (at least 1).
+/// From the main thread only; a call while another is running (from another thread, or
+/// nested) runs its whole range on its own thread.
+void For(size_t count, const std::function<void(size_t)>& fn, size_t grain = 1);
+
+}  // namespace engine::Workers
