@@ -13,8 +13,9 @@ class StoredAmount {
  public:
   explicit StoredAmount(std::string key) : key_(std::move(key)) {}
 
-  /// The new amount after adding `delta` (negative pays) to `current`; stored under the key.
-  /// The first call takes the stored amount (0 when absent) as `current`.
+  /// The new amount after adding `delta` (negative pays) to `current`, held at the ends of
+  /// the int range; stored under the key. The first call takes the stored amount (0 when
+  /// absent or negative) as `current`.
   int Add(int current, int delta);
   /// Called by the wallet's load: from now on every add is shown and announced.
   void MarkLoaded() { loaded_ = true; }

@@ -4,6 +4,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "flow/PlayerController.h"
 #include "economy/GemsUI.h"
 #include "flow/GoldUpgradeUI.h"
@@ -46,8 +49,9 @@ void GameManager::Awake() {
   Instance = this;
   AM_Analytics::levelsFinished = [] { return Instance ? Instance->levelsFinished : 0; };
   engine::Time::SetTargetFrameRate(60);
-  levelsFinished = PlayerPrefs::GetInt("LevelsFinished", 0);
-  currentLevelId = selectLevel != -1 ? selectLevel : PlayerPrefs::GetInt("Level", 0);
+  // Negative stored counts are not ours: the defaults stand in for them.
+  levelsFinished = std::max(0, PlayerPrefs::GetInt("LevelsFinished", 0));
+  currentLevelId = selectLevel != -1 ? selectLevel : std::max(0, PlayerPrefs::GetInt("Level", 0));
   GameState = ::GameState::Game;
 }
 
@@ -103,7 +107,7 @@ void GameManager::UpdateNavMesh() {
 void GameManager::ClearSave() { PlayerPrefs::DeleteAll(); }
 
 void GameManager::ShowLevelCounter() {
-  if (levelCounter) levelCounter->text = fmt::format("Level {}", levelsFinished + 1);
+  if (levelCounter) levelCounter->text = fmt::format("Level {}", levelsFinished + 1LL);
 }
 
 int GameManager::NextLevelId() const {
@@ -114,7 +118,7 @@ int GameManager::NextLevelId() const {
 engine::Routine GameManager::Completion() {
   GameState = ::GameState::Pause;
   if (AM_Analytics::Instance) AM_Analytics::Instance->GameCompleteLevelReport();
-  ++levelsFinished;
+  if (levelsFinished < std::numeric_limits<int>::max()) ++levelsFinished;  // no wrap
   PlayerPrefs::SetInt("LevelsFinished", levelsFinished);
   // Stored with the count, in the same frame's commit: a quit during the zoom and wait must
   // not leave the count one zone ahead of the index for good.

@@ -26,7 +26,7 @@ engine::Event<>& GoldUpgradeUI::upgradeGold() {
 
 void GoldUpgradeUI::Awake() {
   Instance = this;
-  goldLevel = engine::PlayerPrefs::GetInt(kKey, 0);
+  goldLevel = std::max(0, engine::PlayerPrefs::GetInt(kKey, 0));  // a negative level is not ours
 }
 
 void GoldUpgradeUI::Start() {

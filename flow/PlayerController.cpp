@@ -1,5 +1,7 @@
 #include "flow/PlayerController.h"
 
+#include <algorithm>
+
 #include "combat/HealthRegenParticle.h"
 #include "economy/MoneyUI.h"
 #include "flow/PlayerUpgradeUI.h"
@@ -73,7 +75,8 @@ void PlayerController::ResetPlayerPosition() {
 void PlayerController::ResetPlayer() {
   ResetPlayerPosition();
   HealthUp();
-  if (MoneyUI::Instance) MoneyUI::Instance->RemoveMoney(MoneyUI::Instance->Money / 3);
+  // A third of the money; nothing from a balance below 0 (a third of it would pay out).
+  if (MoneyUI::Instance) MoneyUI::Instance->RemoveMoney(std::max(0, MoneyUI::Instance->Money / 3));
   ResetEvent.Invoke();
 }
 

@@ -27,8 +27,13 @@ int CurrentGems() { return GemsUI::Instance ? GemsUI::Instance->Gems : 0; }
 
 void PlayerUpgradeUI::Awake() {
   Instance = this;
-  currentLevelHp = engine::PlayerPrefs::GetInt(HpKey, 0);
-  currentLevelDamage = engine::PlayerPrefs::GetInt(DamageKey, 0);
+  currentLevelHp = StoredLevel(HpKey);
+  currentLevelDamage = StoredLevel(DamageKey);
+}
+
+int PlayerUpgradeUI::StoredLevel(const char* key) {
+  // A negative level is not ours: 0 stands in. One past the rows reads as the top (Row).
+  return std::max(0, engine::PlayerPrefs::GetInt(key, 0));
 }
 
 const PlayerLevel& PlayerUpgradeUI::Row(int level) const {
@@ -37,7 +42,9 @@ const PlayerLevel& PlayerUpgradeUI::Row(int level) const {
   return costs[i];
 }
 
-bool PlayerUpgradeUI::AtMax(int level) const { return level + 1 >= static_cast<int>(costs.size()); }
+bool PlayerUpgradeUI::AtMax(int level) const {
+  return static_cast<long long>(level) + 1 >= static_cast<long long>(costs.size());
+}
 
 void PlayerUpgradeUI::Show() {
   if (PlayerCanvas::Instance) PlayerCanvas::Instance->ToggleHpBar(false);
@@ -56,8 +63,8 @@ void PlayerUpgradeUI::UpdateUI() {
   if (costs.empty()) return;
   SetText(costHp.get(), std::to_string(Row(currentLevelHp).costHp));
   SetText(costDamage.get(), std::to_string(Row(currentLevelDamage).costDamage));
-  SetText(hpLevelText.get(), "LEVEL " + std::to_string(currentLevelHp + 1));
-  SetText(damageLevelText.get(), "LEVEL " + std::to_string(currentLevelDamage + 1));
+  SetText(hpLevelText.get(), "LEVEL " + std::to_string(currentLevelHp + 1LL));
+  SetText(damageLevelText.get(), "LEVEL " + std::to_string(currentLevelDamage + 1LL));
   maxHp = AtMax(currentLevelHp);
   maxDamage = AtMax(currentLevelDamage);
   UpdateTrack(maxHp, Row(currentLevelHp).costHp, costHpObj.get(), maxHpObj.get(), coverHp.get(),

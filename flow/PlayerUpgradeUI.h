@@ -57,6 +57,8 @@ class PlayerUpgradeUI : public engine::Behaviour {
   int GetDamage() const { return currentLevelDamage; }
   /// The row that prices the step from `level` (clamped to the table).
   const PlayerLevel& Row(int level) const;
+  /// The stored level under `key` (0 when absent or negative).
+  static int StoredLevel(const char* key);
   /// True when `level` has no further step in the table.
   bool AtMax(int level) const;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 #include "services/RewardController.h"
 #include "platform/core/GameObject.h"
@@ -255,7 +256,7 @@ void AM_Analytics::RewardAdEndedAnalytics() {
 
 void AM_Analytics::ReportLevel(const char* event) {
   data.Clear();
-  data.Set("level_number", LevelsFinished() + 1);
+  data.Set("level_number", std::min(LevelsFinished(), std::numeric_limits<int>::max() - 1) + 1);
   try {
     engine::sdk::Analytics::Get().ReportEvent(event, data);
     engine::sdk::Analytics::Get().SendBufferedEvents();
