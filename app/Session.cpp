@@ -92,19 +92,19 @@ void Session::Route(const ScriptEvent& e, Vector2 scale) {
 }
 
 void Session::RoutePilot(ScriptEvent e) {
-  using Kind = ScriptEvent::Kind;
-  if (e.kind == Kind::PointerDown) {
+  using ScriptKind = ScriptEvent::Kind;
+  if (e.kind == ScriptKind::PointerDown) {
     pilotPressRef_ = {e.x, e.y};
     pilotPress_ = {e.x * ScreenScale().x, e.y * ScreenScale().y};
   }
-  if (e.kind != Kind::Click && e.kind != Kind::Key) {
+  if (e.kind != ScriptKind::Click && e.kind != ScriptKind::Key) {
     e.x = pilotPress_.x + (e.x - pilotPressRef_.x);
     e.y = pilotPress_.y + (e.y - pilotPressRef_.y);
   }
   // Its drags go to the game's feed as they always have, whatever lies under them (an
   // advert, a button): the autopilot's runs keep their course. Its presses of buttons are
   // clicks.
-  if (e.kind == Kind::Click)
+  if (e.kind == ScriptKind::Click)
     PointerDispatcher::Of(*world_).Click(e.text);
   else
     ApplyEvent(*world_, e);

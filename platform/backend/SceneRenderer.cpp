@@ -188,20 +188,21 @@ struct SceneRenderer::Gl {
   }
 
   void BuildPrimitive(int index) {
-    MeshGeometry mesh = engine::backend::BuildPrimitive(static_cast<PrimitiveType>(index));
+    MeshGeometry geometry = engine::backend::BuildPrimitive(static_cast<PrimitiveType>(index));
     PrimitiveBuffers& p = primitives[index];
-    p.count = static_cast<GLsizei>(mesh.indices.size());
+    p.count = static_cast<GLsizei>(geometry.indices.size());
     glGenBuffers(1, &p.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, p.vbo);
     glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
-                 mesh.vertices.data(), GL_STATIC_DRAW);
+                 static_cast<GLsizeiptr>(geometry.vertices.size() * sizeof(MeshVertex)),
+                 geometry.vertices.data(), GL_STATIC_DRAW);
     // Filled through the array target: the element target belongs to whichever vertex
     // array is bound, and none of ours is yet.
     glGenBuffers(1, &p.ibo);
     glBindBuffer(GL_ARRAY_BUFFER, p.ibo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint16_t)),
-                 mesh.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(geometry.indices.size() * sizeof(uint16_t)),
+                 geometry.indices.data(), GL_STATIC_DRAW);
   }
 
   void BuildBatch(InstanceBatch& b, int primitive) {

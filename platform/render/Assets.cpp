@@ -25,7 +25,10 @@ bool ReadSection(const json& data, const std::string& section, Reader<T> read,
     error = section + ": expected an object";
     return false;
   }
-  for (auto& [name, record] : it->items()) {
+  for (auto& item : it->items()) {
+    // Named copies: Clang 14 cannot capture structured bindings in a lambda.
+    const std::string& name = item.key();
+    const json& record = item.value();
     std::string why;
     auto asset =
         AssetRecord::Cached<T>(section, name, record, [&] { return read(name, record, why); });

@@ -24,7 +24,7 @@ class CommandBuffer {
   };
 
   CommandBuffer() = default;
-  explicit CommandBuffer(std::string name) : name(std::move(name)) {}
+  explicit CommandBuffer(std::string label) : name(std::move(label)) {}
 
   std::string name;
 

@@ -181,8 +181,8 @@ TEST_P(BossAtGoal, ABossThatReachedTheGoalStandsAfterAReviveAndWhereARestartPuts
 }
 
 INSTANTIATE_TEST_SUITE_P(Rides, BossAtGoal, ::testing::Values(Ride::Flight, Ride::Agent),
-                         [](const auto& info) {
-                           return info.param == Ride::Flight ? "Flight" : "Agent";
+                         [](const auto& instance) {
+                           return instance.param == Ride::Flight ? "Flight" : "Agent";
                          });
 
 }  // namespace

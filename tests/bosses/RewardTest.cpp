@@ -180,7 +180,7 @@ TEST_P(Capture, CapturingTheFoughtZoneBringsTheHeroToTheUnitUnlessItStandsAtTheO
 INSTANTIATE_TEST_SUITE_P(UnitPlaces, Capture,
                          ::testing::Values(CaptureCase{"AwayFromTheOrigin", {3, 2, 6}, {3, 2, 6}},
                                            CaptureCase{"AtTheOrigin", {0, 0, 0}, {0, 0, 2}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(Rewarded, RegenerationAddsOnePointEveryIntervalWhileTheHerosFlagIsSetUpToTheMaximum) {
   RewardUnit& u = Unit({5, 2, 5});

@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Destinations, RewardedPlane,
                          ::testing::Values(GlideCase{"Inside", {3, 40, 4}, {3, 2, 4}},
                                            GlideCase{"OutsideInX", {11, 0, 0}, {0, 5, 0}},
                                            GlideCase{"OutsideInZ", {0, 2, -10.5f}, {0, 5, 0}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(Vehicles, AnAeroplaneThatIsNotTheRewardedUnitIgnoresTheFlightArea) {
   FlightArea();
@@ -148,7 +148,7 @@ TEST_P(TurretRest, WithoutALookPointTheTurretTurnsBackToItsSidesForwardAtTheSmoo
 INSTANTIATE_TEST_SUITE_P(Sides, TurretRest,
                          ::testing::Values(TurretCase{"Friendly", false, 0},
                                            TurretCase{"Hostile", true, 180}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(Vehicles, ATankTurretFollowsItsLookPointAndRestsWhenTheTargetIsGone) {
   auto& tank = Tank(false, 10);

@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChestDraw,
                          ::testing::Values(ChestCase{"OnlyHatsLocked", true, false, true, false},
                                            ChestCase{"OnlyMatsLocked", false, true, false, true},
                                            ChestCase{"NothingLocked", false, false, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(SkinWorld, ChestWithBothLockedHoldsExactlyOneItem) {
   Build();

@@ -6,7 +6,9 @@ namespace flowtest {
 namespace {
 using nlohmann::json;
 
-json Obj(const std::string& name, json components = json::array(), json children = json::array()) {
+// Lists as vectors: a braced list of one json value would copy that value under Clang rather
+// than make a list of it.
+json Obj(const std::string& name, json::array_t components = {}, json::array_t children = {}) {
   return {{"name", name}, {"components", components}, {"children", children}};
 }
 
@@ -27,8 +29,9 @@ json Zone(int i, const ChainOptions& o) {
                               {"minPoint", "./Spawn"},
                               {"friendlyTower", "./FriendlyTower"},
                               {"renderers", {"./Ground"}}});
-  json children = {Obj("Ground", {Comp("MeshRenderer", {{"mesh", "plane"}})}), Obj("FrontBridge"),
-                   Obj("BackBridge"), Obj("Spawn"), TowerObject("FriendlyTower", false)};
+  json::array_t children = {Obj("Ground", {Comp("MeshRenderer", {{"mesh", "plane"}})}),
+                            Obj("FrontBridge"), Obj("BackBridge"), Obj("Spawn"),
+                            TowerObject("FriendlyTower", false)};
   if (o.withEnemyTowers) {
     level["fields"]["enemyTower"] = "./EnemyTower";
     children.push_back(TowerObject("EnemyTower", true));
@@ -42,7 +45,7 @@ json Zone(int i, const ChainOptions& o) {
 
 std::string ChainScene(const ChainOptions& o) {
   json levels = json::array();
-  json zones = json::array();
+  json::array_t zones;
   for (int i = 0; i < o.zones; ++i) {
     levels.push_back("/Zones/Level" + std::to_string(i) + "");
     zones.push_back(Zone(i, o));
@@ -65,14 +68,17 @@ std::string ChainScene(const ChainOptions& o) {
        {{"materials",
          {{"Friendly", {{"shader", "Standard"}, {"color", {0.2, 0.5, 1, 1}}}},
           {"Enemy", {{"shader", "Standard"}, {"color", {1, 0.2, 0.2, 1}}}}}}}},
-      {"prefabs", {{"Poof", Obj("Poof", {Comp("ParticleSystem", {{"destroyOnStop", true}, {"duration", 1}, {"looping", false}})})}}},
+      {"prefabs",
+       {{"Poof",
+         Obj("Poof", {Comp("ParticleSystem",
+                           {{"destroyOnStop", true}, {"duration", 1}, {"looping", false}})})}}},
       {"objects",
        {Obj("Managers", {manager, Comp("MoneyUI"), Comp("GemsUI"), Comp("GoldUpgradeUI"),
                          Comp("AM_Analytics"), Comp("SoundManager")}),
         Obj("Nav", {Comp("NavMeshSurface")}),
         Obj("Hero", {Comp("PlayerController", {{"maxHp", 20}})}),
         Obj("UI", {Comp("MenuUI")}, {Obj("LevelCounter", {Comp("Text")})}),
-        Obj("Camera", {Comp("CameraController")}), confetti, Obj("Zones", json::array(), zones)}}};
+        Obj("Camera", {Comp("CameraController")}), confetti, Obj("Zones", {}, zones)}}};
   scene["objects"][2]["tag"] = "Player";
   scene["objects"][4]["tag"] = "MainCamera";  // the win zoom needs the main camera
   return scene.dump(2);

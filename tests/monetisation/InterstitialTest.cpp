@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Gate{"NoAdsStored", 2, 1, milliseconds(60000), false},
                       Gate{"ExactlyThirtySeconds", 1, 0, milliseconds(30000), false},
                       Gate{"JustPastThirtySeconds", 1, 0, milliseconds(30001), true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(AdsWorld, CoolDownRestartsWhenAnAdvertCloses) {
   Build(1);

@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Recorded{"Interstitial", "fill", "", AdKind::Interstitial, "continue_play"},
                       Recorded{"VideoForAnInterstitial", "rewarded-only", "", AdKind::Rewarded,
                                "continue_play_r"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(AdsWorld, FailedLoadsRetryWithGrowingDelaysAndNeverStop) {
   Build(0, *engine::sdk::AdsBehaviour::FromMode("interstitial-only"));

@@ -84,10 +84,11 @@ struct Crowd {
       auto first = line.find(' '), second = line.find(' ', first + 1);
       std::string a = line.substr(0, first), what = line.substr(first + 1, second - first - 1);
       std::string key = a + "|" + line.substr(second + 1);
-      if (what == "enter")
+      if (what == "enter") {
         EXPECT_TRUE(heard.insert(key).second) << "entered twice: " << line;
-      else if (what == "exit")
+      } else if (what == "exit") {
         EXPECT_EQ(heard.erase(key), 1u) << "left without entering: " << line;
+      }
     }
   }
 

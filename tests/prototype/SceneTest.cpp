@@ -86,8 +86,8 @@ TEST_F(LineScene, BasesProduceInChainOrderAndTheLineMovesWithStrength) {
   ASSERT_NE(line, nullptr);
   EXPECT_GT(line->transform().position().z, 16);
   EXPECT_EQ(GameController::main->state, State::attack);
-  for (const std::string& line : log.lines())  // the decoy logs bare layer numbers
-    EXPECT_EQ(line.find_first_not_of("0123456789"), std::string::npos) << line;
+  for (const std::string& logged : log.lines())  // the decoy logs bare layer numbers
+    EXPECT_EQ(logged.find_first_not_of("0123456789"), std::string::npos) << logged;
   EXPECT_EQ(On<Legacy::PlayerController>("/Hero").goldAmount, 0);
 }
 

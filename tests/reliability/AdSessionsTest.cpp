@@ -129,7 +129,9 @@ class Session {
   void AskForReward(Tally& tally) {
     ++tally.requests;
     const size_t index = requests_.size();
-    requests_.push_back({kPlacements[rng_() % std::size(kPlacements)]});
+    Request request;
+    request.placement = kPlacements[rng_() % std::size(kPlacements)];
+    requests_.push_back(std::move(request));
     const size_t before = ads().shown().size();
     Utility::RewardController::ShowReward(requests_[index].placement,
                                           [this, index] { ++requests_[index].granted; });

@@ -209,7 +209,7 @@ TEST_P(BadSettings, TheGameStartsLogsItAndKeepsTheDamagedFileAside) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BadSettings, ::testing::ValuesIn(kDamages),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 // Random bit flips anywhere past the header: SQLite cannot see every one (a flipped value is
 // still a value), but whatever it sees is logged with a copy aside, and the game always plays.

@@ -149,7 +149,9 @@ TEST_F(Replay, AnAutopilotRunReplaysWithoutTheAutopilot) {
     ASSERT_EQ(rec.exit, 0) << rec.output;
     std::string text = Read(At("rec.jsonl"));
     EXPECT_NE(text.find("[\"m\","), std::string::npos) << "its joystick drags are kept";
-    if (c.presses) EXPECT_NE(text.find("[\"c\",\"/"), std::string::npos) << "and its presses";
+    if (c.presses) {
+      EXPECT_NE(text.find("[\"c\",\"/"), std::string::npos) << "and its presses";
+    }
     Child replay = ReplayOf(At("rec.jsonl"));
     ASSERT_EQ(replay.exit, 0) << replay.output;
     EXPECT_EQ(Lines(At("replayed.txt")), Lines(At("recorded.txt")));
@@ -220,7 +222,9 @@ TEST_F(Replay, ADivergingReplayNamesTheFirstFrameThatDiffersAndStops) {
     EXPECT_EQ(replay.exit, marchline::kExitGameFailed) << replay.output;
     EXPECT_NE(replay.output.find(std::string("diverged at ") + c.frame), std::string::npos)
         << replay.output;
-    if (c.hashesWritten) EXPECT_EQ(Lines(At("replayed.txt")).size(), c.hashesWritten);
+    if (c.hashesWritten) {
+      EXPECT_EQ(Lines(At("replayed.txt")).size(), c.hashesWritten);
+    }
   }
 }
 

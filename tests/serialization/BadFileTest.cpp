@@ -144,9 +144,9 @@ TEST_P(BadFileTest, ValidateReportsTheSameMessage) {
   EXPECT_NE(r.error.find(c.message), std::string::npos) << "got: " << r.error;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadFileTest, ::testing::ValuesIn(kCases), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Cases, BadFileTest, ::testing::ValuesIn(kCases), [](const auto& instance) {
   std::string n;
-  for (const char* p = info.param.what; *p; ++p)
+  for (const char* p = instance.param.what; *p; ++p)
     n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
   return n;
 });

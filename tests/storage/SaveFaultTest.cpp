@@ -185,9 +185,9 @@ TEST_P(SaveFaultDuringPlay, AFaultLastingToTheExitLeavesTheLastSuccessfulCommit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SaveFaultTest, ::testing::ValuesIn(kFaults),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 INSTANTIATE_TEST_SUITE_P(Faults, SaveFaultDuringPlay, ::testing::ValuesIn(kFaults, kFaults + 3),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 // A first start in a folder where no file can be made yet: the game plays in memory, and
 // the file is made, with everything stored so far, once it can be.

@@ -151,7 +151,7 @@ TEST_P(BrokenSettingsTest, IsMovedAsideAndAFreshFileStarts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BrokenSettingsTest, ::testing::ValuesIn(kBroken),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& instance) { return std::string(instance.param.what); });
 
 // Rows of a good file are read one by one: a value of another type or past the int range is
 // missing for its key alone (its default), with one log line; every other key is kept.

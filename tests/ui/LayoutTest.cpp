@@ -40,7 +40,7 @@ TEST_F(Interface, MovingAnElementThroughItsTransformMovesItsRectangle) {
   knob.transform().SetLocalPosition({60, -80, 0});
   EXPECT_EQ(base.CanvasRect().center(), Vector2(300, 500));
   EXPECT_EQ(knob.CanvasRect().center(), Vector2(360, 420));
-  EXPECT_EQ(canvas.GetComponent<RectTransform>()->CanvasRect(), Rect(0, 0, 1080, 1920))
+  EXPECT_EQ(canvas.GetComponent<RectTransform>()->CanvasRect(), (Rect{0, 0, 1080, 1920}))
       << "the canvas itself stays on the screen";
 }
 

@@ -10,8 +10,6 @@
 namespace window_test {
 namespace {
 
-const std::string kGame = std::string(MARCHLINE_SOURCE_DIR) + "/assets/scenes/game.json";
-
 class GameLayout : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -66,7 +64,9 @@ TEST_F(GameLayout, TheJoystickIsDrawnUnderAHeldFingerOnlyAndItsKnobFollows) {
                                       {{"frame", 10}, {"pointer", "up"}}});
   ASSERT_TRUE(released.is_object());
   const nlohmann::json* rest = Item(released, "/UI/Joystick");
-  if (rest) EXPECT_LT((*rest)["rect"][3].get<float>(), 0) << "at rest it stands above the screen";
+  if (rest) {
+    EXPECT_LT((*rest)["rect"][3].get<float>(), 0) << "at rest it stands above the screen";
+  }
 }
 
 }  // namespace

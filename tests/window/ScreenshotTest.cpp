@@ -15,8 +15,6 @@
 namespace window_test {
 namespace {
 
-const std::string kFixtures = std::string(MARCHLINE_TEST_DATA) + "/window/fixtures";
-
 struct Picture {
   int width = 0, height = 0;
   std::vector<unsigned char> rgb;
@@ -163,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRun{"UnwritableScreenshot",
                              {"--frames", "2", "--screenshot", "/nonexistent/dir/x.png"},
                              "cannot write the screenshot /nonexistent/dir/x.png"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(WindowNoDisplay, PlaySaysSoInOneLineAndExits2) {
   if (MarchlineExe().empty()) GTEST_SKIP() << "this build has no marchline executable";

@@ -12,8 +12,6 @@
 namespace window_test {
 namespace {
 
-const std::string kScriptFixtures = std::string(MARCHLINE_TEST_DATA) + "/window/fixtures";
-
 std::vector<std::string> Lines(const std::string& file) {
   std::vector<std::string> lines;
   std::ifstream in(file);
@@ -36,7 +34,7 @@ TEST(WindowScript, GivesTheSameStateHashesAsHeadlessFrameByFrame) {
       {"frame": 18, "pointer": "up"},
       {"frame": 20, "key": "A"}]})";
   const std::vector<std::string> common = {
-      "--scene", kScriptFixtures + "/field.json", "--seed", "7", "--frames", "30", "--script", script};
+      "--scene", kFixtures + "/field.json", "--seed", "7", "--frames", "30", "--script", script};
   std::vector<std::string> window = {"play",          "--size",   "1080x1920",        "--data-dir",
                                      dir + "/window", "--hashes", dir + "/window.txt"};
   window.insert(window.end(), common.begin(), common.end());

@@ -39,7 +39,6 @@ using engine::backend::PathOf;
 using engine::backend::UiFrame;
 using engine::backend::UiItem;
 
-const std::string kGameScene = std::string(MARCHLINE_SOURCE_DIR) + "/assets/scenes/game.json";
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr int kWidth = 540, kHeight = 960;
 const char* const kCounters[] = {"/UI/Money", "/UI/Gems", "/UI/Level"};
@@ -55,7 +54,7 @@ class SessionLayout : public ::testing::Test {
     painter.LoadFont(kFont);
     ImGui::GetIO().Fonts->Build();
     marchline::SessionOptions o;
-    o.scene = kGameScene;
+    o.scene = kGame;
     o.dataDir = TempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
     o.screenWidth = kWidth;
     o.screenHeight = kHeight;

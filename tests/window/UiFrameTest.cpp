@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         LabelCase{"UnderTheCountersMovesDown", {200, 50, 300, 90}, true, {200, 70, 300, 110}},
         LabelCase{"ItsObjectOffScreenGoes", {-200, 400, -100, 440}, false, {}},
         LabelCase{"TooWideToFitGoes", {-100, 400, 700, 440}, false, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(UiFrameSettle, OverlappingWorldLabelsAreSeparatedNearestFirst) {
   UiFrame f =

@@ -6,6 +6,11 @@
 
 namespace window_test {
 
+/// The game's own scene and the window tests' fixture folder (one definition for all the
+/// window tests: a unity build joins their files).
+inline const std::string kGame = std::string(MARCHLINE_SOURCE_DIR) + "/assets/scenes/game.json";
+inline const std::string kFixtures = std::string(MARCHLINE_TEST_DATA) + "/window/fixtures";
+
 struct ChildResult {
   int exitCode = -1;
   std::string stderrText;
