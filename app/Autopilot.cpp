@@ -48,7 +48,7 @@ constexpr float kLeastProgress = 0.4f;
 // An arrival distance that any spot meets: the hero stands where it is.
 constexpr float kStand = 1e9f;
 
-float FlatDistance(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float FlatDistance(Vector3 a, Vector3 b) { return engine::Mathf::Hypot(a.x - b.x, a.z - b.z); }
 }  // namespace
 
 Autopilot::Autopilot(std::ostream& out, double dt, int zoneGoal)

@@ -116,9 +116,12 @@ void UnitController::DropGold() {
   if (!goldTemplate) return;
   engine::GameObject& piece = world().Instantiate(*goldTemplate, transform().position(),
                                                   engine::Quaternion::identity(), &transform());
-  if (auto* body = piece.GetComponent<engine::Rigidbody>())
-    body->SetVelocity(engine::Vector3(engine::Random::Range(-0.99f, 0.99f), 5,
-                                      -engine::Random::Range(0.99f, 1.99f)));
+  if (auto* body = piece.GetComponent<engine::Rigidbody>()) {
+    // Drawn z first, one statement each: argument order is up to the compiler.
+    const float z = -engine::Random::Range(0.99f, 1.99f);
+    const float x = engine::Random::Range(-0.99f, 0.99f);
+    body->SetVelocity(engine::Vector3(x, 5, z));
+  }
 }
 
 void UnitController::DeleteSelf() {

@@ -35,9 +35,12 @@ void goldDiggery::Throw() {
   if (!goldTemplate) return;
   engine::GameObject& piece = world().Instantiate(*goldTemplate, transform().position(),
                                                   engine::Quaternion::identity(), &transform());
-  if (auto* body = piece.GetComponent<engine::Rigidbody>())
-    body->SetVelocity(engine::Vector3(force.x * engine::Random::Range(-0.99f, 0.99f), force.y,
-                                      force.z * engine::Random::Range(0.99f, 1.99f)));
+  if (auto* body = piece.GetComponent<engine::Rigidbody>()) {
+    // Drawn z first, one statement each: argument order is up to the compiler.
+    const float z = force.z * engine::Random::Range(0.99f, 1.99f);
+    const float x = force.x * engine::Random::Range(-0.99f, 0.99f);
+    body->SetVelocity(engine::Vector3(x, force.y, z));
+  }
   ++goldCurrent;
 }
 

@@ -45,4 +45,20 @@ inline int RoundToInt(float v) { return static_cast<int>(std::lround(v)); }
 inline int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
 inline int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
 
+// Transcendental functions, always computed by the C library when the game runs. A compiler
+// may work out a call whose argument it knows at build time, each compiler in its own way
+// (GCC exactly, Clang through the build machine's double functions), and the last bit of
+// the result may then differ from the library's: the game state must not depend on the
+// compiler. Defined in Mathf.cpp, which is never batched with its callers, so no call is
+// folded. Angles in radians; results as the float functions of <cmath>.
+float Sin(float radians);
+float Cos(float radians);
+float Tan(float radians);
+float Asin(float v);  // -pi/2..pi/2; NaN outside -1..1
+float Acos(float v);  // 0..pi; NaN outside -1..1
+float Atan2(float y, float x);
+float Exp(float v);
+float Pow(float base, float exponent);
+float Hypot(float x, float y);
+
 }  // namespace engine::Mathf

@@ -40,8 +40,8 @@ Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
   Vector3 n = axis.normalized();
   if (n.sqrMagnitude() == 0) return identity();
   float half = degrees * Mathf::Deg2Rad * 0.5f;
-  float s = std::sin(half);
-  return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+  float s = Mathf::Sin(half);
+  return {n.x * s, n.y * s, n.z * s, Mathf::Cos(half)};
 }
 
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
@@ -84,9 +84,9 @@ Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
     b = {-b.x, -b.y, -b.z, -b.w};
   }
   if (cosom > 0.9995f) return Lerp(a, b, t);
-  float omega = std::acos(cosom);
-  float so = std::sin(omega);
-  float ka = std::sin((1 - t) * omega) / so, kb = std::sin(t * omega) / so;
+  float omega = Mathf::Acos(cosom);
+  float so = Mathf::Sin(omega);
+  float ka = Mathf::Sin((1 - t) * omega) / so, kb = Mathf::Sin(t * omega) / so;
   return Quaternion(a.x * ka + b.x * kb, a.y * ka + b.y * kb, a.z * ka + b.z * kb,
                     a.w * ka + b.w * kb)
       .normalized();
@@ -108,7 +108,7 @@ Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDe
 
 float Quaternion::Angle(Quaternion a, Quaternion b) {
   float d = std::min(std::fabs(Dot(a.normalized(), b.normalized())), 1.0f);
-  return d > 0.9999999f ? 0.0f : 2.0f * std::acos(d) * Mathf::Rad2Deg;
+  return d > 0.9999999f ? 0.0f : 2.0f * Mathf::Acos(d) * Mathf::Rad2Deg;
 }
 
 Quaternion Quaternion::Inverse(Quaternion q) {
@@ -129,14 +129,14 @@ Vector3 Quaternion::eulerAngles() const {
   float m12 = 2 * (y * z - w * x);
   float m00 = 1 - 2 * (y * y + z * z), m20 = 2 * (x * z - w * y);
   float sx = Mathf::Clamp(-m12, -1.0f, 1.0f);
-  float ex = std::asin(sx), ey, ez;
+  float ex = Mathf::Asin(sx), ey, ez;
   if (std::fabs(sx) < 0.99999f) {
-    ey = std::atan2(m02, m22);
-    ez = std::atan2(m10, m11);
+    ey = Mathf::Atan2(m02, m22);
+    ez = Mathf::Atan2(m10, m11);
   } else {
     // Gimbal lock: put the whole turn into yaw.
     ez = 0;
-    ey = std::atan2(-m20, m00);
+    ey = Mathf::Atan2(-m20, m00);
   }
   return {WrapDegrees(ex * Mathf::Rad2Deg), WrapDegrees(ey * Mathf::Rad2Deg),
           WrapDegrees(ez * Mathf::Rad2Deg)};

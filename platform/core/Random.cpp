@@ -33,9 +33,14 @@ int Random::Range(int min, int max) {
 
 float Random::value() { return Unit01Inclusive(); }
 
+// The coordinates are drawn last to first, one statement each: argument order is up to the
+// compiler, and recordings were made with z drawn first.
 Vector3 Random::insideUnitSphere() {
   for (;;) {
-    Vector3 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+    const float z = Range(-1.0f, 1.0f);
+    const float y = Range(-1.0f, 1.0f);
+    const float x = Range(-1.0f, 1.0f);
+    Vector3 p(x, y, z);
     if (p.sqrMagnitude() <= 1.0f) return p;
   }
 }
@@ -49,7 +54,9 @@ uint64_t Random::StateFingerprint() {
 
 Vector2 Random::insideUnitCircle() {
   for (;;) {
-    Vector2 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+    const float y = Range(-1.0f, 1.0f);  // y first, as insideUnitSphere
+    const float x = Range(-1.0f, 1.0f);
+    Vector2 p(x, y);
     if (p.sqrMagnitude() <= 1.0f) return p;
   }
 }

@@ -16,10 +16,11 @@ float Evaluate(Ease ease, float t) {
     case Ease::InQuad: return t * t;
     case Ease::OutQuad: return t * (2 - t);
     case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
-    case Ease::InOutSine: return -(std::cos(Mathf::PI * t) - 1) / 2;
+    case Ease::InOutSine:
+      return -(Mathf::Cos(Mathf::PI * t) - 1) / 2;
     case Ease::OutBack: {
       const float c1 = 1.70158f, c3 = c1 + 1;
-      return 1 + c3 * std::pow(t - 1, 3.0f) + c1 * std::pow(t - 1, 2.0f);
+      return 1 + c3 * Mathf::Pow(t - 1, 3.0f) + c1 * Mathf::Pow(t - 1, 2.0f);
     }
   }
   return t;

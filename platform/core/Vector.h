@@ -79,7 +79,7 @@ struct Vector3 {
   static float Angle(Vector3 a, Vector3 b) {
     float d = std::sqrt(a.sqrMagnitude() * b.sqrMagnitude());
     if (d < 1e-15f) return 0.0f;
-    return std::acos(Mathf::Clamp(Dot(a, b) / d, -1.0f, 1.0f)) * Mathf::Rad2Deg;
+    return Mathf::Acos(Mathf::Clamp(Dot(a, b) / d, -1.0f, 1.0f)) * Mathf::Rad2Deg;
   }
   static constexpr Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
   static Vector3 ProjectOnPlane(Vector3 v, Vector3 normal) {
@@ -127,7 +127,7 @@ struct Vector4 {
 
 /// The yaw of a direction about +y in degrees, 0..360: forward (+z) is 0, right (+x) is 90.
 inline float YawDegrees(Vector3 direction) {
-  float deg = std::atan2(direction.x, direction.z) * Mathf::Rad2Deg;
+  float deg = Mathf::Atan2(direction.x, direction.z) * Mathf::Rad2Deg;
   return deg < 0.0f ? deg + 360.0f : deg;
 }
 

@@ -47,7 +47,7 @@ float Camera::aspect() const {
 }
 
 Ray Camera::ScreenPointToRay(Vector2 pixels) const {
-  float tanHalf = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+  float tanHalf = Mathf::Tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
   float nx = pixels.x / static_cast<float>(Screen::width()) * 2.0f - 1.0f;
   float ny = pixels.y / static_cast<float>(Screen::height()) * 2.0f - 1.0f;
   Vector3 local(nx * tanHalf * aspect(), ny * tanHalf, 1.0f);
@@ -59,7 +59,7 @@ Ray Camera::ScreenPointToRay(Vector2 pixels) const {
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
   Vector3 local = transform().InverseTransformDirection(world - transform().position());
-  float tanHalf = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+  float tanHalf = Mathf::Tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
   if (std::fabs(local.z) < 1e-6f) return {0, 0, local.z};
   float nx = local.x / (local.z * tanHalf * aspect());
   float ny = local.y / (local.z * tanHalf);

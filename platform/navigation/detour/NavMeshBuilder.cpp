@@ -60,7 +60,8 @@ void NavMeshBuilder::AddShape(const ColliderShape& s, Vector3 position, Quaterni
     for (int seg = 0; seg < kSegments; ++seg) {
       float lon = 2 * Mathf::PI * static_cast<float>(seg) / kSegments;
       // Unit sphere around the y axis, then turned so y is the capsule's axis.
-      Vector3 p(std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon));
+      Vector3 p(Mathf::Cos(lat) * Mathf::Cos(lon), Mathf::Sin(lat),
+                Mathf::Cos(lat) * Mathf::Sin(lon));
       Vector3 local = s.direction == 0   ? Vector3(p.y, p.z, p.x)
                       : s.direction == 2 ? Vector3(p.x, p.z, p.y)
                                          : p;

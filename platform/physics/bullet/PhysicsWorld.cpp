@@ -425,8 +425,8 @@ btCollisionShape* PhysicsWorld::BodyShape(BodyProxy& b) {
 void PhysicsWorld::ApplySettings(BodyProxy& b) {
   btRigidBody& body = *b.body;
   // Drag d removes the share 1 - e^-d of the velocity per second; Bullet's damping is that share.
-  body.setDamping(1.0f - std::exp(-std::max(0.0f, b.drag)),
-                  1.0f - std::exp(-std::max(0.0f, b.angularDrag)));
+  body.setDamping(1.0f - Mathf::Exp(-std::max(0.0f, b.drag)),
+                  1.0f - Mathf::Exp(-std::max(0.0f, b.angularDrag)));
   body.setAngularFactor(b.freezeRotation ? 0.0f : 1.0f);
   if (b.useGravity)
     body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
