@@ -1,5 +1,6 @@
 // The window with 1,000 units on the field (500 towers a side with sensors, guns and bullets,
-// each drawn as a capsule with a cone roof and a health bar): draw calls per frame and the
+// each drawn as a capsule with a cone roof and a health bar) under a grid of 16 interface
+// buttons with 3D previews and icons: draw calls per frame and the
 // CPU time of simulation plus draw submission per frame, as a share of a 60 fps frame.
 // Needs a display:  xvfb-run -a -s "-screen 0 1280x1024x24" build/bench_window_draw
 #include <SDL.h>
@@ -9,11 +10,12 @@
 #include <chrono>
 #include <memory>
 
-#include "flow/BulletController.h"
 #include "combat/Checker.h"
+#include "flow/BulletController.h"
+#include "flow/GameManager.h"
 #include "flow/ShootController.h"
 #include "flow/Tower.h"
-#include "flow/GameManager.h"
+#include "platform/backend/FramePresenter.h"
 #include "platform/backend/GameWindow.h"
 #include "platform/backend/SceneCollector.h"
 #include "platform/backend/SceneRenderer.h"
@@ -32,6 +34,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace {
 
@@ -81,6 +84,7 @@ struct Field {
       Fighter(false, {x, 0, -4 - z});
       Fighter(true, {x, 0, 4 + z});
     }
+    Interface();
   }
 
   void Fighter(bool isEnemy, Vector3 at) {
@@ -106,6 +110,37 @@ struct Field {
     sphere.isTrigger = true;
     sensor.AddComponent<Checker>().main = &t;
     HealthBar(go);
+  }
+
+  /// An overlay like the skin screen's: a grid of 16 buttons, each with a 3D preview of two
+  /// parts (rendered into the interface's atlas), a lock icon and a name.
+  void Interface() {
+    auto& ui = world.CreateGameObject("UI");
+    ui.AddComponent<Canvas>();
+    ui.AddComponent<RectTransform>();
+    for (int i = 0; i < 16; ++i) {
+      auto& b = world.CreateGameObject("Item", &ui.transform());
+      auto& rt = b.AddComponent<RectTransform>();
+      rt.anchoredPosition = {-330.0f + 220.0f * float(i % 4), 400.0f - 200.0f * float(i / 4)};
+      rt.sizeDelta = {190, 170};
+      b.AddComponent<Image>().color = {0.3f, 0.3f, 0.36f, 1};
+      auto& preview = world.CreateGameObject("Preview", &b.transform());
+      preview.AddComponent<RectTransform>().sizeDelta = {120, 120};
+      preview.transform().SetLocalScale({0.001f, 0.001f, 0.001f});
+      Draw(preview, PrimitiveType::Capsule, i % 2 ? friendly : enemy);
+      auto& head = world.CreateGameObject("Head", &preview.transform());
+      head.transform().SetLocalPosition({0, 1.25f, 0});
+      Draw(head, PrimitiveType::Sphere, bar ? bar : friendly);
+      auto& lock = world.CreateGameObject("Lock", &b.transform());
+      lock.AddComponent<RectTransform>().sizeDelta = {50, 50};
+      auto& icon = lock.AddComponent<Image>();
+      icon.sprite = i % 2 ? "icon:lock" : "icon:check";
+      auto& name = world.CreateGameObject("Name", &b.transform());
+      name.AddComponent<RectTransform>().anchoredPosition = {0, -62};
+      auto& text = name.AddComponent<Text>();
+      text.text = "ITEM " + std::to_string(i);
+      text.fontSize = 26;
+    }
   }
 
   void HealthBar(GameObject& unit) {
@@ -153,7 +188,7 @@ struct Window {
     renderer.Draw(list, w, h);
     auto t3 = Clock::now();
     window->BeginInterface();
-    painter.Paint(world, w, h, nullptr);
+    backend::PaintInterface(world, w, h, nullptr, painter, renderer);
     int calls = renderer.stats().drawCalls + window->EndInterface();
     auto t4 = Clock::now();
     auto ms = [](auto a, auto b) {

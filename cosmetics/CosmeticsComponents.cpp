@@ -4,6 +4,7 @@
 #include "cosmetics/MatBut.h"
 #include "cosmetics/MatButtons.h"
 #include "cosmetics/PlayerMaterialCloner.h"
+#include "cosmetics/SkinBadge.h"
 #include "cosmetics/SkinBut.h"
 #include "cosmetics/SkinChanger.h"
 #include "cosmetics/SkinCloner.h"
@@ -21,6 +22,7 @@ void RegisterCosmeticsComponents() {
   engine::RegisterReflected<SkinBut>();
   engine::RegisterReflected<MatBut>();
   engine::RegisterReflected<SkinRotate>();
+  engine::RegisterReflected<SkinBadge>();
 }
 
 }  // namespace game

@@ -2,7 +2,17 @@
 
 #include "platform/backend/GameWindow.h"
 
+#include <imgui.h>
+
 namespace engine::backend {
+
+void PaintInterface(World& world, int width, int height, const Button* pressed,
+                    UiPainter& painter, SceneRenderer& renderer) {
+  painter.Layout(world, width, height, pressed);
+  auto texture = static_cast<unsigned>(reinterpret_cast<uintptr_t>(ImGui::GetIO().Fonts->TexID));
+  renderer.DrawPreviews(painter.previews(), texture, width, height);
+  painter.Draw();
+}
 
 bool FramePresenter::Init(const std::string& font, std::string& error) {
   if (!renderer_.Init(error)) return false;
@@ -16,7 +26,7 @@ void FramePresenter::Frame(World& world, GameWindow& window, const Button* press
   collector_.Collect(world, w, h, list_);
   renderer_.Draw(list_, w, h);
   window.BeginInterface();
-  painter_.Paint(world, w, h, pressed);
+  PaintInterface(world, w, h, pressed, painter_, renderer_);
   window.EndInterface();
 }
 

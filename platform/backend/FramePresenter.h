@@ -18,6 +18,11 @@ namespace engine::backend {
 
 class GameWindow;
 
+/// The interface of one frame, inside an ImGui frame: laid out, its previews rendered into
+/// the font atlas, then drawn.
+void PaintInterface(World& world, int width, int height, const Button* pressed,
+                    UiPainter& painter, SceneRenderer& renderer);
+
 class FramePresenter {
  public:
   /// Compiles the shaders and loads the interface's font; false with `error` when the

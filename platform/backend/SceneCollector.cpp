@@ -17,6 +17,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/TrailRenderer.h"
+#include "platform/ui/Canvas.h"
 
 namespace engine::backend {
 
@@ -150,6 +151,8 @@ void SceneCollector::SetCamera(const Camera& camera, int width, int height, Draw
 
 void SceneCollector::Visit(const GameObject& go, bool player, DrawList& out) {
   if (!go.activeInHierarchy()) return;
+  // The 3D parts of an overlay interface are its previews, drawn into the interface.
+  if (auto* canvas = go.GetComponent<Canvas>(); canvas && !canvas->isWorldSpace()) return;
   player = player || go.CompareTag("Player");
   playerPart_ = player;
   for (const auto& c : go.components()) {

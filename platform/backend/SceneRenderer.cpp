@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat4x4.hpp>
 
@@ -158,6 +159,10 @@ struct SceneRenderer::Gl {
   InstanceBatch opaque[kPrimitiveCount], transparent[kPrimitiveCount];
   InstanceBatch outlines[kPrimitiveCount], shadows;
   InstanceBatch player[kPrimitiveCount], silhouette[kPrimitiveCount];
+  InstanceBatch previews[kPrimitiveCount];
+  GLuint previewFbo = 0, previewDepth = 0;
+  GLuint previewTexture = 0;  // the texture the frame buffer has attached
+  int previewDepthW = 0, previewDepthH = 0;
   ColorBatch sky, effects;
   int meshViewProj = -1, meshAmbient = -1, meshLight = -1, colorViewProj = -1;
   GLsync lastFrame = nullptr;  // set after the last draw of each frame
@@ -165,6 +170,8 @@ struct SceneRenderer::Gl {
 
   ~Gl() {
     if (lastFrame) glDeleteSync(lastFrame);
+    glDeleteFramebuffers(1, &previewFbo);
+    glDeleteRenderbuffers(1, &previewDepth);
     for (auto& p : primitives) {
       glDeleteBuffers(1, &p.vbo);
       glDeleteBuffers(1, &p.ibo);
@@ -183,7 +190,8 @@ struct SceneRenderer::Gl {
     std::vector<InstanceBatch*> all{&shadows};
     for (int i = 0; i < kPrimitiveCount; ++i)
       all.insert(all.end(),
-                 {&opaque[i], &transparent[i], &outlines[i], &player[i], &silhouette[i]});
+                 {&opaque[i], &transparent[i], &outlines[i], &player[i], &silhouette[i],
+                  &previews[i]});
     return all;
   }
 
@@ -254,6 +262,7 @@ bool SceneRenderer::Init(std::string& error) {
     gl->BuildBatch(gl->outlines[i], i);
     gl->BuildBatch(gl->player[i], i);
     gl->BuildBatch(gl->silhouette[i], i);
+    gl->BuildBatch(gl->previews[i], i);
   }
   gl->BuildBatch(gl->shadows, static_cast<int>(PrimitiveType::Plane));
   gl->BuildColorBatch(gl->sky);
@@ -368,6 +377,60 @@ void SceneRenderer::DrawOutlines(const DrawList& list) {
     DrawInstances(batch, 1);
   }
   glDisable(GL_STENCIL_TEST);
+}
+
+void SceneRenderer::DrawPreviews(const PreviewAtlas& atlas, unsigned texture, int width,
+                                 int height) {
+  if (atlas.empty() || !atlas.placed() || texture == 0) return;
+  Gl& gl = *gl_;
+  if (!gl.previewFbo) glGenFramebuffers(1, &gl.previewFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, gl.previewFbo);
+  if (gl.previewTexture != texture) {
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    gl.previewTexture = texture;
+  }
+  int tw = atlas.textureWidth(), th = atlas.textureHeight();
+  if (gl.previewDepthW != tw || gl.previewDepthH != th) {
+    if (!gl.previewDepth) glGenRenderbuffers(1, &gl.previewDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, gl.previewDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, tw, th);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                              gl.previewDepth);
+    gl.previewDepthW = tw;
+    gl.previewDepthH = th;
+  }
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+    constexpr int kW = PreviewAtlas::kColumns * PreviewAtlas::kTilePixels;
+    constexpr int kH = PreviewAtlas::kRows * PreviewAtlas::kTilePixels;
+    int x = atlas.x(), y = atlas.y();
+    glViewport(x, y, kW, kH);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, kW, kH);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Instances are in atlas pixels with y negated (see PreviewAtlas::Collect): the first
+    // row of the region is the top of what the interface shows.
+    auto fx = static_cast<float>(x), fy = static_cast<float>(y);
+    glm::mat4 proj = glm::orthoLH_NO(fx, fx + kW, -fy, -(fy + kH), -1000.0f, 1000.0f);
+    gl.mesh.Use();
+    glUniformMatrix4fv(gl.meshViewProj, 1, GL_FALSE, glm::value_ptr(proj));
+    glm::vec3 ambient(0.55f);
+    glUniform3fv(gl.meshAmbient, 1, glm::value_ptr(ambient));
+    glUniform3fv(gl.meshLight, 1, glm::value_ptr(glm::normalize(glm::make_vec3(kLightDir))));
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glDisable(GL_STENCIL_TEST);
+    for (int i = 0; i < kPrimitiveCount; ++i)
+      DrawBatch(gl.previews[i], atlas.instances()[static_cast<size_t>(i)]);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindVertexArray(0);
+  glViewport(0, 0, width, height);
 }
 
 void SceneRenderer::DrawPlayer(const DrawList& list) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/backend/DrawList.h"
+#include "platform/backend/PreviewAtlas.h"
 
 namespace engine::backend {
 
@@ -29,6 +30,10 @@ class SceneRenderer {
   bool Init(std::string& error);
   /// Clears the `width` x `height` pixel framebuffer and draws `list` into it.
   void Draw(const DrawList& list, int width, int height);
+  /// Renders `atlas`'s previews into its region of `texture` (the interface font's atlas,
+  /// made by ImGui's backend), one instanced draw per primitive, then gives the `width` x
+  /// `height` window back its framebuffer. Adds to the frame's stats.
+  void DrawPreviews(const PreviewAtlas& atlas, unsigned texture, int width, int height);
   const FrameStats& stats() const { return stats_; }
 
  private:

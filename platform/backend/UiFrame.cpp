@@ -102,6 +102,8 @@ const char* KindName(UiItem::Kind kind) {
       return "slider";
     case UiItem::Kind::Shade:
       return "shade";
+    case UiItem::Kind::Preview:
+      return "preview";
   }
   return "image";
 }

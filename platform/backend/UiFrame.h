@@ -17,7 +17,9 @@ class GameObject;
 namespace engine::backend {
 
 struct UiItem {
-  enum class Kind { Image, Text, Slider, Shade };
+  /// Preview: the 3D parts of an interface element (a hat, a figure in a colour) rendered
+  /// into a tile of the preview atlas and drawn as that tile (PreviewAtlas.h).
+  enum class Kind { Image, Text, Slider, Shade, Preview };
   Kind kind = Kind::Image;
   PixelRect rect;        // the element's rectangle; for a text, the box of its glyphs
   Color color;           // tint (a text's letters, an image's fill)
@@ -27,6 +29,7 @@ struct UiItem {
   float fill = 1;        // an image's fill amount (Filled images), a slider's value 0..1
   bool filled = false;   // the image shows `fill` of its width from the left
   float angle = 0;       // an icon's turn in degrees (its Transform's z angle)
+  int tile = -1;         // a preview's tile in the atlas, in gathering order
   bool world = false;    // on a world-space canvas (labels and bars above objects)
   float depth = 0;       // world items: distance from the camera (nearer ones win room)
   std::string path;      // a name given by the painter ("advert"); else see `source`

@@ -11,6 +11,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/sdk/Ads.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -36,6 +37,18 @@ ImVec2 Aligned(const PixelRect& r, ImVec2 size, TextAnchor a) {
   float x = column == 0 ? r.x0 : column == 1 ? (r.x0 + r.x1 - size.x) / 2 : r.x1 - size.x;
   float y = row == 0 ? r.y0 : row == 1 ? (r.y0 + r.y1 - size.y) / 2 : r.y1 - size.y;
   return {x, y};
+}
+
+/// True when `go` or a child of it that is no interface element has an enabled mesh.
+bool HasMeshes(const GameObject& go) {
+  if (auto* r = go.GetComponent<MeshRenderer>(); r && r->enabled() && r->mesh) return true;
+  const Transform& t = go.transform();
+  for (int i = 0; i < t.childCount(); ++i) {
+    const GameObject& child = t.GetChild(i).gameObject();
+    if (child.activeSelf() && !child.GetComponent<RectTransform>() && HasMeshes(child))
+      return true;
+  }
+  return false;
 }
 
 UiItem Shade(const PixelRect& r, Color c, const std::string& path) {
@@ -73,12 +86,14 @@ void UiPainter::LoadFont(const std::string& fontFile) {
   if (!fontFile.empty() && std::ifstream(fontFile).good())
     font_ = io.Fonts->AddFontFromFileTTF(fontFile.c_str(), kAtlasFontPixels);
   if (!font_) font_ = io.Fonts->AddFontDefault();
+  previews_.Reserve(*io.Fonts);
 }
 
 const UiFrame& UiPainter::Layout(World& world, int width, int height, const Button* pressed) {
   frame_.width = width;
   frame_.height = height;
   frame_.items.clear();
+  previewCount_ = 0;
   const Camera* camera = Camera::main();
   for (const Canvas* canvas : CanvasesInDrawOrder(world)) {
     CanvasMapping map(*canvas, camera, height);
@@ -86,13 +101,19 @@ const UiFrame& UiPainter::Layout(World& world, int width, int height, const Butt
   }
   GatherAdvert(world, width, height);
   Settle(frame_, kMarginShare * static_cast<float>(width));
+  if (!previews_.placed()) previews_.Place(*ImGui::GetIO().Fonts);
+  previews_.Collect(frame_);
   return frame_;
 }
 
 void UiPainter::Paint(World& world, int width, int height, const Button* pressed) {
   Layout(world, width, height, pressed);
+  Draw();
+}
+
+void UiPainter::Draw() {
   draw_ = ImGui::GetBackgroundDrawList();
-  for (const UiItem& item : frame_.items) Draw(item);
+  for (const UiItem& item : frame_.items) DrawItem(item);
 }
 
 UiItem UiPainter::TextItem(const std::string& text, float pixels, const PixelRect& box,
@@ -140,6 +161,14 @@ void UiPainter::Gather(const GameObject& go, const CanvasMapping& map, const But
       if (button == pressed) add(Shade(r, {0, 0, 0, 80 / 255.0f}, ""));
       if (!button->interactable) add(Shade(r, {0.5f, 0.5f, 0.5f, 110 / 255.0f}, ""));
     }
+    if (HasMeshes(go)) {
+      UiItem item;
+      item.kind = UiItem::Kind::Preview;
+      item.rect = r;
+      item.color = Color::white();
+      item.tile = previewCount_++;
+      add(std::move(item));
+    }
     if (auto* text = go.GetComponent<Text>(); text && text->enabled() && !text->text.empty())
       add(TextItem(text->text, static_cast<float>(text->fontSize) * map.scale(), r, text->alignment,
                    text->color));
@@ -174,7 +203,7 @@ void UiPainter::GatherAdvert(World& world, int width, int height) {
   frame_.items.push_back(std::move(close));
 }
 
-void UiPainter::Draw(const UiItem& item) {
+void UiPainter::DrawItem(const UiItem& item) {
   const PixelRect& r = item.rect;
   switch (item.kind) {
     case UiItem::Kind::Image:
@@ -189,6 +218,16 @@ void UiPainter::Draw(const UiItem& item) {
     case UiItem::Kind::Text:
       draw_->AddText(font_, item.fontPixels, {r.x0, r.y0}, U32(item.color), item.text.c_str());
       break;
+    case UiItem::Kind::Preview: {
+      if (!previews_.placed() || item.tile >= PreviewAtlas::kTiles) break;
+      // Square, centred in its rectangle.
+      float side = std::min(r.x1 - r.x0, r.y1 - r.y0);
+      ImVec2 c{(r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2};
+      auto uv = previews_.TileUv(item.tile);
+      draw_->AddImage(ImGui::GetIO().Fonts->TexID, {c.x - side / 2, c.y - side / 2},
+                      {c.x + side / 2, c.y + side / 2}, {uv[0], uv[1]}, {uv[2], uv[3]});
+      break;
+    }
   }
 }
 

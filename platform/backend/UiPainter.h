@@ -1,13 +1,15 @@
 #pragma once
 // UiPainter: draws every canvas of the scene with Dear ImGui's draw lists, between the
 // backend's ImGui::NewFrame and ImGui::Render: images (colour, fill amount, "icon:" shapes),
-// texts, buttons (darker while pressed, grey when not interactable), sliders, and on top the
+// texts, buttons (darker while pressed, grey when not interactable), sliders, previews of the
+// 3D parts of interface elements (PreviewAtlas.h), and on top the
 // advert panel with its countdown and close button while the simulated ads SDK shows one.
 // A frame is first gathered as a UiFrame and settled (covered items dropped, world labels
 // moved clear of the interface and of each other), then drawn; the settled frame stays
 // readable until the next one (layout checks).
 #include <string>
 
+#include "platform/backend/PreviewAtlas.h"
 #include "platform/backend/UiFrame.h"
 
 struct ImFont;
@@ -31,8 +33,13 @@ class UiPainter {
   /// Gathers and settles `world`'s interface on a `width` x `height` window; `pressed` is the
   /// button the pointer holds down (may be null). Needs only ImGui's font atlas, no frame.
   const UiFrame& Layout(World& world, int width, int height, const Button* pressed);
-  /// Layout, then draws the frame on ImGui's background list (inside an ImGui frame).
+  /// Layout, then Draw.
   void Paint(World& world, int width, int height, const Button* pressed);
+  /// Draws the frame last laid out on ImGui's background list (inside an ImGui frame); its
+  /// previews as tiles of the atlas, which the renderer filled in between.
+  void Draw();
+  /// The tiles of the frame last laid out (their instances collected by Layout).
+  const PreviewAtlas& previews() const { return previews_; }
   /// The frame last laid out.
   const UiFrame& frame() const { return frame_; }
 
@@ -42,11 +49,13 @@ class UiPainter {
   UiItem TextItem(const std::string& text, float pixels, const PixelRect& box, TextAnchor align,
                   Color color) const;
   void GatherAdvert(World& world, int width, int height);
-  void Draw(const UiItem& item);
+  void DrawItem(const UiItem& item);
 
   ImFont* font_ = nullptr;
   ImDrawList* draw_ = nullptr;
   UiFrame frame_;
+  PreviewAtlas previews_;
+  int previewCount_ = 0;  // tiles handed out in this layout
 };
 
 }  // namespace engine::backend

@@ -118,7 +118,7 @@ def win_popup():
     chest = obj("Chest", rect((0, 340), (300, 220)), comp("Image", color=[1.0, 0.75, 0.1, 1]),
                 comp("Animator", runtimeAnimatorController="animator:Chest"),
                 children=[obj("Lid", rect((0, 90), (320, 60)), comp("Image", color=[0.5, 0.33, 0.18, 1])),
-                          obj("Hats", rect((0, 160), (10, 10)), scale=HIDDEN_3D)])
+                          obj("Hats", rect((0, 200), (200, 200)), scale=HIDDEN_3D)])
     return obj("WinPopup", stretch(), comp("Image", color=[0, 0, 0.05, 0.75]), comp("Button"),
                comp("WinPopup", _slider="./Bar", _rewardedAdButton="./Rewarded",
                     _closeButton="./Continue", _rewardedAdButtonText="./Rewarded/Label",
@@ -128,8 +128,9 @@ def win_popup():
                    text("Title", "ZONE TAKEN!", pos=(0, 650), size=(900, 160), font=110,
                         color=YELLOW),
                    chest,
-                   obj("MatSample", comp("MeshRenderer", mesh="sphere",
-                                         materials=["material:" + BODY_MATERIALS[0][0]]),
+                   obj("MatSample", rect((0, 540), (200, 200)),
+                       comp("MeshRenderer", mesh="sphere",
+                            materials=["material:" + BODY_MATERIALS[0][0]]),
                        scale=HIDDEN_3D, active=False),
                    text("Gems", "+15", pos=(0, 80), size=(600, 120), font=90,
                         color=(0.4, 0.9, 1, 1)),
@@ -287,35 +288,48 @@ def skin_grid(name, title, buttons, unlock_method, step_method, y, grid_comp):
                  extra=[grid_comp])
 
 
+def item_button(name, label, preview, hat, i, part):
+    """An item button of the skin screen: its preview (rendered into the button), its name
+    below, a lock with how it is won while locked, a check while worn."""
+    b = button(name, label, [(".", "Click")], pos=(-330 + 220 * (i % 4), 80 - 200 * (i // 4)),
+               size=(190, 170), color=BUTTON_BACK, label_color=(1, 1, 1, 1), font=26,
+               children=[preview,
+                         obj("Lock", rect((0, 0), (190, 170)), active=False, children=[
+                             icon("Icon", "lock", pos=(0, 30), size=(50, 50),
+                                  color=(1, 1, 1, 0.95)),
+                             text("How", "CHEST / VIDEO", pos=(0, -22), size=(180, 30),
+                                  font=20, color=(1, 0.85, 0.4, 1))]),
+                         icon("Worn", "check", pos=(70, 60), size=(40, 40), color=GREEN,
+                              active=False)])
+    b["children"][0]["components"][0] = rect((0, -62), (180, 40))
+    b["components"].append(part)
+    b["components"].append(comp("SkinBadge", hat=hat, id=i, lock="./Lock", worn="./Worn"))
+    return b
+
+
 def skin_screen():
     hats = []
     for i, (name, parts, _) in enumerate(P.HATS):
-        x, y = -330 + 220 * (i % 4), 80 - 200 * (i // 4)
         shape, material = parts[0][0], parts[0][1]
         inner = parts[-1]
         preview = obj("Preview", comp("MeshRenderer", mesh=shape, materials=["material:" + material]),
-                      rect((0, 20), (100, 100)), scale=HIDDEN_3D,
+                      rect((0, 22), (120, 120)), scale=HIDDEN_3D,
                       children=[obj("Inner", comp("MeshRenderer", mesh=inner[0],
                                                   materials=["material:" + inner[1]]))])
-        b = button("Hat%d" % i, name.upper(), [(".", "Click")], pos=(x, y), size=(190, 170),
-                   color=(0.3, 0.3, 0.36, 1), label_color=(1, 1, 1, 1), font=28,
-                   children=[preview])
-        b["components"].append(comp("SkinBut", id=i, image=".", materials=["material:" + material],
-                                    render="./Preview", innerMaterials=["material:" + inner[1]],
-                                    innerRender="./Preview/Inner"))
-        hats.append(b)
+        hats.append(item_button("Hat%d" % i, name.upper(), preview, True, i, comp(
+            "SkinBut", id=i, image=".", materials=["material:" + material],
+            render="./Preview", innerMaterials=["material:" + inner[1]],
+            innerRender="./Preview/Inner")))
     mats = []
     for i, (name, _) in enumerate(BODY_MATERIALS):
-        x, y = -330 + 220 * (i % 4), 80 - 200 * (i // 4)
-        swatch = obj("Swatch", comp("MeshRenderer", mesh="sphere",
-                                    materials=["material:Blocked"]),
-                     rect((0, 20), (100, 100)), scale=HIDDEN_3D)
-        b = button("Mat%d" % i, name[4:].upper(), [(".", "Click")], pos=(x, y), size=(190, 170),
-                   color=(0.3, 0.3, 0.36, 1), label_color=(1, 1, 1, 1), font=28,
-                   children=[swatch])
-        b["components"].append(comp("MatBut", id=i, image=".", renderer="./Swatch",
-                                    activeMaterial="material:" + name))
-        mats.append(b)
+        # A small figure in the colour: its body takes the material, its head stays skin.
+        figure = obj("Swatch", comp("MeshRenderer", mesh="capsule", materials=["material:Blocked"]),
+                     rect((0, 22), (120, 120)), scale=HIDDEN_3D,
+                     children=[obj("Head", comp("MeshRenderer", mesh="sphere",
+                                                materials=["material:Skin"]),
+                                   pos=(0, 1.25, 0), scale=(0.7, 0.7, 0.7))])
+        mats.append(item_button("Mat%d" % i, name[4:].upper(), figure, False, i, comp(
+            "MatBut", id=i, image=".", renderer="./Swatch", activeMaterial="material:" + name)))
     hat_grid = skin_grid("HatGrid", "HATS", hats, "UnlockHatByRewarded", "MoveHatUI", -20, comp(
         "HatButtons", buttons=["./Hat%d" % i for i in range(len(P.HATS))],
         hatParrent="/Hero/Model/Hats", blockedMaterial="material:Blocked",

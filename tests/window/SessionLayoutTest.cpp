@@ -214,6 +214,28 @@ TEST_F(SessionLayout, EveryWindowAndPromptIsReadableInBothStates) {
   SkinUI::Instance->ShowUI();
   Frames(1);
   ExpectReadable("skin screen");
+  // Every item button shows its item rendered into a tile of the preview atlas; locked ones
+  // carry a lock and how they are won, the worn ones a check.
+  const UiItem* cap = Drawn("/UI/Skins/HatGrid/Hat0/Preview");
+  ASSERT_TRUE(cap);
+  EXPECT_EQ(cap->kind, UiItem::Kind::Preview);
+  EXPECT_TRUE(Drawn("/UI/Skins/HatGrid/Hat0/Worn"));
+  EXPECT_FALSE(Drawn("/UI/Skins/HatGrid/Hat0/Lock/Icon"));
+  EXPECT_TRUE(Drawn("/UI/Skins/HatGrid/Hat1/Lock/Icon"));
+  EXPECT_TRUE(Drawn("/UI/Skins/MatGrid/Mat1/Lock/How"));
+  EXPECT_TRUE(Drawn("/UI/Skins/MatGrid/Mat0/Worn"));
+  const engine::backend::PreviewAtlas& atlas = painter.previews();
+  ASSERT_TRUE(atlas.placed()) << "the atlas region was packed into the font texture";
+  size_t parts = 0;
+  for (const auto& list : atlas.instances()) {
+    parts += list.size();
+    for (const auto& inst : list) {  // each part stands inside the atlas region
+      EXPECT_GE(inst.model[12], atlas.x());
+      EXPECT_LE(inst.model[12], atlas.x() + engine::backend::PreviewAtlas::kColumns *
+                                                engine::backend::PreviewAtlas::kTilePixels);
+    }
+  }
+  EXPECT_GE(parts, 12u) << "six hats (some of two parts) and six figures of two parts";
   SkinUI::Instance->SelectUI();
   NoAdsUI::Instance->ShowNoAds();
   Frames(1);
