@@ -169,13 +169,13 @@ bool Session::Start(std::string& error) {
     }
   }
   if (options_.beforeLoad) options_.beforeLoad(world);
-  LoadResult loaded = SceneLoader::LoadFile(world, options_.scene);
+  LoadResult loaded = SceneLoader::LoadFile(world, options_.scene, StopFaults::Refused);
   if (!loaded.ok()) {
     error = loaded.error;
     return false;
   }
   world.SetSceneLoader([this, scene = options_.scene](World& w, int) {
-    LoadResult r = SceneLoader::LoadFile(w, scene);
+    LoadResult r = SceneLoader::LoadFile(w, scene, StopFaults::Refused);
     if (!r.ok()) {
       Log::Error("scene reload failed: {}", r.error);
       reloadFailed_ = true;

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "flow/PlayerController.h"
@@ -177,4 +178,16 @@ void GameManager::Reflect(engine::Reflection<GameManager>& r) {
   r.Method("NextLoad", &GameManager::NextLoad);
   r.Method("UpdateNavMesh", &GameManager::UpdateNavMesh);
   r.Method("ClearSave", &GameManager::ClearSave);
+  r.CheckStops(&GameManager::CheckSetUp);
+}
+
+void GameManager::CheckSetUp(std::vector<std::string>& faults) const {
+  if (!(maxTime > 0) || !std::isfinite(maxTime))
+    faults.push_back(fmt::format(
+        "maxTime is {}: the spawn tick needs a period above 0 (waves would come every frame)",
+        maxTime));
+  if (levels.size() < 3)
+    faults.push_back(fmt::format(
+        "levels has {} zone(s): the chain needs at least three (a base, a front, one after)",
+        levels.size()));
 }

@@ -73,6 +73,9 @@ class GameManager : public engine::Behaviour {
   void Update() override;
 
  private:
+  /// Set-up faults with which the game cannot run: a spawn period of 0 or less (a wave
+  /// every frame, without end) and a chain of fewer than three zones.
+  void CheckSetUp(std::vector<std::string>& faults) const;
   engine::Routine Completion();
   engine::Routine LoadNext();
   void ShowLevelCounter();

@@ -155,4 +155,9 @@ void PlayerUpgradeUI::Reflect(engine::Reflection<PlayerUpgradeUI>& r) {
   r.Method("UpgradeDamage", &PlayerUpgradeUI::UpgradeDamage);
   r.Method("UpgradeHpReward", &PlayerUpgradeUI::UpgradeHpReward);
   r.Method("UpgradeDamageReward", &PlayerUpgradeUI::UpgradeDamageReward);
+  r.CheckStops(&PlayerUpgradeUI::CheckSetUp);
+}
+
+void PlayerUpgradeUI::CheckSetUp(std::vector<std::string>& faults) const {
+  if (costs.empty()) faults.push_back("costs is empty: the hero levels need at least one row");
 }

@@ -59,6 +59,8 @@ class PlayerUpgradeUI : public engine::Behaviour {
   const PlayerLevel& Row(int level) const;
   /// The stored level under `key` (0 when absent or negative).
   static int StoredLevel(const char* key);
+  /// A set-up fault with which the window cannot work: no row in `costs`.
+  void CheckSetUp(std::vector<std::string>& faults) const;
   /// True when `level` has no further step in the table.
   bool AtMax(int level) const;
 

@@ -64,7 +64,7 @@ void BaseController::Reflect(engine::Reflection<BaseController>& r) {
   r.Field("friendlyPower", &BaseController::friendlyPower);
   r.Field("enemyPower", &BaseController::enemyPower);
   r.Method("ConquerBase", &BaseController::ConquerBase);
-  r.Check(&BaseController::CheckSetUp);
+  r.CheckStops(&BaseController::CheckSetUp);
 }
 
 }  // namespace Legacy

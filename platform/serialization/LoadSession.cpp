@@ -554,16 +554,18 @@ std::vector<std::string> LoadSession::EmptyReferences() const {
   return out;
 }
 
-std::vector<std::string> LoadSession::SetupFaults() const {
+std::vector<std::string> LoadSession::Faults(bool stoppingOnly) const {
   std::vector<std::string> out;
   std::vector<std::string> faults;
   for (const Loaded& l : loaded_) {
     if (!l.scope->main) continue;
     for (const auto& c : l.object->components()) {
       const ReflectedClass* cls = ReflectedClasses::Find(c->type());
-      if (!cls || cls->record.checks.empty()) continue;
+      if (!cls) continue;
+      const auto& checks = stoppingOnly ? cls->record.stopChecks : cls->record.checks;
+      if (checks.empty()) continue;
       void* self = cls->self(*c);
-      for (const auto& check : cls->record.checks) {
+      for (const auto& check : checks) {
         faults.clear();
         check(self, faults);
         for (const std::string& f : faults)
@@ -573,5 +575,8 @@ std::vector<std::string> LoadSession::SetupFaults() const {
   }
   return out;
 }
+
+std::vector<std::string> LoadSession::SetupFaults() const { return Faults(false); }
+std::vector<std::string> LoadSession::StoppingFaults() const { return Faults(true); }
 
 }  // namespace engine

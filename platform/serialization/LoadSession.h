@@ -37,6 +37,8 @@ class LoadSession final : public FieldReader::Context {
   /// "file: /Path: Type.<fault>" for each fault the classes' set-up checks (Reflection::Check)
   /// find on the main file's objects.
   std::vector<std::string> SetupFaults() const;
+  /// The same for the checks whose faults stop the game (Reflection::CheckStops).
+  std::vector<std::string> StoppingFaults() const;
 
   /// The game's own asset folder (assets/), the last place names are looked up.
   static void SetGameAssetRoot(std::string dir);
@@ -52,6 +54,8 @@ class LoadSession final : public FieldReader::Context {
                  const std::string& field) override;
 
  private:
+  /// The faults of every check (or of the stopping ones only) on the main file's objects.
+  std::vector<std::string> Faults(bool stoppingOnly) const;
   /// A file, or one prefab inside a file: where names are looked up and "/" starts.
   struct File {
     std::shared_ptr<const nlohmann::json> doc;

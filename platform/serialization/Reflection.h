@@ -378,6 +378,15 @@ class Reflection {
     });
   }
 
+  /// A set-up check as Check, for faults with which the game would hang or stop working
+  /// (a spawn period of 0, a chain too short to play): `marchline run` and `play` refuse a
+  /// scene that has one.
+  template <class C>
+  void CheckStops(void (C::*fn)(std::vector<std::string>& faults) const) {
+    Check(fn);
+    record_.stopChecks.push_back(record_.checks.back());
+  }
+
   /// A class-wide value, shown in dumps as "<Class>.<name>".
   template <class V>
   void Static(const std::string& name, V* value) {

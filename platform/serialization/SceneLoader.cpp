@@ -29,7 +29,8 @@ std::array<std::string, Layers::kCount> LayerNames() {
   return names;
 }
 
-LoadResult Load(World& world, std::string_view text, const std::string& path, bool validate) {
+LoadResult Load(World& world, std::string_view text, const std::string& path, bool validate,
+                StopFaults stops = StopFaults::Allowed) {
   LoadResult result;
   // Layer names are global: a file that does not load (or is only checked) leaves them be.
   const auto layers = LayerNames();
@@ -41,6 +42,10 @@ LoadResult Load(World& world, std::string_view text, const std::string& path, bo
     if (validate) {
       result.emptyReferences = session.EmptyReferences();
       result.setupFaults = session.SetupFaults();
+    } else if (stops == StopFaults::Refused) {
+      for (const std::string& fault : session.StoppingFaults())
+        result.error += (result.error.empty() ? "" : "\n") + fault;
+      if (!result.ok()) result.root = nullptr;
     }
   } catch (const std::exception& e) {
     result.error = e.what();
@@ -56,11 +61,11 @@ LoadResult Load(World& world, std::string_view text, const std::string& path, bo
 }
 }  // namespace
 
-LoadResult SceneLoader::LoadFile(World& world, const std::string& path) {
+LoadResult SceneLoader::LoadFile(World& world, const std::string& path, StopFaults stops) {
   LoadResult result;
   std::string text;
   if (!ReadText(path, text, result)) return result;
-  return Load(world, text, path, false);
+  return Load(world, text, path, false, stops);
 }
 
 LoadResult SceneLoader::LoadText(World& world, std::string_view text, const std::string& path) {

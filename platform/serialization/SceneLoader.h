@@ -25,11 +25,17 @@ struct LoadResult {
   bool ok() const { return error.empty(); }
 };
 
+/// Whether a load refuses a scene with set-up faults that stop the game (CheckStops).
+enum class StopFaults { Allowed, Refused };
+
 class SceneLoader {
  public:
   /// Loads a scene (its objects are awoken once all are made and wired) or a prefab (made
   /// into a template) into `world`.
-  static LoadResult LoadFile(World& world, const std::string& path);
+  /// With StopFaults::Refused (the front ends), a file with a set-up fault that would make
+  /// the game hang or stop working fails to load, one line per fault, before anything wakes.
+  static LoadResult LoadFile(World& world, const std::string& path,
+                             StopFaults stops = StopFaults::Allowed);
   /// The same from text; `path` names it in messages and anchors its lookups.
   static LoadResult LoadText(World& world, std::string_view text, const std::string& path);
   /// Loads `path` into a scratch world without awakening anything and lists the empty

@@ -100,6 +100,9 @@ struct RecordDesc {
   /// Set-up checks of a component class (Reflection::Check), run by `marchline validate` on
   /// the wired objects: each appends one line per fault it finds (`owner` as in FieldDesc::at).
   std::vector<std::function<void(void* owner, std::vector<std::string>& faults)>> checks;
+  /// The checks whose faults make the game hang or stop working (Reflection::CheckStops):
+  /// listed by validate like the others, and refused by the front ends before anything wakes.
+  std::vector<std::function<void(void* owner, std::vector<std::string>& faults)>> stopChecks;
 
   const FieldDesc* Find(std::string_view field) const {
     for (const auto& f : fields)
