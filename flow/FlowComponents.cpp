@@ -2,6 +2,7 @@
 
 #include "flow/BaseTrigger.h"
 #include "flow/BulletController.h"
+#include "flow/ChestLook.h"
 #include "flow/DragHint.h"
 #include "flow/FlagTrigger.h"
 #include "flow/GameManager.h"
@@ -49,6 +50,7 @@ void RegisterFlowComponents() {
   engine::RegisterReflected<DragHint>();
   engine::RegisterReflected<TowerArrow>();
   engine::RegisterReflected<ZoneProgress>();
+  engine::RegisterReflected<ChestLook>();
 }
 
 }  // namespace game

@@ -115,20 +115,27 @@ def bands(width=840):
 
 
 def win_popup():
+    lid = [0.5, 0.33, 0.18, 1]
     chest = obj("Chest", rect((0, 340), (300, 220)), comp("Image", color=[1.0, 0.75, 0.1, 1]),
                 comp("Animator", runtimeAnimatorController="animator:Chest"),
-                children=[obj("Lid", rect((0, 90), (320, 60)), comp("Image", color=[0.5, 0.33, 0.18, 1])),
-                          obj("Hats", rect((0, 200), (200, 200)), scale=HIDDEN_3D)])
+                comp("ChestLook", animator=".", closedLid="./Lid", openLid="./LidOpen",
+                     prizeLabel="./Prize"),
+                children=[obj("Lid", rect((0, 90), (320, 60)), comp("Image", color=lid)),
+                          obj("LidOpen", rect((0, 310), (320, 40)), comp("Image", color=lid),
+                              active=False),
+                          obj("Hats", rect((0, 190), (160, 160)), scale=HIDDEN_3D),
+                          text("Prize", "NEW LOOK!", pos=(0, 0), size=(300, 70), font=44,
+                               color=(0.1, 0.1, 0.1, 1), active=False)])
     return obj("WinPopup", stretch(), comp("Image", color=[0, 0, 0.05, 0.75]), comp("Button"),
                comp("WinPopup", _slider="./Bar", _rewardedAdButton="./Rewarded",
                     _closeButton="./Continue", _rewardedAdButtonText="./Rewarded/Label",
                     _gemsCount="./Gems", goldChesAnim="./Chest", hatsGold="./Chest/Hats",
                     goldMat="./MatSample"),
                children=[
-                   text("Title", "ZONE TAKEN!", pos=(0, 650), size=(900, 160), font=110,
+                   text("Title", "ZONE TAKEN!", pos=(0, 740), size=(900, 160), font=110,
                         color=YELLOW),
                    chest,
-                   obj("MatSample", rect((0, 540), (200, 200)),
+                   obj("MatSample", rect((0, 530), (160, 160)),
                        comp("MeshRenderer", mesh="sphere",
                             materials=["material:" + BODY_MATERIALS[0][0]]),
                        scale=HIDDEN_3D, active=False),

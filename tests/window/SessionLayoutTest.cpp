@@ -13,22 +13,23 @@
 
 #include "app/Session.h"
 #include "army/UnitSpawner.h"
-#include "flow/SkinUI.h"
+#include "cosmetics/SkinChanger.h"
 #include "economy/BonusUI.h"
-#include "flow/GoldUpgradeUI.h"
-#include "flow/PlayerUpgradeUI.h"
 #include "economy/SpawnerBonuses.h"
-#include "upgrades/SpawnerUpgradeUI.h"
-#include "flow/WinPopup.h"
+#include "flow/GoldUpgradeUI.h"
 #include "flow/MenuUI.h"
-#include "services/NoAdsUI.h"
-#include "services/RateUsUI.h"
+#include "flow/PlayerUpgradeUI.h"
+#include "flow/SkinUI.h"
+#include "flow/WinPopup.h"
 #include "movement/JoyStick.h"
 #include "platform/backend/UiPainter.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/sdk/Ads.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "services/NoAdsUI.h"
+#include "services/RateUsUI.h"
+#include "upgrades/SpawnerUpgradeUI.h"
 #include "window/WindowProcess.h"
 
 namespace window_test {
@@ -202,6 +203,24 @@ TEST_F(SessionLayout, EveryWindowAndPromptIsReadableInBothStates) {
   WinPopup::Show();
   Frames(150);
   ExpectReadable("win popup");
+  EXPECT_TRUE(Drawn("/UI/WinPopup/Chest/Lid"));
+  EXPECT_FALSE(Drawn("/UI/WinPopup/Chest/Prize"));
+  marchline::ScriptEvent click;
+  click.kind = marchline::ScriptEvent::Kind::Click;
+  click.text = "/UI/WinPopup/Rewarded";
+  marchline::Session::ApplyEvent(world(), click);
+  for (int i = 0; i < 60 && !Drawn("/UI/WinPopup/Chest/Prize"); ++i) {
+    Frames(10);
+    Layout();
+  }
+  ExpectReadable("win popup, chest open");
+  EXPECT_TRUE(Drawn("/UI/WinPopup/Chest/LidOpen")) << "the watched video opened the chest";
+  EXPECT_FALSE(Drawn("/UI/WinPopup/Chest/Lid"));
+  const UiItem *prizeHat = Drawn("/UI/WinPopup/Chest/Hats"),
+               *colour = Drawn("/UI/WinPopup/MatSample");
+  EXPECT_TRUE((prizeHat && prizeHat->kind == UiItem::Kind::Preview) ||
+              (colour && colour->kind == UiItem::Kind::Preview))
+      << "it shows the hat or the colour it gave";
   WinPopup::_instance->gameObject().SetActive(false);
   RateUsUI::Instance->Show();
   Frames(1);
@@ -219,11 +238,16 @@ TEST_F(SessionLayout, EveryWindowAndPromptIsReadableInBothStates) {
   const UiItem* cap = Drawn("/UI/Skins/HatGrid/Hat0/Preview");
   ASSERT_TRUE(cap);
   EXPECT_EQ(cap->kind, UiItem::Kind::Preview);
-  EXPECT_TRUE(Drawn("/UI/Skins/HatGrid/Hat0/Worn"));
-  EXPECT_FALSE(Drawn("/UI/Skins/HatGrid/Hat0/Lock/Icon"));
-  EXPECT_TRUE(Drawn("/UI/Skins/HatGrid/Hat1/Lock/Icon"));
-  EXPECT_TRUE(Drawn("/UI/Skins/MatGrid/Mat1/Lock/How"));
-  EXPECT_TRUE(Drawn("/UI/Skins/MatGrid/Mat0/Worn"));
+  // (The chest above may have given a hat or a colour and put it on.)
+  auto hat = [](int id) { return "/UI/Skins/HatGrid/Hat" + std::to_string(id); };
+  auto mat = [](int id) { return "/UI/Skins/MatGrid/Mat" + std::to_string(id); };
+  EXPECT_TRUE(Drawn(hat(SkinChanger::HatId()) + "/Worn"));
+  EXPECT_FALSE(Drawn(hat(SkinChanger::HatId()) + "/Lock/Icon"));
+  EXPECT_TRUE(Drawn(mat(SkinChanger::BodyId()) + "/Worn"));
+  ASSERT_FALSE(SkinChanger::IdHatNotUnlock().empty());
+  EXPECT_TRUE(Drawn(hat(SkinChanger::IdHatNotUnlock().front()) + "/Lock/Icon"));
+  EXPECT_TRUE(Drawn(hat(SkinChanger::IdHatNotUnlock().front()) + "/Lock/How"));
+  EXPECT_FALSE(Drawn(hat(SkinChanger::IdHatNotUnlock().front()) + "/Worn"));
   const engine::backend::PreviewAtlas& atlas = painter.previews();
   ASSERT_TRUE(atlas.placed()) << "the atlas region was packed into the font texture";
   size_t parts = 0;
