@@ -13,6 +13,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/sdk/Ads.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -99,6 +100,7 @@ const UiFrame& UiPainter::Layout(World& world, int width, int height, const Butt
     CanvasMapping map(*canvas, camera, height);
     if (map.visible()) Gather(canvas->gameObject(), map, pressed);
   }
+  GatherSaveNotice(width, height);
   GatherAdvert(world, width, height);
   Settle(frame_, kMarginShare * static_cast<float>(width));
   if (!previews_.placed()) previews_.Place(*ImGui::GetIO().Fonts);
@@ -175,6 +177,16 @@ void UiPainter::Gather(const GameObject& go, const CanvasMapping& map, const But
   }
   const Transform& t = go.transform();
   for (int i = 0; i < t.childCount(); ++i) Gather(t.GetChild(i).gameObject(), map, pressed);
+}
+
+void UiPainter::GatherSaveNotice(int width, int height) {
+  const std::string notice = PlayerPrefs::SaveProblem();
+  if (notice.empty()) return;
+  auto w = static_cast<float>(width), h = static_cast<float>(height);
+  UiItem t = TextItem(notice, w * 0.027f, {0, h * 0.955f, w, h * 0.955f},
+                      TextAnchor::UpperCenter, {1, 0.85f, 0.35f, 1});
+  t.path = "save-notice";
+  frame_.items.push_back(std::move(t));
 }
 
 void UiPainter::GatherAdvert(World& world, int width, int height) {

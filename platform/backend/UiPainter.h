@@ -2,8 +2,9 @@
 // UiPainter: draws every canvas of the scene with Dear ImGui's draw lists, between the
 // backend's ImGui::NewFrame and ImGui::Render: images (colour, fill amount, "icon:" shapes),
 // texts, buttons (darker while pressed, grey when not interactable), sliders, previews of the
-// 3D parts of interface elements (PreviewAtlas.h), and on top the
-// advert panel with its countdown and close button while the simulated ads SDK shows one.
+// 3D parts of interface elements (PreviewAtlas.h), a notice while progress cannot be saved,
+// and on top the advert panel with its countdown and close button while the simulated ads
+// SDK shows one.
 // A frame is first gathered as a UiFrame and settled (covered items dropped, world labels
 // moved clear of the interface and of each other), then drawn; the settled frame stays
 // readable until the next one (layout checks).
@@ -49,6 +50,9 @@ class UiPainter {
   UiItem TextItem(const std::string& text, float pixels, const PixelRect& box, TextAnchor align,
                   Color color) const;
   void GatherAdvert(World& world, int width, int height);
+  /// A small line near the bottom while the stored progress cannot be saved
+  /// (PlayerPrefs::SaveProblem), e.g. "progress can't be saved: disk full".
+  void GatherSaveNotice(int width, int height);
   void DrawItem(const UiItem& item);
 
   ImFont* font_ = nullptr;
