@@ -92,7 +92,7 @@ TEST_P(SetUpFault, ValidateNamesTheFieldAndRunRefusesTheScene) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, SetUpFault, ::testing::ValuesIn(kFaults),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST(SetUpFaultGame, TheGameItselfHasNone) {
   marchline::RegisterAllComponents();
