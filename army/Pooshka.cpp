@@ -23,30 +23,6 @@ constexpr float kShellDelay = 1;      // seconds from the firing animation to th
 constexpr float kMuzzleDelay = 0.4f;  // seconds from the firing animation to the muzzle effect
 }  // namespace
 
-// Copies settings; the money listener belongs to the original.
-Pooshka::Pooshka(const Pooshka& o)
-    : engine::Behaviour(o),
-      IUpgradable(o),
-      projectilePref(o.projectilePref),
-      animation(o.animation),
-      poof(o.poof),
-      smooth(o.smooth),
-      height(o.height),
-      randomRangeZ(o.randomRangeZ),
-      damageProjectile(o.damageProjectile),
-      shootRate(o.shootRate),
-      explosionRange(o.explosionRange),
-      projectileSpeed(o.projectileSpeed),
-      _level(o._level),
-      _timer(o._timer),
-      bonuses_(o.bonuses_),
-      typeArmy_(o.typeArmy_),
-      groupLevel_(o.groupLevel_),
-      levels_(o.levels_),
-      arrow(o.arrow),
-      costText(o.costText),
-      friendStuff(o.friendStuff) {}
-
 std::string Pooshka::IDstr() const {
   return TypeArmyName(typeArmy_) + std::to_string(_level ? _level->LevelID : 0);
 }

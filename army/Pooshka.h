@@ -10,6 +10,7 @@
 #include "upgrades/IUpgradable.h"
 #include "economy/MoneyWatch.h"
 #include "economy/SpawnerBonuses.h"
+#include "platform/core/RuntimeOnly.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
@@ -35,7 +36,6 @@ class Pooshka : public engine::Behaviour, public IUpgradable {
   static constexpr int executionOrder = 110;
 
   Pooshka() = default;
-  Pooshka(const Pooshka& other);
 
   engine::Ref<Projectile> projectilePref;
   engine::Ref<engine::Animation> animation;         // plays its default clip at each shot
@@ -78,5 +78,5 @@ class Pooshka : public engine::Behaviour, public IUpgradable {
   engine::Routine DelayShoot();
   engine::Routine Effect();
   void Shoot();
-  MoneyWatch money_;
+  engine::RuntimeOnly<MoneyWatch> money_;  // a copy follows money afresh
 };

@@ -18,27 +18,6 @@ namespace {
 constexpr float kUnitInterval = 0.1f;  // seconds between the units of one wave
 }
 
-// Copies settings; the live list starts empty as in a fresh spawner.
-UnitSpawner::UnitSpawner(const UnitSpawner& o)
-    : engine::Behaviour(o),
-      IUpgradable(o),
-      level(o.level),
-      typeArmy(o.typeArmy),
-      ID(o.ID),
-      levels(o.levels),
-      spawnPoint(o.spawnPoint),
-      unitTemplate(o.unitTemplate),
-      arrow(o.arrow),
-      friendStuff(o.friendStuff),
-      costText(o.costText),
-      upgradeEffect(o.upgradeEffect),
-      bonuses_(o.bonuses_),
-      groupLevel_(o.groupLevel_),
-      stopedSpawn(o.stopedSpawn),
-      enemyLevel(o.enemyLevel) {
-  liveUnits.reserve(16);
-}
-
 std::string UnitSpawner::IDstr() const {
   int levelID = level ? level->LevelID : 0;
   return TypeArmyName(typeArmy) + std::to_string(levelID) + std::to_string(ID);

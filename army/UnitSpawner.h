@@ -8,6 +8,7 @@
 
 #include "upgrades/IUpgradable.h"
 #include "economy/MoneyWatch.h"
+#include "platform/core/RuntimeOnly.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
@@ -31,7 +32,6 @@ class UnitSpawner : public engine::Behaviour, public IUpgradable {
   static void Reflect(engine::Reflection<UnitSpawner>& r);
 
   UnitSpawner() { liveUnits.reserve(16); }
-  UnitSpawner(const UnitSpawner& other);
 
   engine::Ref<Level> level;  // found at start
   ::TypeArmy typeArmy = ::TypeArmy::Pistol;
@@ -47,7 +47,7 @@ class UnitSpawner : public engine::Behaviour, public IUpgradable {
   engine::Ref<::Bonuses::SpawnerBonuses> bonuses_;  // found at start on this object
   int groupLevel_ = 0;
   bool stopedSpawn = false;
-  std::vector<engine::Ref<UnitController>> liveUnits;
+  engine::RuntimeOnly<std::vector<engine::Ref<UnitController>>> liveUnits;  // released, alive
   int enemyLevel = 2;  // units per hostile wave
 
   // ---- IUpgradable ----
@@ -78,5 +78,5 @@ class UnitSpawner : public engine::Behaviour, public IUpgradable {
  private:
   engine::Routine Wave();
   bool ZoneFriendly() const;
-  MoneyWatch money_;
+  engine::RuntimeOnly<MoneyWatch> money_;  // a copy follows money afresh
 };

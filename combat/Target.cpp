@@ -12,18 +12,6 @@
 
 Target::Target() { targets.reserve(16); }
 
-// Copies settings and wiring; runtime lists start empty, as in a fresh combatant.
-Target::Target(const Target& o)
-    : engine::Behaviour(o),
-      isEnemy(o.isEnemy),
-      maxHp(o.maxHp),
-      Animator(o.Animator),
-      isDie(o.isDie),
-      Bonuses(o.Bonuses),
-      Health(o.Health) {
-  targets.reserve(16);
-}
-
 std::vector<engine::Ref<engine::Transform>>& Target::friendlyPoses() {
   if (friendlyPoses_.capacity() == 0) friendlyPoses_.reserve(64);
   return friendlyPoses_;

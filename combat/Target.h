@@ -8,6 +8,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
+#include "platform/core/RuntimeOnly.h"
 
 namespace engine {
 template <class T> class Reflection;
@@ -27,7 +28,6 @@ class Target : public engine::Behaviour {
   static void Reflect(engine::Reflection<Target>& r);
 
   Target();
-  Target(const Target& other);
 
   /// Transforms of the combatants friendly at their start and not yet destroyed, in order of
   /// registration. Class-wide: survives a scene reload (every entry removes itself).
@@ -40,21 +40,23 @@ class Target : public engine::Behaviour {
   engine::Ref<engine::Animator> Animator;
 
   // ---- State (read by everyone, written by the combatant and its subclasses) ----
+  // A copy takes isDie, Bonuses and Health; what the combatant found and who listens to it
+  // (RuntimeOnly) start afresh in the copy.
   bool isDie = false;
   /// Bonus set of the group the combatant belongs to; absent for the hero and towers.
   engine::Ref<::Bonuses::SpawnerBonuses> Bonuses;
-  bool haveTarget = false;
-  engine::Ref<Target> unitTarget;
+  engine::RuntimeOnly<bool> haveTarget;
+  engine::RuntimeOnly<engine::Ref<Target>> unitTarget;
   int Health = 0;
   /// Hostile combatants in sensing range, in order of entry; may hold duplicates.
-  std::vector<engine::Ref<Target>> targets;
+  engine::RuntimeOnly<std::vector<engine::Ref<Target>>> targets;
 
   /// Raised with this combatant when it dies.
-  engine::Event<Target*> dieEvent;
+  engine::RuntimeOnly<engine::Event<Target*>> dieEvent;
   /// Raised with the new current target, or nullptr when it is lost.
-  engine::Event<Target*> changeTarget;
+  engine::RuntimeOnly<engine::Event<Target*>> changeTarget;
   /// Raised after every change of health with (Health, maxHp).
-  engine::Event<int, int> changeHealth;
+  engine::RuntimeOnly<engine::Event<int, int>> changeHealth;
 
   void Start() override;
   void OnDestroy() override;
@@ -96,5 +98,5 @@ class Target : public engine::Behaviour {
 
  private:
   engine::Routine SearchRoutine();
-  bool searchPending_ = false;
+  engine::RuntimeOnly<bool> searchPending_;
 };

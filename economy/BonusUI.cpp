@@ -15,10 +15,6 @@ constexpr TypeBonus kAllBonuses[] = {TypeBonus::SpeedUp, TypeBonus::HealthUp,
                                      TypeBonus::FireRateUp};
 }
 
-// Copies settings; the copy builds its own button map at its creation.
-BonusUI::BonusUI(const BonusUI& o)
-    : engine::Behaviour(o), upgrades(o.upgrades), window(o.window), _bonuses(o._bonuses) {}
-
 void BonusUI::Awake() {
   Instance = this;
   allButtons_.clear();

@@ -7,6 +7,7 @@
 
 #include "economy/ButtonType.h"
 #include "economy/TypeBonus.h"
+#include "platform/core/RuntimeOnly.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 
@@ -29,7 +30,6 @@ class BonusUI : public engine::Behaviour {
   static constexpr int kOffers = 2;
 
   BonusUI() = default;
-  BonusUI(const BonusUI& other);
 
   std::vector<ButtonType> upgrades;  // one offer button per bonus; buttons start off
   engine::Ref<engine::GameObject> window;
@@ -52,5 +52,5 @@ class BonusUI : public engine::Behaviour {
  private:
   void Choose(TypeBonus bonus);
   void Hide();
-  std::map<TypeBonus, engine::Ref<engine::Button>> allButtons_;
+  engine::RuntimeOnly<std::map<TypeBonus, engine::Ref<engine::Button>>> allButtons_;  // made in Awake
 };

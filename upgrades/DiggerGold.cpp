@@ -10,20 +10,6 @@
 #include "platform/serialization/Reflection.h"
 #include "platform/ui/Text.h"
 
-// Copies settings; the copy digs and listens on its own.
-DiggerGold::DiggerGold(const DiggerGold& o)
-    : engine::Behaviour(o),
-      goldPref(o.goldPref),
-      coolDown(o.coolDown),
-      dropPoint(o.dropPoint),
-      arrow(o.arrow),
-      costText(o.costText),
-      upgradeEffect(o.upgradeEffect),
-      pumpEffect(o.pumpEffect),
-      friendStuff(o.friendStuff),
-      animator(o.animator),
-      level(o.level) {}
-
 void DiggerGold::Start() {
   animator = GetComponent<engine::Animator>();
   level = GetComponentInParent<Level>();

@@ -3,6 +3,7 @@
 // seconds and pays gold level + 1 money per dig while the game runs; its pad shows the price
 // of the next gold level.
 #include "economy/MoneyWatch.h"
+#include "platform/core/RuntimeOnly.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
@@ -28,7 +29,6 @@ class DiggerGold : public engine::Behaviour {
   static void Reflect(engine::Reflection<DiggerGold>& r);
 
   DiggerGold() = default;
-  DiggerGold(const DiggerGold& other);
 
   engine::Ref<GoldDigger::GoldIngot> goldPref;  // kept for scene data; unused
   /// Seconds between digs. Every dig waits at least one frame, whatever the value.
@@ -54,6 +54,7 @@ class DiggerGold : public engine::Behaviour {
   void UpdateDig();
   engine::Routine DigCycles();
   void Dig();
-  MoneyWatch money_;
-  bool digging_ = false;
+  // Built as it runs; a copy starts afresh.
+  engine::RuntimeOnly<MoneyWatch> money_;
+  engine::RuntimeOnly<bool> digging_;
 };

@@ -16,20 +16,6 @@ using economy_ui::SetActive;
 using economy_ui::SetText;
 }  // namespace
 
-// Copies settings; the shown group and the money listener belong to the original.
-SpawnerUpgradeUI::SpawnerUpgradeUI(const SpawnerUpgradeUI& o)
-    : engine::Behaviour(o),
-      window(o.window),
-      rewardWindow(o.rewardWindow),
-      costs(o.costs),
-      cover(o.cover),
-      unitsText(o.unitsText),
-      cost(o.cost),
-      nextText(o.nextText),
-      costObj(o.costObj),
-      maxObj(o.maxObj),
-      isNoUpgradable(o.isNoUpgradable) {}
-
 std::optional<int> SpawnerUpgradeUI::PriceOf(::TypeArmy type, int level) {
   SpawnerUpgradeUI* ui = Instance.get();
   auto row = static_cast<size_t>(type);

@@ -8,6 +8,7 @@
 #include "upgrades/TypeArmy.h"
 #include "economy/LevelsCost.h"
 #include "economy/MoneyWatch.h"
+#include "platform/core/RuntimeOnly.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -34,7 +35,6 @@ class SpawnerUpgradeUI : public engine::Behaviour {
   static std::optional<int> PriceOf(::TypeArmy type, int level);
 
   SpawnerUpgradeUI() = default;
-  SpawnerUpgradeUI(const SpawnerUpgradeUI& other);
 
   engine::Ref<engine::GameObject> window;
   engine::Ref<engine::GameObject> rewardWindow;  // the free-upgrade offer, while money is short
@@ -68,6 +68,7 @@ class SpawnerUpgradeUI : public engine::Behaviour {
 
  private:
   std::optional<int> ShownPrice() const;
-  engine::Ref<engine::Component> spawner_;
-  MoneyWatch money_;
+  // The open window's group and its money watch; a copy starts closed.
+  engine::RuntimeOnly<engine::Ref<engine::Component>> spawner_;
+  engine::RuntimeOnly<MoneyWatch> money_;
 };

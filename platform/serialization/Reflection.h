@@ -15,7 +15,8 @@
 // records with their own Reflect, Ref<GameObject>, Ref<Transform>, Ref<C> for a component
 // class C, asset types with an AssetCodec (AssetKind.h), and Event<...> (its persistent
 // listeners). A layer mask type (an `int value` member and a `kEverything` constant) reads
-// as an int or a list of layer names. Anything else fails to compile at the Field call.
+// as an int or a list of layer names. Anything else fails to compile at the Field call. A
+// field declared RuntimeOnly<V> reads and writes as V and is marked FieldDesc::runtimeOnly.
 //
 // Enum names, next to the enum (value i is names[i]):
 //   template <> struct engine::EnumNames<GameState> {
@@ -47,6 +48,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Quaternion.h"
+#include "platform/core/RuntimeOnly.h"
 #include "platform/core/TypeOf.h"
 #include "platform/core/Vector.h"
 #include "platform/serialization/ReflectedClasses.h"
@@ -348,11 +350,20 @@ class Reflection {
     assert(!record_.Find(name) && "field reflected twice");
     FieldDesc f;
     f.name = std::move(name);
-    f.type = &TypeDescOf<V>();
     auto cast = cast_;
-    f.at = [cast, member](void* owner) -> void* {
-      return &(static_cast<C*>(cast(owner))->*member);
-    };
+    if constexpr (IsRuntimeOnly<V>::value) {
+      // Read and written as the value inside; Instantiate's copy leaves it out.
+      f.type = &TypeDescOf<typename V::Value>();
+      f.runtimeOnly = true;
+      f.at = [cast, member](void* owner) -> void* {
+        return &(static_cast<C*>(cast(owner))->*member).value();
+      };
+    } else {
+      f.type = &TypeDescOf<V>();
+      f.at = [cast, member](void* owner) -> void* {
+        return &(static_cast<C*>(cast(owner))->*member);
+      };
+    }
     record_.fields.push_back(std::move(f));
     return FieldOptions(record_, record_.fields.size() - 1);
   }

@@ -91,6 +91,8 @@ struct FieldDesc {
   std::function<void*(void*)> at;
   /// An empty reference here is not a set-up fault (`marchline validate` stays quiet).
   bool optional = false;
+  /// Declared engine::RuntimeOnly: state of a running component, which a copy starts afresh.
+  bool runtimeOnly = false;
 };
 
 /// The reflected members of one class, base classes' first.

@@ -1,0 +1,139 @@
+// Instantiate copies each component with its class's copy constructor. These scenarios play the
+// game's own scene for a while, copy every game component in it (templates included) and check
+// that the copy has every reflected field of the original, and that the fields declared
+// RuntimeOnly start as in a new component.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/GameRegistry.h"
+#include "platform/core/Component.h"
+#include "platform/core/ComponentType.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/RuntimeOnly.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/serialization/EngineComponents.h"
+#include "platform/serialization/FieldWriter.h"
+#include "platform/serialization/ReflectedClasses.h"
+#include "platform/serialization/SceneLoader.h"
+#include "platform/storage/PlayerPrefs.h"
+
+namespace {
+
+using engine::Component;
+using engine::ComponentType;
+using engine::FieldWriter;
+
+/// The names of the game's component classes: those the game's registration adds.
+std::set<std::string> GameTypeNames() {
+  engine::RegisterEngineComponents();
+  std::set<std::string> engineTypes;
+  for (const auto& [name, type] : engine::ComponentRegistry::All()) engineTypes.insert(name);
+  game::RegisterGameComponents();
+  std::set<std::string> game;
+  for (const auto& [name, type] : engine::ComponentRegistry::All())
+    if (!engineTypes.count(name)) game.insert(name);
+  return game;
+}
+
+void VisitTree(engine::Transform& t, const std::function<void(Component&)>& visit) {
+  for (const auto& c : t.gameObject().components()) visit(*c);
+  for (engine::Transform* child : t.children()) VisitTree(*child, visit);
+}
+
+/// "Type.field: what differs" for every reflected field of `original` that its copy gets wrong.
+std::vector<std::string> CopyFaults(Component& original) {
+  const ComponentType& type = original.type();
+  const engine::ReflectedClass* cls = engine::ReflectedClasses::Find(type);
+  if (!cls || !type.copy || !type.create) return {};
+  std::unique_ptr<Component> copy = type.copy(original);
+  std::unique_ptr<Component> fresh = type.create();
+  std::vector<std::string> faults;
+  for (const engine::FieldDesc& f : cls->record.fields) {
+    auto value = [&](Component& c) { return FieldWriter::Write(*f.type, f.at(cls->self(c))); };
+    const auto want = f.runtimeOnly ? value(*fresh) : value(original);
+    const auto got = value(*copy);
+    if (got != want)
+      faults.push_back(type.name + "." + f.name + ": copy " + got.dump() + ", expected " +
+                       want.dump() + (f.runtimeOnly ? " (runtime-only: as new)" : ""));
+  }
+  return faults;
+}
+
+class Copying : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gameTypes_ = GameTypeNames();
+    engine::PlayerPrefs::Reset();
+  }
+  void TearDown() override { engine::PlayerPrefs::Reset(); }
+
+  /// Loads the game's scene and plays `seconds` with no input, so that components have started,
+  /// units have spawned and fought, and runtime state is not what a new component has.
+  void PlayGame(float seconds) {
+    engine::LoadResult r =
+        engine::SceneLoader::LoadFile(world_, MARCHLINE_SOURCE_DIR "/assets/scenes/game.json");
+    ASSERT_TRUE(r.ok()) << r.error;
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) world_.Tick(1.0f / 60);
+  }
+
+  /// Calls `visit` on every game component of the scene and its templates.
+  void ForEachGameComponent(const std::function<void(Component&)>& visit) {
+    auto onGame = [&](Component& c) {
+      if (gameTypes_.count(c.type().name)) visit(c);
+    };
+    for (engine::Transform* root : world_.roots()) VisitTree(*root, onGame);
+    for (engine::Transform* root : world_.templateRoots()) VisitTree(*root, onGame);
+  }
+
+  engine::World world_;
+  std::set<std::string> gameTypes_;
+};
+
+TEST_F(Copying, EveryReflectedFieldOfEveryGameComponentComesOverAndRuntimeStateStartsAfresh) {
+  PlayGame(20);
+  std::vector<std::string> faults;
+  std::set<std::string> checked;
+  ForEachGameComponent([&](Component& c) {
+    checked.insert(c.type().name);
+    for (std::string& f : CopyFaults(c)) faults.push_back(std::move(f));
+  });
+  // The classes whose copies once listed their fields by hand are all in the scene.
+  for (const char* name : {"Target", "Pooshka", "UnitSpawner", "DiggerGold", "SpawnerUpgradeUI",
+                           "BonusUI", "UnitController", "Tower", "PlayerController"})
+    EXPECT_TRUE(checked.count(name)) << name << " is not in the scene any more";
+  std::set<std::string> distinct(faults.begin(), faults.end());
+  for (const std::string& f : distinct) ADD_FAILURE() << f;
+}
+
+// The rule the game's classes rely on, on a small class of its own.
+struct Probe : engine::Behaviour {
+  int setting = 1;
+  engine::RuntimeOnly<int> seen;
+  engine::RuntimeOnly<std::vector<int>> found;
+  engine::RuntimeOnly<engine::Event<int>> changed;
+};
+
+TEST(RuntimeOnly, ACopyTakesTheSettingsAndStartsTheRunningStateAfresh) {
+  Probe a;
+  a.setting = 7;
+  a.seen = 3;
+  a.found.push_back(4);
+  int calls = 0;
+  a.changed.AddListener(&a, "Count", [&](int) { ++calls; });
+  Probe b(a);
+  EXPECT_EQ(b.setting, 7);
+  EXPECT_EQ(static_cast<int>(b.seen), 0);
+  EXPECT_TRUE(b.found.empty());
+  b.changed.Invoke(1);
+  EXPECT_EQ(calls, 0) << "the original's listener came over to the copy";
+  EXPECT_EQ(static_cast<int>(a.seen), 3);
+  EXPECT_EQ(a.found.size(), 1u);
+}
+
+}  // namespace
