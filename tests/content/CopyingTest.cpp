@@ -120,7 +120,8 @@ struct Probe : engine::Behaviour {
 };
 
 TEST(RuntimeOnly, ACopyTakesTheSettingsAndStartsTheRunningStateAfresh) {
-  Probe a;
+  engine::World world;
+  Probe& a = world.CreateGameObject("Probe").AddComponent<Probe>();
   a.setting = 7;
   a.seen = 3;
   a.found.push_back(4);
@@ -132,6 +133,8 @@ TEST(RuntimeOnly, ACopyTakesTheSettingsAndStartsTheRunningStateAfresh) {
   EXPECT_TRUE(b.found.empty());
   b.changed.Invoke(1);
   EXPECT_EQ(calls, 0) << "the original's listener came over to the copy";
+  a.changed.Invoke(1);
+  EXPECT_EQ(calls, 1);
   EXPECT_EQ(static_cast<int>(a.seen), 3);
   EXPECT_EQ(a.found.size(), 1u);
 }
