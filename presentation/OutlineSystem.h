@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/RuntimeOnly.h"
 #include "platform/core/Ref.h"
 #include "platform/render/CommandBuffer.h"
 #include "platform/render/Material.h"
@@ -26,17 +27,15 @@ class OutlineSystem : public engine::Behaviour {
 
   static inline engine::Ref<OutlineSystem> Instance;
 
-  OutlineSystem() = default;
-  /// Copies settings only: the copy makes its own materials and list.
-  OutlineSystem(const OutlineSystem& other) : engine::Behaviour(other) {}
-
-  engine::Ref<engine::Camera> cam;                // on this object, found at creation
-  engine::MaterialPtr clearPass;                  // "Custom/ClearPass"
-  engine::MaterialPtr writePass;                  // "Custom/ObjOutline"
-  std::vector<engine::Ref<OutlineObj>> outlines;  // enabled outlines, no duplicates
-  engine::CommandBufferPtr outlineBuffer;
-  bool isInited = false;
-  bool isDestroy = false;
+  // Everything here is found or made at creation (Awake); a copy makes its own.
+  engine::RuntimeOnly<engine::Ref<engine::Camera>> cam;  // on this object
+  engine::RuntimeOnly<engine::MaterialPtr> clearPass;    // "Custom/ClearPass"
+  engine::RuntimeOnly<engine::MaterialPtr> writePass;    // "Custom/ObjOutline"
+  /// Enabled outlines, no duplicates.
+  engine::RuntimeOnly<std::vector<engine::Ref<OutlineObj>>> outlines;
+  engine::RuntimeOnly<engine::CommandBufferPtr> outlineBuffer;
+  engine::RuntimeOnly<bool> isInited;
+  engine::RuntimeOnly<bool> isDestroy;
 
   void Awake() override;
   void OnDisable() override { Clear(); }

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "game/GameRegistry.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/Component.h"
 #include "platform/core/ComponentType.h"
+#include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RuntimeOnly.h"
 #include "platform/core/Transform.h"
@@ -24,10 +26,6 @@
 #include "platform/storage/PlayerPrefs.h"
 
 namespace {
-
-using engine::Component;
-using engine::ComponentType;
-using engine::FieldWriter;
 
 /// The names of the game's component classes: those the game's registration adds.
 std::set<std::string> GameTypeNames() {
@@ -41,23 +39,25 @@ std::set<std::string> GameTypeNames() {
   return game;
 }
 
-void VisitTree(engine::Transform& t, const std::function<void(Component&)>& visit) {
+void VisitTree(engine::Transform& t, const std::function<void(engine::Component&)>& visit) {
   for (const auto& c : t.gameObject().components()) visit(*c);
   for (engine::Transform* child : t.children()) VisitTree(*child, visit);
 }
 
 /// "Type.field: what differs" for every reflected field of `original` that its copy gets wrong.
-std::vector<std::string> CopyFaults(Component& original) {
-  const ComponentType& type = original.type();
+/// `built` counts the runtime-only fields in which the original differs from a new component.
+std::vector<std::string> CopyFaults(engine::Component& original, int& built) {
+  const engine::ComponentType& type = original.type();
   const engine::ReflectedClass* cls = engine::ReflectedClasses::Find(type);
   if (!cls || !type.copy || !type.create) return {};
-  std::unique_ptr<Component> copy = type.copy(original);
-  std::unique_ptr<Component> fresh = type.create();
+  std::unique_ptr<engine::Component> copy = type.copy(original);
+  std::unique_ptr<engine::Component> fresh = type.create();
   std::vector<std::string> faults;
   for (const engine::FieldDesc& f : cls->record.fields) {
-    auto value = [&](Component& c) { return FieldWriter::Write(*f.type, f.at(cls->self(c))); };
+    auto value = [&](engine::Component& c) { return engine::FieldWriter::Write(*f.type, f.at(cls->self(c))); };
     const auto want = f.runtimeOnly ? value(*fresh) : value(original);
     const auto got = value(*copy);
+    if (f.runtimeOnly && value(original) != want) ++built;
     if (got != want)
       faults.push_back(type.name + "." + f.name + ": copy " + got.dump() + ", expected " +
                        want.dump() + (f.runtimeOnly ? " (runtime-only: as new)" : ""));
@@ -83,8 +83,8 @@ class Copying : public ::testing::Test {
   }
 
   /// Calls `visit` on every game component of the scene and its templates.
-  void ForEachGameComponent(const std::function<void(Component&)>& visit) {
-    auto onGame = [&](Component& c) {
+  void ForEachGameComponent(const std::function<void(engine::Component&)>& visit) {
+    auto onGame = [&](engine::Component& c) {
       if (gameTypes_.count(c.type().name)) visit(c);
     };
     for (engine::Transform* root : world_.roots()) VisitTree(*root, onGame);
@@ -99,13 +99,16 @@ TEST_F(Copying, EveryReflectedFieldOfEveryGameComponentComesOverAndRuntimeStateS
   PlayGame(20);
   std::vector<std::string> faults;
   std::set<std::string> checked;
-  ForEachGameComponent([&](Component& c) {
+  int built = 0;
+  ForEachGameComponent([&](engine::Component& c) {
     checked.insert(c.type().name);
-    for (std::string& f : CopyFaults(c)) faults.push_back(std::move(f));
+    for (std::string& f : CopyFaults(c, built)) faults.push_back(std::move(f));
   });
-  // The classes whose copies once listed their fields by hand are all in the scene.
-  for (const char* name : {"Target", "Pooshka", "UnitSpawner", "DiggerGold", "SpawnerUpgradeUI",
-                           "BonusUI", "UnitController", "Tower", "PlayerController"})
+  EXPECT_GT(built, 0) << "the scene built too little runtime state to show a copy taking it";
+  // The classes whose copies once listed their fields by hand (Target through its subclasses)
+  // are all in the scene.
+  for (const char* name : {"Pooshka", "UnitSpawner", "DiggerGold", "SpawnerUpgradeUI", "BonusUI",
+                           "OutlineSystem", "UnitController", "Tower", "PlayerController"})
     EXPECT_TRUE(checked.count(name)) << name << " is not in the scene any more";
   std::set<std::string> distinct(faults.begin(), faults.end());
   for (const std::string& f : distinct) ADD_FAILURE() << f;
