@@ -8,6 +8,7 @@ cmake_minimum_required(VERSION 3.25)
 if(NOT GRAPH OR NOT ROOT)
   message(FATAL_ERROR "usage: cmake -DGRAPH=module-graph.cmake -DROOT=source-dir -P ${CMAKE_CURRENT_LIST_FILE}")
 endif()
+get_filename_component(ROOT "${ROOT}" ABSOLUTE)
 include(${GRAPH})
 
 set(faults 0)
