@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "combat/Target.h"
+#include "platform/core/RuntimeOnly.h"
 #include "platform/core/Vector.h"
 
 namespace engine {
@@ -68,5 +69,5 @@ class UnitController : public Target {
   Target* NearestUsable() const;
   void Engage(Target& target);
   engine::Routine DieRoutine();
-  bool searchPending_ = false;
+  engine::RuntimeOnly<bool> searchPending_;  // a copy has no search waiting
 };

@@ -2,12 +2,14 @@
 // game's own scene for a while, copy every game component in it (templates included) and check
 // that the copy has every reflected field of the original, and that the fields declared
 // RuntimeOnly start as in a new component.
+#include <cxxabi.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
-#include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/GameRegistry.h"
@@ -27,16 +29,12 @@
 
 namespace {
 
-/// The names of the game's component classes: those the game's registration adds.
-std::set<std::string> GameTypeNames() {
-  engine::RegisterEngineComponents();
-  std::set<std::string> engineTypes;
-  for (const auto& [name, type] : engine::ComponentRegistry::All()) engineTypes.insert(name);
-  game::RegisterGameComponents();
-  std::set<std::string> game;
-  for (const auto& [name, type] : engine::ComponentRegistry::All())
-    if (!engineTypes.count(name)) game.insert(name);
-  return game;
+/// A class of the game rather than of the engine layer (whose classes live in namespace engine).
+bool IsGameClass(const engine::ComponentType& type) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(
+      abi::__cxa_demangle(type.cppType->name(), nullptr, nullptr, &status), std::free);
+  return status == 0 && std::string_view(name.get()).rfind("engine::", 0) != 0;
 }
 
 void VisitTree(engine::Transform& t, const std::function<void(engine::Component&)>& visit) {
@@ -68,7 +66,8 @@ std::vector<std::string> CopyFaults(engine::Component& original, int& built) {
 class Copying : public ::testing::Test {
  protected:
   void SetUp() override {
-    gameTypes_ = GameTypeNames();
+    engine::RegisterEngineComponents();
+    game::RegisterGameComponents();
     engine::PlayerPrefs::Reset();
   }
   void TearDown() override { engine::PlayerPrefs::Reset(); }
@@ -85,14 +84,13 @@ class Copying : public ::testing::Test {
   /// Calls `visit` on every game component of the scene and its templates.
   void ForEachGameComponent(const std::function<void(engine::Component&)>& visit) {
     auto onGame = [&](engine::Component& c) {
-      if (gameTypes_.count(c.type().name)) visit(c);
+      if (IsGameClass(c.type())) visit(c);
     };
     for (engine::Transform* root : world_.roots()) VisitTree(*root, onGame);
     for (engine::Transform* root : world_.templateRoots()) VisitTree(*root, onGame);
   }
 
   engine::World world_;
-  std::set<std::string> gameTypes_;
 };
 
 TEST_F(Copying, EveryReflectedFieldOfEveryGameComponentComesOverAndRuntimeStateStartsAfresh) {
