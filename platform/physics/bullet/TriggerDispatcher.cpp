@@ -12,7 +12,7 @@
 namespace engine::detail {
 
 namespace {
-uint64_t Key(uint32_t a, uint32_t b) {
+uint64_t PairKey(uint32_t a, uint32_t b) {
   return a < b ? (uint64_t{a} << 32) | b : (uint64_t{b} << 32) | a;
 }
 
@@ -160,7 +160,7 @@ void TestTrigger(const btCollisionObject& t, const btCollisionObject& other,
   const btCollisionShape& shape = *t.getCollisionShape();
   const btTransform& where = t.getWorldTransform();
   auto test = [&](const ColliderProxy* p, const btCollisionShape& s, const btTransform& at) {
-    if (p && ShapesOverlap(shape, where, s, at)) out.push_back(Key(trigger.id, p->id));
+    if (p && ShapesOverlap(shape, where, s, at)) out.push_back(PairKey(trigger.id, p->id));
   };
   if (other.getUserIndex() == kColliderProxy) {
     test(static_cast<const ColliderProxy*>(other.getUserPointer()), *other.getCollisionShape(),
