@@ -28,6 +28,25 @@ std::string IntegrityCheck(const std::string& path) {
 }
 
 namespace {
+/// True when no journal beside `path` holds commits the file lacks.
+bool JournalEmpty(const std::string& path) {
+  std::error_code ec;
+  const auto size = fs::file_size(path + "-wal", ec);
+  return ec || size == 0;
+}
+
+/// `path` as a URI that opens it read-only and unchanging: no journal or shared memory.
+std::string ImmutableUri(const std::string& path) {
+  std::string uri = "file:";
+  for (char c : fs::absolute(path).string()) {
+    if (c == '%' || c == '?' || c == '#')
+      uri += fmt::format("%{:02x}", static_cast<unsigned char>(c));
+    else
+      uri += c;
+  }
+  return uri + "?mode=ro&immutable=1";
+}
+
 /// False when the file's header names read or write versions past SQLite's 1 (rollback) and
 /// 2 (WAL): SQLite would open such a file read-only, and our own files never have them.
 bool KnownFileFormat(const std::string& path) {
@@ -54,7 +73,7 @@ bool SettingsStore::Open(const std::string& path) {
   wipe_ = false;
   changes_.clear();
   problem_.clear();
-  readFailed_ = reconnect_ = gaveUp_ = false;
+  readFailed_ = reconnect_ = gaveUp_ = readAsItStands_ = false;
   nextTry_ = {};
   path_ = path;
   std::error_code ec;
@@ -68,7 +87,9 @@ bool SettingsStore::Open(const std::string& path) {
     found = Load(why);
   }
   if (found == Found::Good) {
-    if (int rc = PrepareForWrites(); rc != SQLITE_OK) Failed(rc);
+    // Read without its journal: the reason is the one the journal could not be opened for.
+    if (int rc = PrepareForWrites(); rc != SQLITE_OK)
+      readAsItStands_ ? Failed(problemRc_, why) : Failed(rc);
     return true;
   }
   cache_.clear();
@@ -112,7 +133,23 @@ SettingsStore::Found SettingsStore::Load(std::string& why) {
   }
   int rc = db_->Open(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   if (rc != SQLITE_OK && existed) rc = db_->Open(path_, SQLITE_OPEN_READONLY);
-  if (rc != SQLITE_OK) return Classify(rc, why);
+  Found found = rc == SQLITE_OK ? Read(why) : Classify(rc, why);
+  if (found != Found::Unavailable || !existed || !JournalEmpty(path_)) return found;
+  // A file whose journal cannot be opened (a full disk, a folder without write access) is
+  // still read as it stands: with no journal beside it, the file itself holds every commit.
+  const int firstRc = problemRc_;
+  const std::string firstWhy = why;
+  readAsItStands_ =
+      db_->Open(ImmutableUri(path_), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI) == SQLITE_OK &&
+      Read(why) == Found::Good;
+  problemRc_ = firstRc;
+  if (!readAsItStands_) cache_.clear();
+  why = firstWhy;
+  return readAsItStands_ ? Found::Good : Found::Unavailable;
+}
+
+SettingsStore::Found SettingsStore::Read(std::string& why) {
+  int rc = SQLITE_OK;
   sqlite3_busy_timeout(db_->handle, static_cast<int>(kOpenWait.count()));
   long long tables = 0, appId = 0;
   if ((rc = db_->Scalar("SELECT count(*) FROM sqlite_master", tables)) != SQLITE_OK ||

@@ -91,6 +91,8 @@ class SettingsStore {
 
   /// Opens the file, checks that it is good settings and loads the cache.
   Found Load(std::string& why);
+  /// The checks and the cache load, on the connection just opened.
+  Found Read(std::string& why);
   /// Damaged or unavailable, by SQLite's result code, with what it means in `why`.
   Found Classify(int rc, std::string& why);
   /// The definition of the file's "settings" table, if it has one.
@@ -105,8 +107,9 @@ class SettingsStore {
   int WritePending();
   /// One try, waiting at most `wait` for a lock; true when nothing is left pending.
   bool TryWrite(Millis wait);
-  /// Notes a failed write: the problem, its log line (once an episode) and the next try.
-  void Failed(int rc);
+  /// Notes a failed write: the problem (`problem` when it is known better than `rc` says),
+  /// its log line (once an episode) and the next try.
+  void Failed(int rc, const std::string& problem = "");
   void MoveAside(const std::string& why);
   void Close();
 
@@ -115,10 +118,11 @@ class SettingsStore {
   std::map<std::string, Value> cache_;
   bool wipe_ = false;                                    // pending: delete every key first
   std::map<std::string, std::optional<Value>> changes_;  // pending: key -> value (none: delete)
-  bool readFailed_ = false;  // the file could not be read at Open: never written this session
-  bool reconnect_ = false;   // the next attempt opens a fresh connection
-  bool gaveUp_ = false;      // the last Flush failed and nothing changed since
-  int problemRc_ = 0;        // SQLite's result of the last failed read at Open
+  bool readFailed_ = false;      // the file could not be read at Open: never written this session
+  bool reconnect_ = false;       // the next attempt opens a fresh connection
+  bool gaveUp_ = false;          // the last Flush failed and nothing changed since
+  bool readAsItStands_ = false;  // read without its journal (that could not be opened)
+  int problemRc_ = 0;            // SQLite's result of the last failed read at Open
   std::string problem_;
   std::chrono::steady_clock::time_point problemSince_, nextTry_;
   Millis retryInterval_{1000};

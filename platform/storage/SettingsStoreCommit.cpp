@@ -120,11 +120,11 @@ bool SettingsStore::TryWrite(Millis wait) {
   return true;
 }
 
-void SettingsStore::Failed(int rc) {
+void SettingsStore::Failed(int rc, const std::string& problem) {
   const auto now = SaveClock::now();
   const std::string was = problem_;
-  problem_ =
-      sqlite::DescribeProblem(rc, db_ && db_->handle ? sqlite3_system_errno(db_->handle) : 0);
+  const int systemErrno = db_ && db_->handle ? sqlite3_system_errno(db_->handle) : 0;
+  problem_ = problem.empty() ? sqlite::DescribeProblem(rc, systemErrno) : problem;
   if (was.empty()) {
     problemSince_ = now;
     Log::Error("settings: cannot save to {}: {} ({}); the progress is kept and saving is retried",
