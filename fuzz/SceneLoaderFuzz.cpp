@@ -5,7 +5,7 @@
 
 #include "fuzz/SceneLoaderHarness.h"
 #include "platform/core/Log.h"
-#include "serialization/Probes.h"
+#include "support/Probes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {

@@ -2,7 +2,7 @@
 // What the scene loader fuzzer does with one input, shared with the test that replays its
 // kept findings (fuzz/regressions/): any bytes as a scene or prefab file must fail to load
 // cleanly or load; a loaded world must dump and tick. Names resolve in the file only, never
-// in the game's assets. Needs the probe components registered (serialization/Probes.h).
+// in the game's assets. Needs the probe components registered (support/Probes.h).
 #include <string>
 #include <string_view>
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "flow/ChainScene.h"
+#include "support/ChainScene.h"
 #include "flow/GameManager.h"
 #include "game/GameRegistry.h"
 #include "flow/Level.h"

@@ -9,7 +9,7 @@
 
 #include "fuzz/SceneLoaderHarness.h"
 #include "platform/core/Log.h"
-#include "serialization/Probes.h"
+#include "support/Probes.h"
 
 namespace {
 

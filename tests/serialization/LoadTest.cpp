@@ -9,7 +9,7 @@
 #include "platform/core/World.h"
 #include "platform/serialization/SceneLoader.h"
 #include "platform/serialization/StateDump.h"
-#include "serialization/Probes.h"
+#include "support/Probes.h"
 
 using namespace engine;
 using nlohmann::json;

@@ -4,7 +4,7 @@
 
 #include "platform/core/World.h"
 #include "platform/serialization/SceneLoader.h"
-#include "serialization/Probes.h"
+#include "support/Probes.h"
 
 using namespace engine;
 

@@ -1,4 +1,4 @@
-#include "flow/ChainScene.h"
+#include "support/ChainScene.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "serialization/Probes.h"
+#include "support/Probes.h"
 
 #include <nlohmann/json.hpp>
 
