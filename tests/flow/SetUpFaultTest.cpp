@@ -20,12 +20,12 @@ namespace {
 const std::string kGame = std::string(MARCHLINE_SOURCE_DIR) + "/assets/scenes/game.json";
 
 /// The first component of `type` in the scene, wherever it is.
-json* Component(json& objects, const std::string& type) {
+json* FindComponent(json& objects, const std::string& type) {
   for (json& o : objects) {
     for (json& c : o["components"])
       if (c["type"] == type) return &c;
     if (o.contains("children"))
-      if (json* c = Component(o["children"], type)) return c;
+      if (json* c = FindComponent(o["children"], type)) return c;
   }
   return nullptr;
 }
@@ -60,7 +60,7 @@ class SetUpFault : public ::testing::TestWithParam<Fault> {
   /// The game's scene with the fault, written beside the test's data folder.
   std::string FaultyScene() {
     json scene = json::parse(std::ifstream(kGame));
-    json* c = Component(scene["objects"], GetParam().type);
+    json* c = FindComponent(scene["objects"], GetParam().type);
     EXPECT_NE(c, nullptr);
     if (c) GetParam().apply((*c)["fields"]);
     const std::string file = dir.path() + "/faulty.json";

@@ -23,21 +23,21 @@ namespace reliability {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr long long kFrames = 240;
+constexpr long long kFaultFrames = 240;
 constexpr uid_t kNobody = 65534;
 
-struct Played {
+struct FaultRun {
   int exitCode = -1;
   long long frames = 0;
   int movedAside = 0, cannotSave = 0;
 };
 
 /// One run of the game in a child; `asNobody` drops root's rights first.
-Played Play(const std::string& dataDir, bool asNobody = false) {
+FaultRun PlayOn(const std::string& dataDir, bool asNobody = false) {
   Child child([&](const ChildOut& out) {
     if (asNobody && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) return 9;
     engine::Log::Capture log;
-    marchline::RunOptions o = GameRun(dataDir, kFrames);
+    marchline::RunOptions o = GameRun(dataDir, kFaultFrames);
     long long frames = 0;
     o.afterFrame = [&](engine::World&, long long f) { frames = f; };
     int code = marchline::ScenarioRunner(o).Run();
@@ -48,13 +48,13 @@ Played Play(const std::string& dataDir, bool asNobody = false) {
     return code;
   });
   child.Finish();
-  Played p;
+  FaultRun p;
   p.exitCode = child.exitCode();
   std::istringstream(child.output()) >> p.frames >> p.movedAside >> p.cannotSave;
   return p;
 }
 
-std::map<std::string, engine::SettingsStore::Value> Stored(const std::string& dir) {
+std::map<std::string, engine::SettingsStore::Value> SaveIn(const std::string& dir) {
   engine::SettingsStore s;
   s.Open(dir + "/settings.sqlite");
   return s.values();
@@ -63,8 +63,8 @@ std::map<std::string, engine::SettingsStore::Value> Stored(const std::string& di
 TEST(RealFaults, AReadOnlySaveIsPlayedAndKept) {
   engine::Log::SetConsoleLevel(engine::LogLevel::Error);
   TempDir dir;
-  ASSERT_EQ(Play(dir.path()).exitCode, 0);
-  const auto progress = Stored(dir.path());
+  ASSERT_EQ(PlayOn(dir.path()).exitCode, 0);
+  const auto progress = SaveIn(dir.path());
   ASSERT_FALSE(progress.empty());
   const fs::path file = fs::path(dir.path()) / "settings.sqlite";
   const bool root = geteuid() == 0;
@@ -74,14 +74,14 @@ TEST(RealFaults, AReadOnlySaveIsPlayedAndKept) {
     ASSERT_EQ(chown(dir.path().c_str(), kNobody, kNobody), 0);
   }
   fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  Played p = Play(dir.path(), root);
+  FaultRun p = PlayOn(dir.path(), root);
   EXPECT_EQ(p.exitCode, 0);
-  EXPECT_EQ(p.frames, kFrames);
+  EXPECT_EQ(p.frames, kFaultFrames);
   EXPECT_EQ(p.movedAside, 0);
   EXPECT_EQ(p.cannotSave, 1) << "one line for the episode";
-  EXPECT_EQ(Stored(dir.path()), progress) << "the save is neither reset nor changed";
+  EXPECT_EQ(SaveIn(dir.path()), progress) << "the save is neither reset nor changed";
   fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
-  Played next = Play(dir.path(), root);
+  FaultRun next = PlayOn(dir.path(), root);
   EXPECT_EQ(next.cannotSave, 0);
   EXPECT_EQ(next.movedAside, 0);
 }
@@ -116,18 +116,18 @@ TEST(RealFaults, AFullDiskKeepsTheSaveForTheNextStart) {
   TempDir dir;
   SmallDisk disk(dir.path());
   if (!disk.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here (the test VFS covers it)";
-  ASSERT_EQ(Play(dir.path()).exitCode, 0);
-  const auto progress = Stored(dir.path());
+  ASSERT_EQ(PlayOn(dir.path()).exitCode, 0);
+  const auto progress = SaveIn(dir.path());
   ASSERT_FALSE(progress.empty());
   disk.Fill();
-  Played p = Play(dir.path());
+  FaultRun p = PlayOn(dir.path());
   EXPECT_EQ(p.exitCode, 0);
-  EXPECT_EQ(p.frames, kFrames);
+  EXPECT_EQ(p.frames, kFaultFrames);
   EXPECT_EQ(p.movedAside, 0);
   EXPECT_EQ(p.cannotSave, 1) << "one line for the episode";
   disk.Empty();
-  EXPECT_EQ(Stored(dir.path()), progress) << "the save is neither reset nor changed";
-  Played next = Play(dir.path());
+  EXPECT_EQ(SaveIn(dir.path()), progress) << "the save is neither reset nor changed";
+  FaultRun next = PlayOn(dir.path());
   EXPECT_EQ(next.movedAside, 0);
   EXPECT_EQ(next.cannotSave, 0);
 }
