@@ -36,11 +36,11 @@ WAVE_BY_LEVEL = {
 }
 # Money for raising a group from level i to i+1 (the last entry is shown at the maximum).
 GROUP_COSTS = {
-    "Pistol": [30, 60, 105, 165, 165], "Shootgun": [40, 75, 130, 195, 195],
-    "AK": [40, 75, 130, 195, 195], "Snimper": [55, 100, 150, 225, 225],
-    "Bazooka": [55, 100, 150, 225, 225], "Cars": [70, 120, 190, 270, 270],
-    "Tanks": [105, 180, 270, 375, 375], "Airplanes": [90, 160, 240, 330, 330],
-    "Pushka": [60, 110, 180, 255, 255],
+    "Pistol": [30, 60, 120, 260, 260], "Shootgun": [40, 80, 150, 300, 300],
+    "AK": [40, 80, 150, 300, 300], "Snimper": [55, 110, 200, 400, 400],
+    "Bazooka": [55, 110, 200, 400, 400], "Cars": [70, 130, 240, 450, 450],
+    "Tanks": [105, 190, 320, 560, 560], "Airplanes": [90, 170, 290, 500, 500],
+    "Pushka": [60, 120, 220, 420, 420],
 }
 # Increments of one bonus choice, per group (health, speed, seconds off the reload, damage).
 BONUS_STEP = dict(healthUp=5, speedUp=0.8, fireRateUp=0.1, damageUp=2)
@@ -82,29 +82,29 @@ FRIENDLY_TOWER = dict(hp=150, damage=3, cooldown=0.8, sense=10.0)
 ZONES = [
     dict(tower=(80, 2, 1.0, 11.2), wave=1, groups=["Pistol", "AK"]),
     dict(tower=(150, 2, 1.0, 11.2), wave=1, groups=["Pistol", "Shootgun"]),
-    dict(tower=(160, 3, 1.0, 11.2), wave=1, groups=["Pistol", "AK", "Pushka"]),
-    dict(tower=(190, 3, 0.9, 11.5), wave=1, groups=["Shootgun", "AK", "Snimper"],
+    dict(tower=(150, 3, 1.0, 11.2), wave=1, groups=["Pistol", "AK", "Pushka"]),
+    dict(tower=(250, 5, 0.9, 11.5), wave=1, groups=["Shootgun", "AK", "Snimper", "Pistol"],
          reward="RewardTank"),
-    dict(tower=(210, 4, 0.9, 12.0), wave=1, groups=["AK", "Bazooka", "Cars"],
+    dict(tower=(280, 6, 0.8, 12.0), wave=1, groups=["AK", "Bazooka", "Cars", "Shootgun"],
          minibosses=[(-4, 6), (4, 6)]),
-    dict(tower=(240, 4, 0.8, 12.0), wave=1, groups=["Snimper", "Bazooka", "Cars", "Pushka"],
+    dict(tower=(280, 4, 0.8, 12.0), wave=1, groups=["Snimper", "Bazooka", "Cars", "Pushka"],
          boss="Boss"),
-    dict(tower=(290, 5, 0.8, 12.0), wave=2, groups=["AK", "Tanks", "Bazooka"],
+    dict(tower=(320, 6, 0.8, 12.0), wave=1, groups=["AK", "Tanks", "Bazooka", "Pistol"],
          reward="RewardPlane"),
-    dict(tower=(380, 6, 0.7, 12.5), wave=2, groups=["Cars", "Tanks", "Airplanes", "Pushka"],
+    dict(tower=(600, 10, 0.7, 12.5), wave=2, groups=["Cars", "Tanks", "Airplanes", "Pushka"],
          boss="WalkBoss"),
-    dict(tower=(700, 8, 0.6, 13.0), wave=2, groups=["Snimper", "Tanks", "Airplanes", "Pushka"],
+    dict(tower=(1100, 13, 0.6, 13.0), wave=2, groups=["Snimper", "Tanks", "Airplanes", "Pushka"],
          minibosses=[(-5, 4), (0, 8), (5, 4)]),
-    dict(tower=(760, 8, 0.6, 13.0), wave=3, groups=["AK", "Bazooka", "Tanks", "Airplanes"],
+    dict(tower=(1100, 13, 0.6, 13.0), wave=3, groups=["AK", "Bazooka", "Tanks", "Airplanes"],
          minibosses=[(-4, 6), (4, 6)], boss="Boss"),
 ]
 
 # Vehicles come fewer to a hostile wave than the zone's "wave" (at least one).
 HEAVY_WAVE_LESS = {"Cars": 1, "Tanks": 1, "Airplanes": 1}
 
-MINIBOSS = dict(hp=120, damage=6, cooldown=0.9, sense=7.0, speed=2.5, gold=8)
+MINIBOSS = dict(hp=180, damage=6, cooldown=0.9, sense=7.0, speed=2.5, gold=8)
 MINIBOSS_HP_PER_ZONE = 25  # more health for each zone after the first that has minibosses (4)
-BOSS = dict(hp=600, damage=10, speed=1.3, sense=4.0)
-WALK_BOSS = dict(hp=400, speed=1.4)
+BOSS = dict(hp=450, damage=10, speed=1.3, sense=4.0)
+WALK_BOSS = dict(hp=900, speed=1.4)
 REWARD_TANK = dict(hp=400, damage=20, cooldown=0.8, sense=11.0, speed=5.0, regen=0.1)
 REWARD_PLANE = dict(hp=250, damage=8, cooldown=0.25, sense=10.0, speed=8.0, regen=0.1)
