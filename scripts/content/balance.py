@@ -2,7 +2,8 @@
 
 Zone k of the chain is fought as the hostile zone after zones 0..k-1 are won (zone 0 is the
 starting base; the last zone is never played, the chain wraps after the second-to-last).
-Tune here, then run scripts/make-content.
+Tune here, then run scripts/make-content; scripts/balance-report plays seeds 0-9 with the
+autopilot and checks the curve (zone times, failures, money left to spend, pads at the maximum).
 """
 
 ZONE_COUNT = 10
@@ -37,7 +38,7 @@ WAVE_BY_LEVEL = {
 # Money for raising a group from level i to i+1 (the last entry is shown at the maximum).
 GROUP_COSTS = {
     "Pistol": [30, 60, 120, 280, 280], "Shootgun": [40, 80, 150, 300, 300],
-    "AK": [40, 80, 160, 340, 340], "Snimper": [55, 110, 200, 400, 400],
+    "AK": [40, 80, 170, 400, 400], "Snimper": [55, 110, 200, 400, 400],
     "Bazooka": [55, 110, 200, 400, 400], "Cars": [70, 130, 240, 450, 450],
     "Tanks": [105, 190, 320, 560, 560], "Airplanes": [90, 170, 290, 500, 500],
     "Pushka": [60, 120, 220, 420, 420],
@@ -81,21 +82,21 @@ FRIENDLY_TOWER = dict(hp=150, damage=3, cooldown=0.8, sense=10.0)
 # army groups it holds (a spawner each; "Pushka" is a cannon), minibosses, boss, reward offer.
 ZONES = [
     dict(tower=(80, 2, 1.0, 11.2), wave=1, groups=["Pistol", "AK"]),
-    dict(tower=(150, 2, 1.0, 11.2), wave=1, groups=["Pistol", "Shootgun"]),
-    dict(tower=(150, 3, 1.0, 11.2), wave=1, groups=["Pistol", "AK", "Pushka"]),
-    dict(tower=(400, 5, 0.9, 11.5), wave=1, groups=["Shootgun", "AK", "Snimper", "Pistol"],
+    dict(tower=(220, 2, 1.0, 11.2), wave=1, groups=["Pistol", "Shootgun"]),
+    dict(tower=(220, 3, 1.0, 11.2), wave=1, groups=["Pistol", "AK", "Pushka"]),
+    dict(tower=(400, 5, 0.9, 11.5), wave=1, groups=["Shootgun", "AK", "Snimper", "Pushka"],
          reward="RewardTank"),
     dict(tower=(450, 5, 0.8, 12.0), wave=1, groups=["AK", "Bazooka", "Cars", "Pistol"],
          minibosses=[(-4, 6), (4, 6)]),
     dict(tower=(500, 6, 0.8, 12.0), wave=1, groups=["Snimper", "Bazooka", "Cars", "Pushka"],
          boss="Boss"),
-    dict(tower=(500, 7, 0.8, 12.0), wave=1, groups=["AK", "Tanks", "Bazooka", "Pistol"],
+    dict(tower=(600, 8, 0.8, 12.0), wave=1, groups=["AK", "Tanks", "Bazooka", "Pistol"],
          minibosses=[(0, 6)], reward="RewardPlane"),
-    dict(tower=(1000, 11, 0.7, 12.5), wave=2, groups=["Cars", "Tanks", "Airplanes", "Pushka"],
+    dict(tower=(1200, 12, 0.7, 12.5), wave=2, groups=["Cars", "Tanks", "Airplanes", "Pushka"],
          boss="WalkBoss"),
-    dict(tower=(1800, 16, 0.6, 13.0), wave=2, groups=["Snimper", "Tanks", "Airplanes", "Pushka"],
+    dict(tower=(2200, 17, 0.6, 13.0), wave=2, groups=["Snimper", "Tanks", "Airplanes", "Pushka"],
          minibosses=[(-5, 4), (0, 8), (5, 4)]),
-    dict(tower=(1800, 16, 0.6, 13.0), wave=3, groups=["AK", "Bazooka", "Tanks", "Airplanes"],
+    dict(tower=(2200, 17, 0.6, 13.0), wave=3, groups=["AK", "Bazooka", "Tanks", "Airplanes"],
          minibosses=[(-4, 6), (4, 6)], boss="Boss"),
 ]
 
@@ -103,8 +104,8 @@ ZONES = [
 HEAVY_WAVE_LESS = {"Cars": 1, "Tanks": 1, "Airplanes": 1}
 
 MINIBOSS = dict(hp=180, damage=6, cooldown=0.9, sense=7.0, speed=2.5, gold=8)
-MINIBOSS_HP_PER_ZONE = 50  # more health for each zone after the first that has minibosses (4)
-BOSS = dict(hp=700, damage=10, speed=1.3, sense=4.0)
-WALK_BOSS = dict(hp=1200, speed=1.4)
+MINIBOSS_HP_PER_ZONE = 60  # more health for each zone after the first that has minibosses (4)
+BOSS = dict(hp=900, damage=10, speed=1.3, sense=4.0)
+WALK_BOSS = dict(hp=1500, speed=1.4)
 REWARD_TANK = dict(hp=400, damage=20, cooldown=0.8, sense=11.0, speed=5.0, regen=0.1)
 REWARD_PLANE = dict(hp=250, damage=8, cooldown=0.25, sense=10.0, speed=8.0, regen=0.1)
