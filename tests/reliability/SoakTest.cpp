@@ -4,7 +4,7 @@
 // up, the game starts again in the same process from the stored progress (as a player reopening
 // it). Sanitizer builds skip the memory figure (their allocator holds freed memory back) and report
 // leaks at exit instead.
-//   MARCHLINE_SOAK_MINUTES (default 3) minutes of game time.
+//   MARCHLINE_SOAK_MINUTES (default 6) minutes of game time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,7 +51,7 @@ size_t Colliders(engine::World& world) {
 
 TEST(Soak, MemoryStaysFlatAndLiveObjectsBounded) {
   engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-  const long long minutes = Scale("MARCHLINE_SOAK_MINUTES", 3);
+  const long long minutes = Scale("MARCHLINE_SOAK_MINUTES", 6);
   const long long frames = minutes * 60 * 60;
   const long long every = 600;  // a sample each 10 s of game time
   const long long printEvery = std::max(1LL, minutes / 12) * 3600;
@@ -78,8 +78,10 @@ TEST(Soak, MemoryStaysFlatAndLiveObjectsBounded) {
     ++runs;
   }
   ASSERT_GE(samples.size(), 6u);
-  // Warm-up: the first fifth of the run, at least its first minute.
-  const double warmUpEnd = std::max(1.0, static_cast<double>(minutes) / 5);
+  // Warm-up: the first fifth of the run, at least its first four minutes. The first zones' wins
+  // and their growing fights raise the heap's high-water mark once (by some 5 % of it), up to
+  // the third zone.
+  const double warmUpEnd = std::max(4.0, static_cast<double>(minutes) / 5);
   Peaks warm, after;
   long warmRss = 0;
   for (const Sample& s : samples) {
