@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/animation/AnimationSystem.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/World.h"
+#include "platform/render/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
@@ -16,13 +20,22 @@ Animator::Animator(const Animator& other)
       applyRootMotion(other.applyRootMotion),
       keepAnimatorStateOnDisable(other.keepAnimatorStateOnDisable) {}
 
+Animator::~Animator() = default;
+
 void Animator::Enter(std::string state) {
+  // The state left keeps playing while it fades out.
+  const auto* c = runtimeAnimatorController.get();
+  fadeLength_ = c && !state_.empty() ? c->fade : 0.0f;
+  prevState_ = std::move(state_);
+  prevTime_ = stateTime_;
+  fadeTime_ = 0;
   state_ = std::move(state);
   stateTime_ = 0;
 }
 
 void Animator::ResetToDefault() {
   Enter(runtimeAnimatorController ? runtimeAnimatorController->defaultState : std::string());
+  fadeLength_ = 0;
   triggers_.clear();
   parameters_.clear();
 }
@@ -33,6 +46,49 @@ void Animator::OnEnable() {
   // Re-enabling rebinds the animator: it starts over unless told to keep its state.
   if (enabledOnce_ && !keepAnimatorStateOnDisable) ResetToDefault();
   enabledOnce_ = true;
+  world().System<AnimationSystem>().Add(*this);
+}
+
+void Animator::OnDisable() {
+  if (auto* s = world().FindSystem<AnimationSystem>()) s->Remove(*this);
+}
+
+float Animator::fadeWeight() const {
+  return fadeLength_ > 0 ? Mathf::Clamp01(fadeTime_ / fadeLength_) : 1.0f;
+}
+
+const AnimationClip* Animator::Clip(const std::string& name) {
+  for (const auto& [n, clip] : clips_)
+    if (n == name) return clip.get();
+  AnimationClipPtr clip = Assets::Game().FindClip(name);
+  if (!clip)
+    Log::Warn("Animator on '{}': no animation called '{}'", gameObject().name(), name);
+  clips_.emplace_back(name, clip);
+  return clip.get();
+}
+
+void Animator::AddMotion(const std::string& state, float seconds, float weight) {
+  const auto* m = runtimeAnimatorController->FindMotion(state);
+  if (!m || weight <= 0) return;
+  float t = seconds * m->speed;
+  float blend = 0;
+  if (!m->blendParameter.empty())
+    blend = Mathf::Clamp01((GetFloat(m->blendParameter) - m->blendFrom) /
+                           (m->blendTo - m->blendFrom));
+  if (const AnimationClip* a = Clip(m->clip); a && blend < 1)
+    parts_->Add(gameObject(), *a, t, weight * (1 - blend));
+  if (blend <= 0) return;
+  if (const AnimationClip* b = Clip(m->blendClip)) parts_->Add(gameObject(), *b, t, weight * blend);
+}
+
+void Animator::Sample() {
+  if (!runtimeAnimatorController) return;
+  if (!parts_) parts_ = std::make_unique<AnimatedParts>();
+  parts_->Begin();
+  float w = fadeWeight();
+  if (w < 1) AddMotion(prevState_, prevTime_, 1 - w);
+  AddMotion(state_, stateTime_, w);
+  parts_->Apply();
 }
 
 void Animator::Play(std::string_view state, int /*layer*/, float normalizedTime) {
@@ -85,11 +141,15 @@ float Animator::GetFloat(std::string_view name) const {
 
 void Animator::SetRuntimeAnimatorController(AnimatorControllerPtr controller) {
   runtimeAnimatorController = std::move(controller);
+  clips_.clear();
   ResetToDefault();
 }
 
 void Animator::Update() {
-  stateTime_ += Time::deltaTime() * speed;
+  float step = Time::deltaTime() * speed;
+  stateTime_ += step;
+  prevTime_ += step;
+  fadeTime_ += step;
   if (!runtimeAnimatorController) return;
   // Triggers are taken in the order they were set; each fires at most one transition.
   for (size_t i = 0; i < triggers_.size();) {

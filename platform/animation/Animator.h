@@ -6,10 +6,12 @@
 // A trigger stays set until a transition of the controller uses it (at this animator's next
 // Update) or ResetTrigger clears it. Swapping the controller enters its default state and
 // drops triggers and parameters, which belong to the old controller.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/animation/AnimatedParts.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/core/Behaviour.h"
 
@@ -36,6 +38,7 @@ class Animator : public Behaviour {
   Animator() = default;
   /// Copies the settings; the copy starts in the controller's default state.
   Animator(const Animator& other);
+  ~Animator() override;
 
   AnimatorControllerPtr runtimeAnimatorController;
   /// Playback speed factor of every state.
@@ -73,8 +76,16 @@ class Animator : public Behaviour {
   const std::vector<std::string>& triggers() const { return triggers_; }
   const std::vector<AnimatorParameter>& parameters() const { return parameters_; }
 
+  /// 0..1: the current state's share of the pose (1 once its cross-fade is over).
+  float fadeWeight() const;
+  /// The state being faded out, or "" when none is.
+  const std::string& fadingState() const { return fadeWeight() < 1 ? prevState_ : kNone; }
+  /// Writes this frame's pose to the parts (AnimationSystem, once a frame).
+  void Sample();
+
   void Awake() override;
   void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
 
  private:
@@ -86,12 +97,22 @@ class Animator : public Behaviour {
   void Enter(std::string state);
   void ResetToDefault();
   const AnimatorParameter* FindParameter(std::string_view name) const;
+  void AddMotion(const std::string& state, float seconds, float weight);
+  const AnimationClip* Clip(const std::string& name);
+
+  static inline const std::string kNone;
 
   std::string state_;
   float stateTime_ = 0;
   std::vector<std::string> triggers_;
   std::vector<AnimatorParameter> parameters_;
   bool enabledOnce_ = false;
+  std::string prevState_;
+  float prevTime_ = 0;
+  float fadeTime_ = 0;
+  float fadeLength_ = 0;
+  std::unique_ptr<AnimatedParts> parts_;
+  std::vector<std::pair<std::string, AnimationClipPtr>> clips_;  // resolved by name
 };
 
 }  // namespace engine

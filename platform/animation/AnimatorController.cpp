@@ -17,6 +17,12 @@ const AnimatorController::Transition* AnimatorController::Find(std::string_view 
   return nullptr;
 }
 
+const AnimatorController::Motion* AnimatorController::FindMotion(std::string_view state) const {
+  for (const Motion& m : motions)
+    if (m.state == state) return &m;
+  return nullptr;
+}
+
 namespace {
 std::vector<std::string> Names(const nlohmann::json& v, const std::string& where) {
   if (!v.is_array()) throw AssetRecord::Error(where + ": expected a list of texts");
@@ -28,6 +34,44 @@ std::vector<std::string> Names(const nlohmann::json& v, const std::string& where
   return out;
 }
 
+// "animation:Name" -> "Name".
+std::string ClipName(const nlohmann::json& e, const char* key, const std::string& where) {
+  std::string text = AssetRecord::Text(e, key, where);
+  if (text.rfind("animation:", 0) != 0 || text.size() <= 10)
+    throw AssetRecord::Error(where + key + ": expected \"animation:Name\", got \"" + text + "\"");
+  return text.substr(10);
+}
+
+AnimatorController::Motion ReadMotion(const AnimatorController& c, const std::string& state,
+                                      const nlohmann::json& e) {
+  std::string where = "motions." + state + ".";
+  AssetRecord::Object(e, where);
+  if (!c.HasState(state)) throw AssetRecord::Error("motions." + state + ": not a state");
+  AnimatorController::Motion m;
+  m.state = state;
+  m.clip = ClipName(e, "clip", where);
+  m.speed = AssetRecord::Number(e, "speed", 1.0f, where);
+  auto b = e.find("blend");
+  if (b == e.end()) return m;
+  std::string at = where + "blend.";
+  AssetRecord::Object(*b, at);
+  m.blendParameter = AssetRecord::Text(*b, "parameter", at);
+  m.blendClip = ClipName(*b, "clip", at);
+  m.blendFrom = AssetRecord::Number(*b, "from", 0.0f, at);
+  m.blendTo = AssetRecord::Number(*b, "to", 1.0f, at);
+  if (!(m.blendTo > m.blendFrom)) throw AssetRecord::Error(at + "to: must be above from");
+  return m;
+}
+
+void ReadMotions(AnimatorController& c, const nlohmann::json& record) {
+  c.fade = AssetRecord::Number(record, "fade", c.fade, "");
+  if (c.fade < 0) throw AssetRecord::Error("fade: expected seconds, 0 or more");
+  auto ms = record.find("motions");
+  if (ms == record.end()) return;
+  AssetRecord::Object(*ms, "motions");
+  for (auto& [state, e] : ms->items()) c.motions.push_back(ReadMotion(c, state, e));
+}
+
 AnimatorControllerPtr ReadController(const std::string& name, const nlohmann::json& record) {
   AssetRecord::Object(record, "animator");
   auto c = std::make_shared<AnimatorController>();
@@ -36,6 +80,7 @@ AnimatorControllerPtr ReadController(const std::string& name, const nlohmann::js
   if (record.contains("default")) c->defaultState = AssetRecord::Text(record, "default", "");
   if (!c->HasState(c->defaultState) && !c->defaultState.empty())
     throw AssetRecord::Error("default: '" + c->defaultState + "' is not one of the states");
+  ReadMotions(*c, record);
   auto t = record.find("transitions");
   if (t == record.end()) return c;
   if (!t->is_array()) throw AssetRecord::Error("transitions: expected a list");

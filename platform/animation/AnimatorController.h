@@ -1,12 +1,19 @@
 #pragma once
 // AnimatorController: the state machine an Animator runs, as an asset shared by many animators.
-// Headless builds keep states and trigger transitions (no clips): enough for game code to
-// play states by name, fire triggers and have the current state visible in dumps.
+// States, trigger transitions and each state's motion: the clip it plays, at what speed, and
+// optionally a second clip blended in by a float parameter. Headless and window builds run
+// the same machine and sample the same clips.
 //
 // assets.json "animators": {"Chest": {"states": ["Close", "Open"], "default": "Close",
 //   "transitions": [{"from": "Close", "to": "Open", "trigger": "Open"},
-//                   {"from": "Any", "to": "Close", "trigger": "Close"}]}}
-// Scene fields name it "animator:Chest".
+//                   {"from": "Any", "to": "Close", "trigger": "Close"}],
+//   "fade": 0.15,
+//   "motions": {"Open": {"clip": "animation:ChestOpen", "speed": 1},
+//               "idle": {"clip": "animation:Idle", "blend": {"parameter": "velocity",
+//                        "clip": "animation:Run", "from": 0, "to": 3.5}}}}}
+// "fade" is the cross-fade in seconds between states (default 0.15). A state without a motion
+// holds the parts at rest. Clips are found by name in the game's library (Assets::Game) when
+// an animator first plays them. Scene fields name a controller "animator:Chest".
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -32,6 +39,24 @@ class AnimatorController {
   /// The state entered at start and after a controller swap; "" for none.
   std::string defaultState;
   std::vector<Transition> transitions;
+
+  /// What a state plays. The blend clip's weight rises from 0 at `blendFrom` to 1 at `blendTo`.
+  struct Motion {
+    std::string state;
+    std::string clip;
+    /// Clip seconds per state second.
+    float speed = 1.0f;
+    std::string blendParameter;
+    std::string blendClip;
+    float blendFrom = 0.0f;
+    float blendTo = 1.0f;
+  };
+  std::vector<Motion> motions;
+  /// Cross-fade seconds between two states' motions.
+  float fade = 0.15f;
+
+  /// The motion of `state`, or nullptr.
+  const Motion* FindMotion(std::string_view state) const;
 
   bool HasState(std::string_view state) const;
   /// The first transition out of `state` that `trigger` fires, or nullptr.

@@ -9,7 +9,7 @@
 //     system's FixedStep (physics steps and delivers contacts);
 //  5. routines and timed calls whose wait is over; posted notifications;
 //  6. Update by execution order, then creation order;
-//  7. systems' AfterUpdate (navigation agents move);
+//  7. systems' AfterUpdate (navigation agents move; animators sample their clips);
 //  8. LateUpdate; tweens advance;
 //  9. systems' Draw (window build only);
 // 10. objects destroyed during the frame are removed (OnDisable, OnDestroy), systems'

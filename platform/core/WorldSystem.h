@@ -12,7 +12,7 @@ class WorldSystem {
   virtual void BeginFrame() {}
   /// One physics step of `dt` seconds, after the components' FixedUpdate (frame step 4).
   virtual void FixedStep(float /*dt*/) {}
-  /// After Update (frame step 7): navigation agents move.
+  /// After Update (frame step 7): navigation agents move, animators pose their parts.
   virtual void AfterUpdate(float /*dt*/) {}
   /// Frame step 9: the front end draws (window build only).
   virtual void Draw() {}

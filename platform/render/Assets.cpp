@@ -4,6 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/animation/AnimationClip.h"
 #include "platform/core/Log.h"
 #include "platform/render/AssetRecord.h"
 #include "platform/serialization/SceneLoader.h"
@@ -46,16 +47,21 @@ std::optional<std::string> Assets::Load(const json& data, std::string_view origi
   Table<Material> materials;
   Table<Mesh> meshes;
   Table<AudioClip> sounds;
+  Table<AnimationClip> clips;
   std::string error = "expected an object";
   bool ok = data.is_object() &&
             ReadSection<Material>(data, "materials", &Material::FromRecord, materials, error) &&
             ReadSection<Mesh>(data, "meshes", &Mesh::FromRecord, meshes, error) &&
-            ReadSection<AudioClip>(data, "sounds", &AudioClip::FromRecord, sounds, error);
+            ReadSection<AudioClip>(data, "sounds", &AudioClip::FromRecord, sounds, error) &&
+            ReadSection<AnimationClip>(data, "animations", &AnimationClip::FromRecord, clips,
+                                       error);
   if (!ok) return std::string(origin) + ": " + error;
   // Later loads win over earlier ones of the same name.
   materials.merge(materials_);
   meshes.merge(meshes_);
   sounds.merge(sounds_);
+  clips.merge(clips_);
+  clips_ = std::move(clips);
   materials_ = std::move(materials);
   meshes_ = std::move(meshes);
   sounds_ = std::move(sounds);
@@ -81,11 +87,13 @@ auto FindIn(const Map& map, std::string_view name) {
 MaterialPtr Assets::FindMaterial(std::string_view name) const { return FindIn(materials_, name); }
 MeshPtr Assets::FindMesh(std::string_view name) const { return FindIn(meshes_, name); }
 AudioClipPtr Assets::FindSound(std::string_view name) const { return FindIn(sounds_, name); }
+AnimationClipPtr Assets::FindClip(std::string_view name) const { return FindIn(clips_, name); }
 
 void Assets::Clear() {
   materials_.clear();
   meshes_.clear();
   sounds_.clear();
+  clips_.clear();
 }
 
 Assets& Assets::Game() {

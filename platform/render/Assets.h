@@ -5,7 +5,8 @@
 //                           "properties": {"_Progress": 0, "_MainTex_ST": [1,1,0,0],
 //                                          "_ColorOut": [1,0,0,1]}}},
 //    "meshes": {"Name": {"primitive": "box", "size": [x,y,z]}},
-//    "sounds": {"Name": {"synth": "shot", "volume": 1}}}
+//    "sounds": {"Name": {"synth": "shot", "volume": 1}},
+//    "animations": {"Name": {"length": 1, "loop": true, "curves": [...]}}}  (AnimationClip.h)
 // Records are read by Material/Mesh/AudioClip::FromRecord; the same name and record give the
 // same shared object as a scene field naming it.
 //
@@ -18,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/animation/AnimationClip.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -35,13 +37,17 @@ class Assets {
   void AddMaterial(const std::string& name, MaterialPtr m) { materials_[name] = std::move(m); }
   void AddMesh(const std::string& name, MeshPtr m) { meshes_[name] = std::move(m); }
   void AddSound(const std::string& name, AudioClipPtr s) { sounds_[name] = std::move(s); }
+  void AddClip(const std::string& name, AnimationClipPtr c) { clips_[name] = std::move(c); }
 
   /// The asset called `name`, or empty.
   MaterialPtr FindMaterial(std::string_view name) const;
   MeshPtr FindMesh(std::string_view name) const;
   AudioClipPtr FindSound(std::string_view name) const;
+  AnimationClipPtr FindClip(std::string_view name) const;
 
-  bool empty() const { return materials_.empty() && meshes_.empty() && sounds_.empty(); }
+  bool empty() const {
+    return materials_.empty() && meshes_.empty() && sounds_.empty() && clips_.empty();
+  }
   void Clear();
 
   /// The game's own library: <game asset root>/assets.json (SceneLoader::GameAssetRoot),
@@ -55,6 +61,7 @@ class Assets {
   Table<Material> materials_;
   Table<Mesh> meshes_;
   Table<AudioClip> sounds_;
+  Table<AnimationClip> clips_;
 };
 
 }  // namespace engine

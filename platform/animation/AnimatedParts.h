@@ -1,0 +1,62 @@
+#pragma once
+// AnimatedParts: the parts one Animator moves, and the mixing of weighted clip samples into
+// them. Each (path, property) a clip names becomes a channel bound once to its part; every
+// frame the channels gather weighted samples (slerp for rotations, linear otherwise), fill
+// the missing weight from the part's rest pose, and are written to the parts.
+//
+// Only drawing parts are bound: a part whose subtree holds anything but renderers, or an
+// empty leaf (a muzzle point, say), is refused with one warning, so the points, sensors and
+// colliders the game reads never move with a clip.
+#include <string>
+#include <vector>
+
+#include "platform/animation/AnimationClip.h"
+#include "platform/core/Ref.h"
+
+namespace engine {
+
+class GameObject;
+class Renderer;
+class Transform;
+
+class AnimatedParts {
+ public:
+  /// Starts a frame's mix: every channel's weight goes to 0.
+  void Begin();
+  /// Adds `clip` sampled at `seconds` since it started, with weight `w` (> 0).
+  void Add(GameObject& root, const AnimationClip& clip, float seconds, float w);
+  /// Writes the mix to the parts; channels without samples go back to rest once.
+  void Apply();
+
+  /// True when a part at `t` may be moved by clips (see the top of this file).
+  static bool IsDrawingOnly(const Transform& t);
+
+ private:
+  struct Channel {
+    std::string path;
+    CurveProperty property = CurveProperty::Position;
+    std::string name;
+    Ref<Transform> part;
+    Ref<Renderer> renderer;
+    CurveValue rest{};
+    CurveValue mix{};
+    float weight = 0;
+    bool moved = false;
+  };
+  /// The channel of `curve` (made and bound on first use), or -1 when refused.
+  int Bind(GameObject& root, const AnimationCurve& curve);
+  /// Channel indices of every curve of `clip`, bound on the clip's first use.
+  const std::vector<int>& ChannelsOf(GameObject& root, const AnimationClip& clip);
+  CurveValue Rest(const Channel& c) const;
+  void Write(Channel& c, const CurveValue& v);
+
+  std::vector<Channel> channels_;
+  std::vector<std::string> refused_;
+  struct BoundClip {
+    const AnimationClip* clip;
+    std::vector<int> channels;
+  };
+  std::vector<BoundClip> bound_;
+};
+
+}  // namespace engine
