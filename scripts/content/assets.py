@@ -1,4 +1,5 @@
-"""assets/assets.json: materials, meshes, sounds and animator state machines."""
+"""assets/assets.json: materials, meshes, sounds, animation clips and animator state machines."""
+from .clips import animations, animators
 
 FRIENDLY = [0.12, 0.42, 1.0, 1]
 ENEMY = [1.0, 0.16, 0.12, 1]
@@ -59,20 +60,6 @@ SOUNDS = {
 }
 
 
-def animators():
-    def sm(states, default, triggers=()):
-        t = [{"from": "Any", "to": to, "trigger": trig} for trig, to in triggers]
-        return {"states": states, "default": default, "transitions": t}
-    return {
-        "Soldier": sm(["idle", "Shoot", "Death"], "idle", [("death", "Death")]),
-        "Hero": sm(["idle", "Shoot", "Dance"], "idle", [("dance", "Dance")]),
-        "Tower": sm(["idle", "Shoot"], "idle"),
-        "Boss": sm(["idle", "Hit"], "idle", [("hit", "Hit")]),
-        "Digger": sm(["Idle", "Dig"], "Idle", [("dig", "Dig")]),
-        "Chest": sm(["Close", "Open"], "Close"),
-    }
-
-
 def assets():
     return {"materials": materials(), "meshes": meshes(), "sounds": SOUNDS,
-            "animators": animators()}
+            "animators": animators(), "animations": animations()}

@@ -29,28 +29,49 @@ def shooter(stats, muzzle="./Muzzle", bullet="prefab:Bullet"):
                 bulletPref=bullet, speed=stats["bullet"], damage=stats["damage"])
 
 
-# --- soldier bodies: a capsule with a head, told apart by their guns -----------------------
-def soldier_parts(gun_len, gun_thick, extra=(), scale=1.0):
+# --- soldier bodies: torso, head, arms and legs on pivots that clips turn ------------------------
+# Everything under "Model" is drawn only, so clips may move it; the muzzle, sensor and hit box
+# stay on the root where the game reads them. Clip curves name these pivots (assets.py).
+def limb(name, pos, material, length, thick, rot=None):
+    return obj(name, pos=pos, rot=rot, children=[
+        mesh("Mesh", "capsule", material, pos=(0, -length / 2, 0),
+             scale=(thick, length / 2, thick))])
+
+
+def soldier_parts(gun_len, gun_thick, extra=(), scale=1.0, torso_extra=()):
     s = scale
-    return [
-        mesh("Body", "capsule", SIDE, pos=(0, 0.9 * s, 0), scale=(0.7 * s, 0.6 * s, 0.7 * s)),
-        mesh("Head", "sphere", "Skin", pos=(0, 1.85 * s, 0), scale=(0.5 * s,) * 3),
-        mesh("Helmet", "sphere", SIDE, pos=(0, 2.0 * s, 0), scale=(0.55 * s, 0.3 * s, 0.55 * s)),
-        mesh("Gun", "box", "Dark", pos=(0.3 * s, 1.1 * s, 0.2 * s + gun_len / 2),
-             scale=(gun_thick, gun_thick, gun_len)),
-        obj("Muzzle", pos=(0.3 * s, 1.1 * s, 0.3 * s + gun_len)),
-    ] + list(extra)
+    gun = obj("Gun", pos=(0.3 * s, 0.15 * s, 0.2 * s), children=[
+        obj("Recoil", children=[
+            mesh("Barrel", "box", "Dark", pos=(0, 0, gun_len / 2),
+                 scale=(gun_thick, gun_thick, gun_len))] + list(extra))])
+    hips = obj("Hips", pos=(0, 0.95 * s, 0), children=[
+        mesh("Torso", "capsule", SIDE, pos=(0, 0.35 * s, 0), scale=(0.62 * s, 0.42 * s, 0.5 * s)),
+        mesh("Head", "sphere", "Skin", pos=(0, 0.9 * s, 0), scale=(0.5 * s,) * 3),
+        mesh("Helmet", "sphere", SIDE, pos=(0, 1.05 * s, 0), scale=(0.55 * s, 0.3 * s, 0.55 * s)),
+        limb("ArmL", (-0.4 * s, 0.62 * s, 0), SIDE, 0.6 * s, 0.18 * s, rot=(-20, 0, 0)),
+        limb("ArmR", (0.4 * s, 0.62 * s, 0), SIDE, 0.6 * s, 0.18 * s, rot=(-70, 0, 0)),
+        gun] + list(torso_extra))
+    model = obj("Model", children=[
+        hips,
+        limb("LegL", (-0.17 * s, 0.95 * s, 0), "Dark", 0.95 * s, 0.24 * s),
+        limb("LegR", (0.17 * s, 0.95 * s, 0), "Dark", 0.95 * s, 0.24 * s)])
+    return [model, obj("Muzzle", pos=(0.3 * s, 1.1 * s, 0.3 * s + gun_len))]
+
+
+def gun_extra(name, shape, material, pos, scale, rot=None):
+    """A gun part placed as before in unit space, now relative to the gun's pivot."""
+    x, y, z = pos
+    return mesh(name, shape, material, pos=(x - 0.3, y - 1.1, z - 0.2), scale=scale, rot=rot)
 
 
 SOLDIER_GUNS = {  # gun length, thickness, extra parts
     "Pistol": (0.35, 0.12, []),
-    "Shootgun": (0.7, 0.2, [mesh("Pump", "box", "Wood", pos=(0.3, 1.0, 0.5),
-                                 scale=(0.22, 0.12, 0.3))]),
-    "AK": (0.9, 0.13, [mesh("Mag", "box", "Dark", pos=(0.3, 0.9, 0.55), scale=(0.1, 0.3, 0.12))]),
-    "Snimper": (1.5, 0.09, [mesh("Scope", "cylinder", "Dark", pos=(0.3, 1.25, 0.6),
-                                 rot=(90, 0, 0), scale=(0.1, 0.2, 0.1))]),
-    "Bazooka": (1.2, 0.3, [mesh("Tube", "cylinder", SIDE, pos=(0.3, 1.4, 0.5), rot=(90, 0, 0),
-                                scale=(0.32, 0.6, 0.32))]),
+    "Shootgun": (0.7, 0.2, [gun_extra("Pump", "box", "Wood", (0.3, 1.0, 0.5), (0.22, 0.12, 0.3))]),
+    "AK": (0.9, 0.13, [gun_extra("Mag", "box", "Dark", (0.3, 0.9, 0.55), (0.1, 0.3, 0.12))]),
+    "Snimper": (1.5, 0.09, [gun_extra("Scope", "cylinder", "Dark", (0.3, 1.25, 0.6),
+                                      (0.1, 0.2, 0.1), rot=(90, 0, 0))]),
+    "Bazooka": (1.2, 0.3, [gun_extra("Tube", "cylinder", SIDE, (0.3, 1.4, 0.5), (0.32, 0.6, 0.32),
+                                     rot=(90, 0, 0))]),
 }
 
 def side_parts(parts, prefix="."):
@@ -88,26 +109,38 @@ def soldier(kind):
     return unit_root("Unit" + kind, st, move, soldier_parts(gun_len, thick, extra))
 
 
+CAR_WHEELS = [(-0.75, 0.8), (0.75, 0.8), (-0.75, -0.8), (0.75, -0.8)]
+
+
 def car():
     st = B.UNITS["Cars"]
-    parts = [
+    wheels = [obj("Wheel%d" % i, pos=(x, 0.35, z), children=[
+        mesh("Tyre", "cylinder", "Wheel", rot=(0, 0, 90), scale=(0.6, 0.12, 0.6)),
+        mesh("Hub", "box", "Metal", pos=(x / abs(x) * 0.07, 0, 0), scale=(0.05, 0.4, 0.12))])
+        for i, (x, z) in enumerate(CAR_WHEELS)]
+    parts = [obj("Model", children=[
         mesh("Body", "box", SIDE, pos=(0, 0.6, 0), scale=(1.4, 0.6, 2.4)),
         mesh("Cabin", "box", "Dark", pos=(0, 1.1, -0.2), scale=(1.2, 0.45, 1.2)),
-        mesh("Gun", "box", "Dark", pos=(0, 1.5, 0.3), scale=(0.15, 0.15, 0.9)),
-        obj("Muzzle", pos=(0, 1.5, 0.9)),
-    ] + [mesh("Wheel%d" % i, "cylinder", "Wheel", pos=(x, 0.35, z), rot=(0, 0, 90),
-              scale=(0.6, 0.12, 0.6)) for i, (x, z) in
-         enumerate([(-0.75, 0.8), (0.75, 0.8), (-0.75, -0.8), (0.75, -0.8)])]
+        obj("Gun", pos=(0, 1.5, 0.3), children=[
+            mesh("Barrel", "box", "Dark", scale=(0.15, 0.15, 0.9))])] + wheels),
+        obj("Muzzle", pos=(0, 1.5, 0.9))]
     move = [agent(st["speed"], 0.8, 1.6), comp("AgentMovement", agent=".")]
-    return unit_root("UnitCars", st, move, parts, radius=0.8, height=1.6)
+    return unit_root("UnitCars", st, move, parts, radius=0.8, height=1.6, animator="animator:Car")
 
 
 def tank_parts(scale=1.0, side=SIDE):
     s = scale
+    def track(name, x):
+        # Cleats ride round the track: clips slide "Cleats" back by one spacing, looping.
+        cleats = [mesh("Cleat%d" % i, "box", "Metal", pos=(0, 0.36 * s, (i - 3) * 0.7 * s),
+                       scale=(0.37 * s, 0.06 * s, 0.12 * s)) for i in range(8)]
+        return obj(name, pos=(x * s, 0.35 * s, 0), children=[
+            mesh("Belt", "box", "Wheel", scale=(0.35 * s, 0.7 * s, 2.8 * s)),
+            obj("Cleats", children=cleats)])
     return [
-        mesh("Body", "box", side, pos=(0, 0.6 * s, 0), scale=(1.8 * s, 0.7 * s, 2.6 * s)),
-        mesh("TrackL", "box", "Wheel", pos=(-1.0 * s, 0.35 * s, 0), scale=(0.35 * s, 0.7 * s, 2.8 * s)),
-        mesh("TrackR", "box", "Wheel", pos=(1.0 * s, 0.35 * s, 0), scale=(0.35 * s, 0.7 * s, 2.8 * s)),
+        obj("Model", children=[
+            mesh("Body", "box", side, pos=(0, 0.6 * s, 0), scale=(1.8 * s, 0.7 * s, 2.6 * s)),
+            track("TrackL", -1.0), track("TrackR", 1.0)]),
         obj("Turret", pos=(0, 1.15 * s, 0), children=[
                 mesh("Dome", "cylinder", side, scale=(1.1 * s, 0.25 * s, 1.1 * s)),
                 mesh("Barrel", "cylinder", "Dark", pos=(0, 0.05 * s, 1.0 * s), rot=(90, 0, 0),
@@ -121,7 +154,7 @@ def tank():
     parts = tank_parts()
     move = [agent(st["speed"], 1.0, 1.6),
             comp("TankMovement", agent=".", tower="./Turret", smooth=6)]
-    root = unit_root("UnitTanks", st, move, parts, radius=1.0, height=1.6)
+    root = unit_root("UnitTanks", st, move, parts, radius=1.0, height=1.6, animator="animator:Tank")
     find(root, "ShootController")["shootPoint"] = "./Turret/Muzzle"
     return root
 
@@ -129,11 +162,15 @@ def tank():
 def plane_parts(side=SIDE, scale=1.0):
     s = scale
     return [
-        mesh("Body", "capsule", side, rot=(90, 0, 0), scale=(0.6 * s, 1.2 * s, 0.6 * s)),
-        mesh("Wings", "box", side, scale=(3.2 * s, 0.1 * s, 0.7 * s)),
-        mesh("Tail", "box", side, pos=(0, 0.35 * s, -1.0 * s), scale=(0.1 * s, 0.6 * s, 0.5 * s)),
-        mesh("Stabiliser", "box", side, pos=(0, 0.1 * s, -1.0 * s), scale=(1.2 * s, 0.08 * s, 0.4 * s)),
-        mesh("Prop", "box", "Dark", pos=(0, 0, 1.25 * s), scale=(0.9 * s, 0.1 * s, 0.05 * s)),
+        obj("Model", children=[
+            mesh("Body", "capsule", side, rot=(90, 0, 0), scale=(0.6 * s, 1.2 * s, 0.6 * s)),
+            mesh("Wings", "box", side, scale=(3.2 * s, 0.1 * s, 0.7 * s)),
+            mesh("Tail", "box", side, pos=(0, 0.35 * s, -1.0 * s), scale=(0.1 * s, 0.6 * s, 0.5 * s)),
+            mesh("Stabiliser", "box", side, pos=(0, 0.1 * s, -1.0 * s),
+                 scale=(1.2 * s, 0.08 * s, 0.4 * s)),
+            obj("Prop", pos=(0, 0, 1.25 * s), children=[
+                mesh("Blade", "box", "Dark", scale=(0.9 * s, 0.1 * s, 0.05 * s)),
+                mesh("Spinner", "sphere", "Metal", scale=(0.18 * s,) * 3)])]),
         obj("Muzzle", pos=(0, -0.2 * s, 1.3 * s)),
     ]
 
@@ -147,7 +184,7 @@ def airplane():
     st = B.UNITS["Airplanes"]
     move = flight(st["speed"])
     root = unit_root("UnitAirplanes", st, move, plane_parts(), radius=0.8, height=1.0,
-                     unit_type="AirPlane",
+                     unit_type="AirPlane", animator="animator:Plane",
                      unit_fields=dict(range=3.0, height=B.AIRPLANE_HEIGHT))
     # The sensor and the hit box sit around the flying body, not on the ground.
     find(child(root, "Sensor"), "SphereCollider")["center"] = [0, 0, 0]
@@ -157,8 +194,8 @@ def airplane():
 
 def miniboss():
     st = dict(B.MINIBOSS, bullet=20)
-    parts = soldier_parts(1.0, 0.3, [mesh("Armour", "box", "Boss", pos=(0, 1.2 * 1.6, 0),
-                                          scale=(1.3, 0.7, 0.9))], scale=1.6)
+    parts = soldier_parts(1.0, 0.3, scale=1.6, torso_extra=[
+        mesh("Armour", "box", "Boss", pos=(0, 1.2 * 1.6 - 0.95 * 1.6, 0), scale=(1.3, 0.7, 0.9))])
     move = [agent(st["speed"], 0.7, 3.2), comp("AgentMovement", agent=".")]
     root = unit_root("MiniBoss", st, move, parts, radius=0.7, height=3.2,
                      unit_fields=dict(isEnemy=True, miniBoss=True))
@@ -170,8 +207,8 @@ def boss():
     parts = [
         mesh("Body", "capsule", "Boss", pos=(0, 2.2, 0), scale=(2.2, 2.0, 2.2)),
         mesh("Head", "sphere", "Enemy", pos=(0, 4.6, 0), scale=(1.3, 1.3, 1.3)),
-        mesh("ArmL", "capsule", "Enemy", pos=(-1.5, 2.6, 0), scale=(0.7, 1.1, 0.7)),
-        mesh("ArmR", "capsule", "Enemy", pos=(1.5, 2.6, 0), scale=(0.7, 1.1, 0.7)),
+        limb("ArmL", (-1.5, 3.7, 0), "Enemy", 2.2, 0.7),
+        limb("ArmR", (1.5, 3.7, 0), "Enemy", 2.2, 0.7),
         mesh("HornL", "cone", "Dark", pos=(-0.5, 5.3, 0), scale=(0.3, 0.6, 0.3)),
         mesh("HornR", "cone", "Dark", pos=(0.5, 5.3, 0), scale=(0.3, 0.6, 0.3)),
     ]
@@ -201,12 +238,14 @@ def walk_boss():
                                  hp_bar(height=5.6, width=160, active=False)])
 
 
-def reward_root(name, st, move, parts, radius, height, sensor_y=1.0, muzzle="./Muzzle"):
+def reward_root(name, st, move, parts, radius, height, sensor_y=1.0, muzzle="./Muzzle",
+                animator="animator:Tank"):
     sens = sensor(st["sense"])
     sens["components"][0]["fields"]["center"] = [0, sensor_y, 0]
     return obj(name,
                comp("RewardUnit", enabled=False, isEnemy=False, maxHp=st["hp"], agent=".",
                     hpBar="./HpBar", useAutoFire=True, speedHealthUp=st["regen"]),
+               comp("Animator", runtimeAnimatorController=animator),
                *move, hitbox(radius, height, sensor_y),
                comp("ShootController", main=".", coolDown=st["cooldown"], shootPoint=muzzle,
                     bulletPref="prefab:Bullet", speed=30, damage=st["damage"]),
@@ -230,7 +269,8 @@ def reward_plane():
     st = B.REWARD_PLANE
     parts = plane_parts("Gold", 1.5)
     move = flight(st["speed"])
-    return reward_root("RewardPlane", st, move, parts, 1.0, 1.0, sensor_y=0.0)
+    return reward_root("RewardPlane", st, move, parts, 1.0, 1.0, sensor_y=0.0,
+                       animator="animator:Plane")
 
 
 # --- the hero ----------------------------------------------------------------------------------
@@ -303,7 +343,16 @@ def hero():
                     shootPoint="./Gun%s/Muzzle" % B.GUNS[0]["name"], animator=".",
                     coolDown=B.GUNS[0]["cooldown"], damage=B.GUNS[0]["damage"],
                     guns=guns, curGun=guns[0]),
-               tag="Player", children=[hero_model()] + objs + [hero_sensor, canvas])
+               tag="Player", children=[hero_model(), hero_limbs()] + objs + [hero_sensor, canvas])
+
+
+def hero_limbs():
+    """Arms and legs beside the skinned body, which the skin screen swaps: clips swing these."""
+    return obj("Limbs", children=[
+        limb("LegL", (-0.2, 0.95, 0), "Dark", 0.95, 0.26),
+        limb("LegR", (0.2, 0.95, 0), "Dark", 0.95, 0.26),
+        limb("ArmL", (-0.5, 1.5, 0), "Skin", 0.6, 0.2, rot=(-20, 0, 0)),
+        limb("ArmR", (0.5, 1.5, 0), "Skin", 0.6, 0.2, rot=(-80, 0, 0))])
 
 
 # --- small templates ---------------------------------------------------------------------------
@@ -327,7 +376,8 @@ def ingot():
     return obj("Ingot", comp("Rigidbody", mass=0.3, useGravity=True, drag=0.5),
                comp("BoxCollider", isTrigger=False, size=[0.8, 0.4, 0.8]),
                comp("GoldDigger::GoldIngot", body=".", force=B.INGOT_FORCE, cost=B.INGOT_VALUE),
-               children=[mesh("Bar", "box", "Gold", scale=(0.5, 0.25, 0.3))])
+               comp("Animator", runtimeAnimatorController="animator:Ingot"),
+               children=[obj("Spin", children=[mesh("Bar", "box", "Gold", scale=(0.5, 0.25, 0.3))])])
 
 
 def effect_template(name, duration, material, size):

@@ -36,14 +36,20 @@ def pad_visual(material, size=2.6):
     return mesh("Plate", "cylinder", material, pos=(0, 0.1, 0), scale=(size, 0.04, size))
 
 
-def arrow():
-    return mesh("Arrow", "cone", "Arrow", pos=(0, 3.2, 0), rot=(180, 0, 0), scale=(0.7, 0.9, 0.7))
+def arrow(pos=(0, 3.2, 0), scale=(0.7, 0.9, 0.7)):
+    """Shown while the upgrade is affordable; the pad's animator bobs and spins "Bob"."""
+    return obj("Arrow", pos=pos, children=[obj("Bob", children=[
+        mesh("Cone", "cone", "Arrow", rot=(180, 0, 0), scale=scale)])])
+
+
+def pulse():
+    return comp("Animator", runtimeAnimatorController="animator:Pad")
 
 
 def upgrade_stuff(pad_pos=(0, 0, -3.5)):
     """The friendly-only part of a group: its pad, arrow and price (the group's sign names it)."""
     pad = obj("Pad", comp("BoxCollider", isTrigger=True, size=[2.6, 3, 2.6], center=[0, 1.5, 0]),
-              comp("UpgradeZone"), pos=pad_pos,
+              comp("UpgradeZone"), pulse(), pos=pad_pos,
               children=[pad_visual("Pad"), arrow(), world_text("Cost", "", (0, 2.3, 0))])
     return obj("Stuff", active=False, children=[pad])
 
@@ -106,7 +112,8 @@ def tower(name, enemy, hp, damage, cooldown, sense):
                    mesh("Top", "cylinder", side, pos=(0, 3.15, 0), scale=(3.0, 0.15, 3.0)),
                    obj("Gunner", pos=(0, 3.7, 0), children=[
                        mesh("Head", "box", side, scale=(1.0, 0.8, 1.0)),
-                       mesh("Barrel", "box", "Dark", pos=(0, 0, 0.9), scale=(0.25, 0.25, 1.2)),
+                       obj("Recoil", children=[
+                           mesh("Barrel", "box", "Dark", pos=(0, 0, 0.9), scale=(0.25, 0.25, 1.2))]),
                        obj("Muzzle", pos=(0, 0, 1.6))]),
                    obj("Sensor", comp("SphereCollider", isTrigger=True, radius=sense,
                                       center=[0, 1, 0]), comp("Checker", main="..")),
@@ -131,11 +138,14 @@ def flag():
     return obj("Flag", comp("BoxCollider", isTrigger=True, size=[9, 4, 7], center=[0, 2, 0]),
                comp("FlagTrigger", flag="./Pole/Cloth", renderers=["./Pole/Top", "./Base"],
                     boop="./Boop"),
+               comp("Animator", runtimeAnimatorController="animator:Flag"),
                pos=FLAG_POS,
                children=[obj("Pole", pos=(0, 2.5, 0), children=[
                    mesh("Stick", "cylinder", "Wood", scale=(0.15, 2.5, 0.15)),
                    mesh("Top", "sphere", "Enemy", pos=(0, 2.55, 0), scale=(0.35, 0.35, 0.35)),
-                   mesh("Cloth", "box", "Enemy", pos=(0.75, 1, 0), scale=(1.4, 0.9, 0.06))]),
+                   mesh("Cloth", "box", "Enemy", pos=(0.75, 1, 0), scale=(1.4, 0.9, 0.06), children=[
+                       obj("Tail", pos=(0.5, 0, 0), children=[
+                           mesh("Strip", "box", "Pad", pos=(0.25, 0, 0), scale=(0.5, 0.6, 1))])])]),
                    mesh("Base", "cylinder", "Enemy", pos=(0, 0.05, 0), scale=(3.6, 0.05, 3.6)),
                    effect("Boop", pos=(0, 1, 0), looping=True)])
 
@@ -148,13 +158,12 @@ def digger(i, pos):
                     friendStuff="./Stuff"),
                pos=pos,
                children=[mesh("Rig", "cylinder", "Metal", pos=(0, 1.0, 0), scale=(1.2, 1.0, 1.2)),
-                         mesh("Arm", "box", "Wood", pos=(0, 2.2, 0.6), rot=(30, 0, 0),
-                              scale=(0.3, 0.3, 2.2)),
+                         obj("Lever", pos=(0, 2.2, 0.6), children=[
+                             mesh("Arm", "box", "Wood", rot=(30, 0, 0), scale=(0.3, 0.3, 2.2))]),
                          mesh("Pile", "sphere", "Gold", pos=(0, 0.3, -1.2), scale=(1.2, 0.5, 1.2)),
                          effect("UpEffect", pos=(0, 2, 0)), effect("Pump", pos=(0, 2.5, 0)),
-                         obj("Stuff", active=False, children=[
-                             mesh("Arrow", "cone", "Arrow", pos=(0, 4.2, 0), rot=(180, 0, 0),
-                                  scale=(0.6, 0.8, 0.6)),
+                         obj("Stuff", pulse(), active=False, children=[
+                             arrow((0, 4.2, 0), (0.6, 0.8, 0.6)),
                              world_text("Cost", "", (0, 3.2, 0))])])
 
 
@@ -163,7 +172,7 @@ def hero_pad():
                comp("PlayerUpgradeZone", arrow="./Stuff/Arrow", costText="./Stuff/Cost",
                     friendStuff="./Stuff"),
                pos=HERO_PAD,
-               children=[obj("Stuff", active=False, children=[
+               children=[obj("Stuff", pulse(), active=False, children=[
                    pad_visual("PadHero", 3), arrow(), world_text("Cost", "", (0, 2.3, 0)),
                    world_text("Name", "HERO", (0, 0.6, -1.8), font=46)])])
 
