@@ -33,23 +33,19 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Text.h"
 #include "army/ArmyLineRender.h"
+#include "support/WorldTest.h"
 
 namespace armytest {
 
 using engine::Vector3;
 
-class ArmyWorld : public ::testing::Test {
+class ArmyWorld : public support::WorldTest<0.02f> {
  protected:
-  static constexpr float kDt = 0.02f;
 
   void SetUp() override {
     engine::PlayerPrefs::Reset();
     engine::Time::SetTimeScale(1);
     engine::Random::InitState(7);
-    Target::friendlyPoses_.clear();
-    ArmyLineRender::maxDist = 0;
-    UpgradeZone::actives = 0;
-    GoldUpgradeUI::goldLevel = 0;
     auto& managers = world.CreateGameObject("Managers");
     gm = &managers.AddComponent<GameManager>();
     const auto& shader = engine::Shader::Declare("Standard");
@@ -195,12 +191,6 @@ class ArmyWorld : public ::testing::Test {
     return out;
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.Tick(kDt);
-  }
-  void Seconds(float s) { Frames(static_cast<int>(s / kDt + 0.5f)); }
-
-  engine::World world;
   GameManager* gm = nullptr;
   Level* base = nullptr;
   Level* front = nullptr;

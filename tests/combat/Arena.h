@@ -19,12 +19,12 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Shader.h"
 #include "platform/render/TrailRenderer.h"
+#include "support/WorldTest.h"
 
 namespace combattest {
 
-class Arena : public ::testing::Test {
+class Arena : public support::WorldTest<0.02f> {
  protected:
-  static constexpr float kDt = 0.02f;
 
   void SetUp() override {
     auto& managers = world.CreateGameObject("Managers");
@@ -98,12 +98,6 @@ class Arena : public ::testing::Test {
     return n;
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.Tick(kDt);
-  }
-  void Seconds(float s) { Frames(static_cast<int>(s / kDt + 0.5f)); }
-
-  engine::World world;
 };
 
 }  // namespace combattest

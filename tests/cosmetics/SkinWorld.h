@@ -17,12 +17,12 @@
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/serialization/EngineComponents.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "support/WorldTest.h"
 
 namespace cosmeticstest {
 
-class SkinWorld : public ::testing::Test {
+class SkinWorld : public support::WorldTest<0.02f> {
  protected:
-  static constexpr float kDt = 0.02f;
   static constexpr int kHats = 6;
 
   void SetUp() override {
@@ -64,9 +64,6 @@ class SkinWorld : public ::testing::Test {
     });
     return *skin;
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.Tick(kDt);
-  }
   /// Ids of the hats switched on.
   std::vector<int> HatsShown() const {
     std::vector<int> on;
@@ -75,7 +72,6 @@ class SkinWorld : public ::testing::Test {
     return on;
   }
 
-  engine::World world;
   SkinChanger* skin = nullptr;
   engine::SkinnedMeshRenderer* body = nullptr;
   std::vector<std::pair<int, std::string>> told;

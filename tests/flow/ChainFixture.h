@@ -12,12 +12,12 @@
 #include "platform/serialization/EngineComponents.h"
 #include "platform/serialization/SceneLoader.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "support/WorldTest.h"
 
 namespace flowtest {
 
-class ChainFixture : public ::testing::Test {
+class ChainFixture : public support::WorldTest<0.02f> {
  protected:
-  static constexpr float kDt = 0.02f;
 
   void SetUp() override {
     engine::RegisterEngineComponents();
@@ -33,14 +33,9 @@ class ChainFixture : public ::testing::Test {
       engine::SceneLoader::LoadText(w, ChainScene(options), "chain.json");
     });
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.Tick(kDt);
-  }
-  void Seconds(float s) { Frames(static_cast<int>(s / kDt + 0.5f)); }
   GameManager& gm() { return *GameManager::Instance; }
   Level& zone(int i) { return *gm().levels[static_cast<size_t>(i)]; }
 
-  engine::World world;
 };
 
 }  // namespace flowtest

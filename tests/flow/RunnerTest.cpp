@@ -8,23 +8,19 @@
 #include "app/ScenarioRunner.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "storage/TempDir.h"
+#include "support/DumpQuery.h"
 
 using nlohmann::json;
 
 namespace {
 const std::string kScene = std::string(MARCHLINE_TEST_DATA) + "/flow/fixtures/three_zones.json";
 
-const json* Find(const json& dump, const std::string& path) {
-  for (const json& o : dump["objects"])
-    if (o["path"] == path) return &o;
-  return nullptr;
-}
+using support::ObjectAt;
 
 const json& Fields(const json& object, const std::string& type) {
-  for (const json& c : object["components"])
-    if (c["type"] == type) return c["fields"];
   static const json none;
-  return none;
+  const json* fields = support::FieldsOf(object, type);
+  return fields ? *fields : none;
 }
 }  // namespace
 
@@ -43,15 +39,15 @@ TEST(ThreeZoneScene, KeyBFellsTheHostileTowerAndTheZoneWaitsForTheHero) {
 
   json before = json::parse(std::ifstream(dir.path() + "/before.json"));
   json after = json::parse(std::ifstream(dir.path() + "/after.json"));
-  ASSERT_NE(Find(before, "/Zones/Level1/EnemyTower"), nullptr);
-  EXPECT_TRUE((*Find(before, "/Zones/Level1"))["active"]);
-  EXPECT_FALSE((*Find(before, "/Zones/Level2"))["active"]);
-  EXPECT_EQ(Fields(*Find(before, "/Zones/Level0"), "Level")["isFriendly"], true);
-  EXPECT_EQ(Fields(*Find(before, "/Managers"), "GameManager")["currentLevelId"], 0);
+  ASSERT_NE(ObjectAt(before, "/Zones/Level1/EnemyTower"), nullptr);
+  EXPECT_TRUE((*ObjectAt(before, "/Zones/Level1"))["active"]);
+  EXPECT_FALSE((*ObjectAt(before, "/Zones/Level2"))["active"]);
+  EXPECT_EQ(Fields(*ObjectAt(before, "/Zones/Level0"), "Level")["isFriendly"], true);
+  EXPECT_EQ(Fields(*ObjectAt(before, "/Managers"), "GameManager")["currentLevelId"], 0);
 
-  EXPECT_EQ(Find(after, "/Zones/Level1/EnemyTower"), nullptr) << "the hostile tower fell";
-  EXPECT_NE(Find(after, "/Zones/Level0/FriendlyTower"), nullptr) << "friendly towers ignore B";
-  const json& zone1 = Fields(*Find(after, "/Zones/Level1"), "Level");
+  EXPECT_EQ(ObjectAt(after, "/Zones/Level1/EnemyTower"), nullptr) << "the hostile tower fell";
+  EXPECT_NE(ObjectAt(after, "/Zones/Level0/FriendlyTower"), nullptr) << "friendly towers ignore B";
+  const json& zone1 = Fields(*ObjectAt(after, "/Zones/Level1"), "Level");
   EXPECT_EQ(zone1["levelCompleted"], true);
   EXPECT_EQ(zone1["isFriendly"], false) << "won only once the hero reaches the flag";
   EXPECT_EQ(after["statics"]["GameManager.GameState"], "Game");

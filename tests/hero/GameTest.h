@@ -9,6 +9,7 @@
 #include "platform/core/World.h"
 #include "platform/serialization/EngineComponents.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "support/WorldTest.h"
 
 namespace herotest {
 
@@ -19,9 +20,8 @@ inline void ExpectNear(engine::Vector3 a, engine::Vector3 b, float tol = 1e-4f) 
   EXPECT_NEAR(a.z, b.z, tol);
 }
 
-class GameTest : public ::testing::Test {
+class GameTest : public support::WorldTest<0.02f> {
  protected:
-  static constexpr float kDt = 0.02f;
 
   void SetUp() override {
     engine::RegisterEngineComponents();
@@ -29,13 +29,6 @@ class GameTest : public ::testing::Test {
     Fresh();
   }
   void TearDown() override { Fresh(); }
-
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.Tick(kDt);
-  }
-  void Seconds(float s) { Frames(static_cast<int>(s / kDt + 0.5f)); }
-
-  engine::World world;
 
  private:
   static void Fresh() {

@@ -18,6 +18,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScreenLayout.h"
+#include "support/WorldTest.h"
 
 namespace input_test {
 namespace {
@@ -31,9 +32,8 @@ class PressLog : public Behaviour {
   void OnPointerDown() override { log->push_back(gameObject().name()); }
 };
 
-class Pointer : public ::testing::Test {
+class Pointer : public support::WorldTest<1.0f / 60> {
  protected:
-  static constexpr float kDt = 1.0f / 60;
   static constexpr int kWidth = 540, kHeight = 960;
 
   void SetUp() override {
@@ -55,11 +55,6 @@ class Pointer : public ::testing::Test {
     return go.AddComponent<Button>();
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.Tick(kDt);
-  }
-
-  World world;
   PointerDispatcher& pointer = PointerDispatcher::Of(world);
   GameObject* ui = nullptr;
 };

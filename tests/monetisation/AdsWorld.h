@@ -21,14 +21,14 @@
 #include "platform/sdk/Analytics.h"
 #include "platform/serialization/EngineComponents.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "support/WorldTest.h"
 
 namespace montest {
 
 using Lines = std::vector<std::string>;
 
-class AdsWorld : public ::testing::Test {
+class AdsWorld : public support::WorldTest<0.05f> {
  protected:
-  static constexpr float kDt = 0.05f;
 
   void SetUp() override {
     engine::RegisterEngineComponents();
@@ -57,10 +57,6 @@ class AdsWorld : public ::testing::Test {
   }
   /// Start-up: the SDK initialises and both adverts load (when they fill).
   void StartUp() { Frames(3); }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.Tick(kDt);
-  }
-  void Seconds(float s) { Frames(static_cast<int>(s / kDt + 0.5f)); }
   /// Wall-clock time passes (the cool-down reads it), and as many frames.
   void Wait(std::chrono::milliseconds d) {
     clock->Advance(d);
@@ -93,7 +89,6 @@ class AdsWorld : public ::testing::Test {
     return line;
   }
 
-  engine::World world;
   std::shared_ptr<engine::FixedClock> clock;
   GameManager* game = nullptr;
   AM_Analytics* manager = nullptr;

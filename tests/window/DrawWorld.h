@@ -13,12 +13,12 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Shader.h"
 #include "platform/serialization/EngineComponents.h"
+#include "support/WorldTest.h"
 
 namespace window_test {
 
-class DrawWorld : public ::testing::Test {
+class DrawWorld : public support::WorldTest<1.0f / 60> {
  protected:
-  static constexpr float kDt = 1.0f / 60;
   static constexpr int kWidth = 540, kHeight = 960;
 
   void SetUp() override {
@@ -51,11 +51,6 @@ class DrawWorld : public ::testing::Test {
     return r;
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.Tick(kDt);
-  }
-
-  engine::World world;
   engine::Camera* camera = nullptr;
   engine::MaterialPtr friendly, enemy;
 };

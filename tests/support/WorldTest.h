@@ -1,0 +1,34 @@
+#pragma once
+// WorldTest: a test with a world ticked at a fixed frame time of `Dt` seconds (0.02 s: one
+// physics step per frame), with frame and second helpers.
+#include <gtest/gtest.h>
+
+#include "platform/core/World.h"
+
+namespace support {
+
+/// One physics step: frames of this length run exactly one fixed step each.
+inline constexpr float kPhysicsStep = 0.02f;
+/// The front ends' frame time.
+inline constexpr float kFrameTime = 1.0f / 60;
+
+/// Ticks `world` `frames` times at `dt` seconds.
+inline void Frames(engine::World& world, int frames, float dt) {
+  for (int i = 0; i < frames; ++i) world.Tick(dt);
+}
+
+/// The frames that `seconds` take at `dt` seconds each (rounded to the nearest).
+inline int FramesIn(float seconds, float dt) { return static_cast<int>(seconds / dt + 0.5f); }
+
+template <float Dt = kPhysicsStep>
+class WorldTest : public ::testing::Test {
+ protected:
+  static constexpr float kDt = Dt;
+
+  void Frames(int n) { support::Frames(world, n, kDt); }
+  void Seconds(float s) { Frames(FramesIn(s, kDt)); }
+
+  engine::World world;
+};
+
+}  // namespace support
