@@ -4,12 +4,16 @@
 #include <cstdint>
 
 #include "fuzz/SceneLoaderHarness.h"
+#include "game/GameRegistry.h"
 #include "platform/core/Log.h"
+#include "platform/serialization/EngineComponents.h"
 #include "support/Probes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    engine::RegisterEngineComponents();
+    game::RegisterGameComponents();
     probe::RegisterProbes();
     return true;
   }();

@@ -89,7 +89,7 @@ int Pref(const json& dump, const std::string& key) {
 // Five zones of the game in a row within 30 minutes of game time (one under the sanitizers,
 // where the same run takes many times longer).
 TEST(Autopilot, WinsZonesOfTheGameInARow) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(MARCHLINE_SANITIZED)
   const int goal = 1;
 #else
   const int goal = 5;
