@@ -19,7 +19,7 @@ using namespace engine;
 using nlohmann::json;
 
 namespace {
-constexpr float kDt = 1.0f / 60;
+constexpr float kClipDt = 1.0f / 60;
 
 AnimationClipPtr Clip(const char* name, const char* text) {
   std::string error;
@@ -62,7 +62,7 @@ LeggedBody MakeLegged(World& world) {
   c->defaultState = "idle";
   c->fade = 0.5f;
   c->motions = {{"idle", "TestStand", 1, "velocity", "TestStride", 0, 4},
-                {"Stride", "TestStride"}};
+                {"Stride", "TestStride", 1, "", "", 0, 1}};
   b.anim->SetRuntimeAnimatorController(c);
   return b;
 }
@@ -74,7 +74,7 @@ struct Legged : ::testing::Test {
   Transform* leg = parts.leg;
   Animator* anim = parts.anim;
   void Tick(int frames) {
-    for (int i = 0; i < frames; ++i) world.Tick(kDt);
+    for (int i = 0; i < frames; ++i) world.Tick(kClipDt);
   }
 };
 }  // namespace
@@ -194,7 +194,7 @@ TEST_F(Legged, PartsTheGameReadsAreNeverMoved) {
     {"path": "Nowhere", "property": "position", "keys": [[0, [5, 5, 5]]]}]})"));
   auto c = std::make_shared<AnimatorController>();
   c->defaultState = "Grab";
-  c->motions = {{"Grab", "TestGrab"}};
+  c->motions = {{"Grab", "TestGrab", 1, "", "", 0, 1}};
   anim->SetRuntimeAnimatorController(c);
   Log::Capture capture;
   Tick(3);
@@ -219,8 +219,8 @@ TEST_F(Legged, TwoWorldsPlayingTheSameInputsPoseAlike) {
       anim->Play("Stride");
       anim2->Play("Stride");
     }
-    world.Tick(kDt);
-    other.Tick(kDt);
+    world.Tick(kClipDt);
+    other.Tick(kClipDt);
     Quaternion a = leg->localRotation(), b = leg2->localRotation();
     ASSERT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w) << "frame " << f;
   }
