@@ -11,12 +11,22 @@
 #include "app/ScenarioRunner.h"
 #include "app/Validate.h"
 #include "app/WindowFrontEnd.h"
+#include "platform/core/Workers.h"
 
 namespace marchline {
 
 namespace {
 
 using PlayOptions = WindowRequest;
+
+/// Threads for the engine's parallel work (engine::Workers); every count plays the same game.
+void AddThreads(CLI::App& command, int& threads) {
+  command
+      .add_option("--threads", threads,
+                  "threads for the simulation's parallel work (default: the machine's cores; "
+                  "any count plays the same game)")
+      ->check(cli::WholeNumber(1));
+}
 
 void AddPlay(CLI::App& app, PlayOptions& o) {
   auto* play = app.add_subcommand("play", "play the game in a window");
@@ -100,6 +110,9 @@ int RunCli(int argc, char** argv) {
   RunRecordOptions recordOptions;
   bool autoplay = false;
   CLI::App* run = AddRun(app, runOptions, reports, recordOptions, autoplay);
+  int threads = 0;  // 0: the machine's cores
+  AddThreads(*app.get_subcommand("play"), threads);
+  AddThreads(*run, threads);
   auto* validate = app.add_subcommand("validate", "check a scene or prefab file");
   std::string file;
   validate->add_option("file", file, "scene or prefab file")->required();
@@ -116,6 +129,7 @@ int RunCli(int argc, char** argv) {
     std::terminate_handler previous = std::set_terminate(GameFailed);
     ~TerminateAsFailure() { std::set_terminate(previous); }
   } failure;
+  engine::Workers::SetThreads(threads > 0 ? threads : engine::Workers::MachineThreads());
   if (*validate) return ValidateFile(file);
   if (*run) {
     runOptions.autoplay = autoplay;

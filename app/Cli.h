@@ -3,9 +3,10 @@
 //   marchline                       the window game (app/WindowFrontEnd.h)
 //   marchline play [--scene F] [--data-dir D] [--fullscreen] [--size WxH] [--seed N]
 //                  [--frames N [--screenshot FILE.png]] [--script S] [--record FILE] [--hashes OUT]
+//                  [--threads N]
 //   marchline run --scene F [--frames N] [--dt S] [--seed N] [--data-dir D] [--script S]
 //                 [--dump OUT] [--autoplay [--zones N]] [--ads fill|none|interstitial-only|rewarded-only]
-//                 [--commit-log F] [--stats F [--stats-every S]] [--frame-times F]
+//                 [--threads N] [--commit-log F] [--stats F [--stats-every S]] [--frame-times F]
 //                                                                    (RunReports.h)
 //                 [--record FILE | --replay FILE] [--hashes OUT]     (Recording.h, Replay.h)
 //   marchline run --replay FILE [--scene F] [--frames N] [--dump OUT] [--hashes OUT]

@@ -14,10 +14,12 @@
 //   bench::StressScene scene(1000);
 //   for (int i = 0; i < 600; ++i) scene.world.Tick(bench::StressScene::kDt);
 #include <memory>
+#include <vector>
 
 #include "ArmyKit.h"
 #include "flow/GameManager.h"
 #include "platform/core/Random.h"
+#include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/render/Material.h"
 #include "platform/render/Shader.h"
@@ -54,13 +56,34 @@ class StressScene {
     for (int i = 0; i < perSide; ++i) {
       float x = -14.25f + kSpacing * static_cast<float>(i % kRankWidth);
       float row = kSpacing * static_cast<float>(i / kRankWidth);
-      Place(false, {x, 0, 5 + depth_ - row});
-      Place(true, {x, 0, 5 + depth_ + kGap + row});
+      engine::Vector3 own(x, 0, 5 + depth_ - row), hostile(x, 0, 5 + depth_ + kGap + row);
+      units_.push_back({Place(false, own), false, own});
+      units_.push_back({Place(true, hostile), true, hostile});
     }
   }
 
   /// Length of the field along z, world units.
   float length() const { return length_; }
+
+  /// Every agent's avoidance quality, the soldier template's too (so waves inherit it).
+  void SetAvoidance(engine::ObstacleAvoidanceType level) {
+    for (engine::Transform* root : world.roots())
+      for (auto* a : root->gameObject().GetComponentsInChildren<engine::NavMeshAgent>(true))
+        a->obstacleAvoidanceType = level;
+  }
+
+  /// Places a fresh unit at its side's back rank for every unit placed by the scene that has
+  /// died since, so the placed population stays at `perSide` a side (the spawners' waves come
+  /// and go besides). Returns how many were placed.
+  int Refill() {
+    int placed = 0;
+    for (auto& unit : units_) {
+      if (unit.unit) continue;
+      unit.unit = Place(unit.enemy, unit.at);
+      ++placed;
+    }
+    return placed;
+  }
 
  private:
   void Field() {
@@ -87,10 +110,19 @@ class StressScene {
     }
   }
 
-  void Place(bool enemy, engine::Vector3 at) {
+  engine::Ref<UnitController> Place(bool enemy, engine::Vector3 at) {
     auto& go = world.Instantiate(soldier_->gameObject(), at, engine::Quaternion::identity());
-    go.GetComponent<UnitController>()->Init(enemy, nullptr);
+    auto* unit = go.GetComponent<UnitController>();
+    unit->Init(enemy, nullptr);
+    return engine::Ref<UnitController>(unit);
   }
+
+  struct Placed {
+    engine::Ref<UnitController> unit;  // tests false once the unit is gone
+    bool enemy = false;
+    engine::Vector3 at;  // where it was first placed
+  };
+  std::vector<Placed> units_;
 
   ArmyKit kit_{world};
   GameManager* gm_ = nullptr;

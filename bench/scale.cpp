@@ -4,6 +4,9 @@
 //   build/bench_scale overhead [N...]       full tick against the raw tick, and the growth fit
 //   build/bench_scale sensing               one sensor over up to 500 bodies
 //   build/bench_scale tick N frames         the full tick alone, for a profiler
+//   build/bench_scale soak [N] [minutes]    a constant population, resident memory (500, 10)
+//   build/bench_scale avoidance [N]         the tick and the crowd by avoidance quality (1000)
+//   build/bench_scale threads [N]           the tick on 1, 2, 4, 8 worker threads (4000)
 // Figures are ratios of times taken in this run, the two sides interleaved frame by frame.
 #include <sys/resource.h>
 
@@ -21,6 +24,7 @@
 #include "combat/Target.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/World.h"
+#include "platform/core/Workers.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -77,50 +81,56 @@ struct RawTick {
 
 struct SizeResult {
   int perSide = 0;
-  double units = 0, tickMs = 0, rawMs = 0;
+  double units = 0, tickMs = 0, rawMs = 0, crowdMs = 0;
 };
 
-SizeResult MeasureSize(int perSide, int warmup, int frames) {
+/// The full tick, the raw tick and the crowd's own update alone, interleaved frame by frame
+/// (which runs first turns about, so cache warmth favours none).
+SizeResult MeasureSize(int perSide, int warmup, int frames,
+                       engine::ObstacleAvoidanceType avoidance =
+                           engine::ObstacleAvoidanceType::HighQualityObstacleAvoidance) {
   bench::StressScene scene(perSide);
+  scene.SetAvoidance(avoidance);
   engine::World& world = scene.world;
+  auto& nav = world.System<engine::NavigationSystem>();
   for (int i = 0; i < warmup; ++i) world.Tick(bench::StressScene::kDt);
   RawTick raw;
   SizeResult r;
   r.perSide = perSide;
+  auto timed = [](double& sum, auto&& fn) {
+    auto t0 = Clock::now();
+    fn();
+    sum += Ms(t0);
+  };
   for (int i = 0; i < frames; ++i) {
-    // Which side runs first alternates, so cache warmth favours neither.
-    auto ours = [&] {
-      auto t0 = Clock::now();
-      world.Tick(bench::StressScene::kDt);
-      r.tickMs += Ms(t0);
-    };
-    auto lib = [&] {
-      auto t0 = Clock::now();
-      raw.Run(world, bench::StressScene::kDt);
-      r.rawMs += Ms(t0);
-    };
+    auto ours = [&] { timed(r.tickMs, [&] { world.Tick(bench::StressScene::kDt); }); };
+    auto lib = [&] { timed(r.rawMs, [&] { raw.Run(world, bench::StressScene::kDt); }); };
+    auto crowd = [&] { timed(r.crowdMs, [&] { nav.StepCrowdOnly(bench::StressScene::kDt); }); };
     if (i % 2)
-      ours(), lib();
+      ours(), lib(), crowd();
     else
-      lib(), ours();
-    r.units += static_cast<double>(world.System<engine::NavigationSystem>().agentCount());
+      crowd(), lib(), ours();
+    r.units += static_cast<double>(nav.agentCount());
   }
   r.units /= frames;
   r.tickMs /= frames;
   r.rawMs /= frames;
+  r.crowdMs /= frames;
   return r;
 }
 
 void Overhead(const std::vector<int>& sizes) {
   std::printf(
-      "\n== overhead: full tick over raw tick (crowd update + Bullet collision detection)\n");
-  std::printf("%8s %8s %10s %10s %8s %12s\n", "perSide", "units", "tick_ms", "raw_ms", "ratio",
-              "tick_us/unit");
+      "\n== overhead: full tick over raw tick (crowd update + Bullet collision detection) and over"
+      " the crowd's update alone\n");
+  std::printf("%8s %8s %10s %10s %10s %8s %10s %12s\n", "perSide", "units", "tick_ms", "raw_ms",
+              "crowd_ms", "ratio", "/crowd", "tick_us/unit");
   std::vector<double> n, tick, rawCost;
   for (int size : sizes) {
     SizeResult r = MeasureSize(size, 60, size >= 2000 ? 60 : 120);
-    std::printf("%8d %8.0f %10.3f %10.3f %8.3f %12.3f\n", r.perSide, r.units, r.tickMs, r.rawMs,
-                r.tickMs / r.rawMs, 1000 * r.tickMs / r.units);
+    std::printf("%8d %8.0f %10.3f %10.3f %10.3f %8.3f %10.3f %12.3f\n", r.perSide, r.units,
+                r.tickMs, r.rawMs, r.crowdMs, r.tickMs / r.rawMs, r.tickMs / r.crowdMs,
+                1000 * r.tickMs / r.units);
     std::fflush(stdout);
     n.push_back(r.units);
     tick.push_back(r.tickMs);
@@ -129,6 +139,38 @@ void Overhead(const std::vector<int>& sizes) {
   if (n.size() < 2) return;
   double kTick = FitExponent(n, tick), kRaw = FitExponent(n, rawCost);
   std::printf("growth: tick ~ N^%.3f, raw ~ N^%.3f, difference %.3f\n", kTick, kRaw, kTick - kRaw);
+}
+
+/// The tick and the crowd alone at each avoidance quality.
+void Avoidance(int perSide) {
+  std::printf("\n== avoidance: %d a side, the tick and the crowd alone by quality\n", perSide);
+  std::printf("%10s %10s %10s %10s\n", "quality", "tick_ms", "crowd_ms", "/crowd");
+  const char* names[] = {"none", "low", "medium", "good", "high"};
+  for (int level = 0; level < 5; ++level) {
+    SizeResult r = MeasureSize(perSide, 60, 60, static_cast<engine::ObstacleAvoidanceType>(level));
+    std::printf("%10s %10.3f %10.3f %10.3f\n", names[level], r.tickMs, r.crowdMs,
+                r.tickMs / r.crowdMs);
+    std::fflush(stdout);
+  }
+}
+
+/// The full tick on 1, 2, 4 and 8 worker threads, each on a scene of its own.
+void Threads(int perSide) {
+  std::printf("\n== threads: %d a side, the full tick by worker threads\n", perSide);
+  std::printf("%8s %10s %10s\n", "threads", "tick_ms", "speedup");
+  double one = 0;
+  for (int threads : {1, 2, 4, 8}) {
+    engine::Workers::SetThreads(threads);
+    bench::StressScene scene(perSide);
+    for (int i = 0; i < 60; ++i) scene.world.Tick(bench::StressScene::kDt);
+    auto t0 = Clock::now();
+    const int frames = 60;
+    for (int i = 0; i < frames; ++i) scene.world.Tick(bench::StressScene::kDt);
+    double ms = Ms(t0) / frames;
+    if (threads == 1) one = ms;
+    std::printf("%8d %10.3f %10.2f\n", threads, ms, one / ms);
+    std::fflush(stdout);
+  }
 }
 
 // ---------------------------------------------------------------- sensing
@@ -232,6 +274,35 @@ void Memory(int perSide, int frames) {
       before, PeakMiB(), early, late, high, early > 0 ? late / early : 0.0);
 }
 
+// ---------------------------------------------------------------- soak
+
+/// A constant population: every placed unit that dies is replaced at once, for `minutes` of
+/// game time. Resident memory after the first minute (the opening clash, caches filling) is
+/// reported with its spread, highest over lowest.
+void Soak(int perSide, int minutes) {
+  std::printf("\n== soak: %d units a side kept (the dead replaced), %d minutes of game time\n",
+              perSide, minutes);
+  bench::StressScene scene(perSide);
+  const int frames = minutes * 60 * 60, every = 30 * 60;
+  std::printf("%8s %8s %10s %10s %10s %10s %10s\n", "frame", "minute", "rss_MiB", "objects",
+              "routines", "agents", "replaced");
+  double low = 1e30, high = 0;
+  long replaced = 0;
+  for (int f = 1; f <= frames; ++f) {
+    replaced += scene.Refill();
+    scene.world.Tick(bench::StressScene::kDt);
+    if (f % every != 0) continue;
+    double rss = ResidentMiB();
+    std::printf("%8d %8.1f %10.1f %10zu %10zu %10zu %10ld\n", f, f / 3600.0, rss,
+                scene.world.objectCount(), scene.world.scheduler().routineCount(),
+                scene.world.System<engine::NavigationSystem>().agentCount(), replaced);
+    std::fflush(stdout);
+    if (f > 3600) low = std::min(low, rss), high = std::max(high, rss);
+  }
+  std::printf("after the first minute: resident %.1f .. %.1f MiB, highest over lowest %.4f\n", low,
+              high, high / low);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -243,6 +314,9 @@ int main(int argc, char** argv) {
   if (part == "overhead" || part == "all")
     Overhead(args.empty() || part == "all" ? std::vector<int>{250, 500, 1000, 2000, 4000} : args);
   if (part == "sensing" || part == "all") Sensing();
+  if (part == "avoidance") Avoidance(args.empty() ? 1000 : args[0]);
+  if (part == "threads") Threads(args.empty() ? 4000 : args[0]);
+  if (part == "soak") Soak(args.size() > 0 ? args[0] : 500, args.size() > 1 ? args[1] : 10);
   if (part == "tick" && args.size() == 2) {
     bench::StressScene scene(args[0]);
     auto t0 = Clock::now();

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <semaphore>
 #include <thread>
 #include <vector>
 
@@ -16,72 +16,63 @@ int DefaultThreads() { return std::max(1, static_cast<int>(std::thread::hardware
 
 std::atomic<int> gThreads{DefaultThreads()};
 
-/// Threads that sleep between calls; a call wakes them with a new generation number.
+/// Threads that sleep between calls, each on its own semaphore: a call wakes only as many as
+/// its chunks can use, and waits for those to finish.
 class Pool {
  public:
-  explicit Pool(int helpers) {
-    for (int i = 0; i < helpers; ++i) threads_.emplace_back([this](std::stop_token s) { Loop(s); });
+  explicit Pool(int helpers) : helpers_(helpers) {
+    for (int i = 0; i < helpers; ++i) threads_.emplace_back([this, i] { Loop(i); });
   }
   ~Pool() {
-    for (auto& t : threads_) t.request_stop();
-    wake_.notify_all();
+    stopping_ = true;
+    for (auto& h : helpers_) h.go.release();
+    for (auto& t : threads_) t.join();
   }
-  int helpers() const { return static_cast<int>(threads_.size()); }
+  int helpers() const { return static_cast<int>(helpers_.size()); }
 
   void Run(size_t count, size_t grain, const std::function<void(size_t)>& fn) {
-    {
-      std::lock_guard lock(mutex_);
-      fn_ = &fn;
-      count_ = count;
-      grain_ = grain;
-      next_ = 0;
-      busy_ = static_cast<int>(threads_.size());
-      ++generation_;
-    }
-    wake_.notify_all();
-    Work(fn, count, grain);
-    std::unique_lock lock(mutex_);
-    done_.wait(lock, [&] { return busy_ == 0; });
-    fn_ = nullptr;
+    fn_ = &fn;
+    count_ = count;
+    grain_ = grain;
+    next_ = 0;
+    const size_t chunks = (count + grain - 1) / grain;
+    const int woken = static_cast<int>(std::min<size_t>(helpers_.size(), chunks - 1));
+    busy_ = woken;
+    for (int i = 0; i < woken; ++i) helpers_[i].go.release();
+    Work();
+    for (int left; (left = busy_.load()) != 0;) busy_.wait(left);
   }
 
  private:
-  void Work(const std::function<void(size_t)>& fn, size_t count, size_t grain) {
+  struct Helper {
+    std::binary_semaphore go{0};
+  };
+
+  void Work() {
     for (;;) {
-      size_t begin = next_.fetch_add(grain);
-      if (begin >= count) return;
-      for (size_t i = begin, end = std::min(count, begin + grain); i < end; ++i) fn(i);
+      size_t begin = next_.fetch_add(grain_);
+      if (begin >= count_) return;
+      for (size_t i = begin, end = std::min(count_, begin + grain_); i < end; ++i) (*fn_)(i);
     }
   }
 
-  void Loop(std::stop_token stop) {
-    unsigned long seen = 0;
+  void Loop(int index) {
     for (;;) {
-      const std::function<void(size_t)>* fn;
-      size_t count, grain;
-      {
-        std::unique_lock lock(mutex_);
-        if (!wake_.wait(lock, stop, [&] { return generation_ != seen; })) return;
-        seen = generation_;
-        fn = fn_;
-        count = count_;
-        grain = grain_;
-      }
-      Work(*fn, count, grain);
-      std::lock_guard lock(mutex_);
-      if (--busy_ == 0) done_.notify_one();
+      helpers_[index].go.acquire();
+      if (stopping_) return;
+      Work();
+      if (busy_.fetch_sub(1) == 1) busy_.notify_one();
     }
   }
 
-  std::mutex mutex_;
-  std::condition_variable_any wake_;
-  std::condition_variable done_;
+  // Set by Run before it releases the helpers (the release orders the writes).
   const std::function<void(size_t)>* fn_ = nullptr;
   size_t count_ = 0, grain_ = 1;
   std::atomic<size_t> next_{0};
-  int busy_ = 0;
-  unsigned long generation_ = 0;
-  std::vector<std::jthread> threads_;  // last: stopped and joined first
+  std::atomic<int> busy_{0};
+  std::atomic<bool> stopping_{false};
+  std::vector<Helper> helpers_;
+  std::vector<std::thread> threads_;
 };
 
 std::mutex gPoolMutex;  // held for a whole call: one call at a time uses the pool
@@ -91,6 +82,7 @@ std::unique_ptr<Pool> gPool;
 
 void SetThreads(int threads) { gThreads = std::max(1, threads); }
 int Threads() { return gThreads; }
+int MachineThreads() { return DefaultThreads(); }
 
 void For(size_t count, const std::function<void(size_t)>& fn, size_t grain) {
   grain = std::max<size_t>(1, grain);

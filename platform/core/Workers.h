@@ -15,6 +15,8 @@ namespace engine::Workers {
 /// machine's cores. Set between frames (the pool is remade on the next call).
 void SetThreads(int threads);
 int Threads();
+/// The machine's cores (at least 1).
+int MachineThreads();
 
 /// Calls fn(i) for every i below `count` and returns once all are done, on up to Threads()
 /// threads, the caller's among them. Indices are taken in chunks of `grain` (at least 1).

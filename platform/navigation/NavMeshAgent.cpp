@@ -15,7 +15,8 @@ NavMeshAgent::NavMeshAgent(const NavMeshAgent& o)
       height(o.height),
       stoppingDistance(o.stoppingDistance),
       updateRotation(o.updateRotation),
-      isStopped(o.isStopped) {}
+      isStopped(o.isStopped),
+      obstacleAvoidanceType(o.obstacleAvoidanceType) {}
 
 NavMeshAgent::~NavMeshAgent() {
   if (auto* nav = world().FindSystem<NavigationSystem>(); nav && crowdIndex_ >= 0)

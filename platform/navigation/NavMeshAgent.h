@@ -16,6 +16,18 @@ template <class T>
 class Reflection;
 class NavigationSystem;
 
+/// How hard an agent works to steer round the agents near it: the crowd samples velocities
+/// around the one it wants and keeps the one least likely to collide. Each level up samples
+/// more (directions x rings x refinements: low 5x2x1, medium 5x2x2, good 7x2x3, high 7x2x5,
+/// the library's own default) and costs more; with none only the agents' push apart is kept.
+enum class ObstacleAvoidanceType {
+  NoObstacleAvoidance,
+  LowQualityObstacleAvoidance,
+  MedQualityObstacleAvoidance,
+  GoodQualityObstacleAvoidance,
+  HighQualityObstacleAvoidance,
+};
+
 class NavMeshAgent : public Component {
  public:
   NavMeshAgent() = default;
@@ -41,6 +53,8 @@ class NavMeshAgent : public Component {
   bool updateRotation = true;
   /// Holds the agent still while keeping its path.
   bool isStopped = false;
+  /// Avoidance quality, chosen by the content per kind of agent (see the enum).
+  ObstacleAvoidanceType obstacleAvoidanceType = ObstacleAvoidanceType::HighQualityObstacleAvoidance;
 
   /// Walks to `target`, or to the nearest point of the mesh to it. False when there is no mesh
   /// near it at all (the request is kept and tried again after a rebuild).
@@ -81,6 +95,7 @@ class NavMeshAgent : public Component {
   float appliedAcceleration_ = -1;
   float appliedRadius_ = -1;
   float appliedHeight_ = -1;
+  int appliedAvoidance_ = -1;
 };
 
 }  // namespace engine

@@ -20,6 +20,10 @@ void NavMeshSurface::Reflect(Reflection<NavMeshSurface>& r) {
   r.Method("BuildNavMesh", &NavMeshSurface::BuildNavMesh);
 }
 
+ENGINE_ENUM_NAMES(ObstacleAvoidanceType, "NoObstacleAvoidance", "LowQualityObstacleAvoidance",
+                  "MedQualityObstacleAvoidance", "GoodQualityObstacleAvoidance",
+                  "HighQualityObstacleAvoidance");
+
 void NavMeshAgent::Reflect(Reflection<NavMeshAgent>& r) {
   r.Field("speed", &NavMeshAgent::speed);
   r.Field("acceleration", &NavMeshAgent::acceleration);
@@ -29,6 +33,7 @@ void NavMeshAgent::Reflect(Reflection<NavMeshAgent>& r) {
   r.Field("stoppingDistance", &NavMeshAgent::stoppingDistance);
   r.Field("updateRotation", &NavMeshAgent::updateRotation);
   r.Field("isStopped", &NavMeshAgent::isStopped);
+  r.Field("obstacleAvoidanceType", &NavMeshAgent::obstacleAvoidanceType);
 }
 
 void RegisterNavigationComponents() {

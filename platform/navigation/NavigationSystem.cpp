@@ -46,10 +46,28 @@ dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) {
   p.collisionQueryRange = p.radius * 12;
   p.pathOptimizationRange = p.radius * 30;
   p.separationWeight = 2;
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                  DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-  p.obstacleAvoidanceType = 3;
+  p.updateFlags =
+      DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+  // Crowd slots 0..3 hold the low..high settings (SetAvoidanceLevels).
+  int level = static_cast<int>(a.obstacleAvoidanceType);
+  if (level > 0) {
+    p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    p.obstacleAvoidanceType = static_cast<unsigned char>(level - 1);
+  }
   return p;
+}
+
+/// The crowd's sampling for each quality level above none (adaptive sampling: directions,
+/// rings, refinements); the rest as the library's defaults.
+void SetAvoidanceLevels(dtCrowd& crowd) {
+  static constexpr unsigned char kLevels[4][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 2, 5}};
+  for (int i = 0; i < 4; ++i) {
+    dtObstacleAvoidanceParams p = *crowd.getObstacleAvoidanceParams(i);
+    p.adaptiveDivs = kLevels[i][0];
+    p.adaptiveRings = kLevels[i][1];
+    p.adaptiveDepth = kLevels[i][2];
+    crowd.setObstacleAvoidanceParams(i, &p);
+  }
 }
 
 /// Walkable now, or (`orLater`) once its object is switched on.
@@ -209,6 +227,7 @@ void NavigationSystem::Impl::MakeCrowd(int cap, float radius) {
     crowd.reset();
     return;
   }
+  SetAvoidanceLevels(*crowd);
   for (NavMeshAgent* a : agents) Join(*a, a->transform().position());
 }
 
@@ -247,6 +266,7 @@ bool NavigationSystem::Impl::Join(NavMeshAgent& a, Vector3 at) {
   a.appliedAcceleration_ = a.acceleration;
   a.appliedRadius_ = a.radius;
   a.appliedHeight_ = a.height;
+  a.appliedAvoidance_ = static_cast<int>(a.obstacleAvoidanceType);
   a.transform().SetPosition(onMesh);
   a.lastWritten_ = a.transform().position();
   a.requestPending_ = a.wantsPath_;
@@ -265,8 +285,10 @@ void NavigationSystem::Impl::Leave(NavMeshAgent& a) {
 
 void NavigationSystem::Impl::Apply(NavMeshAgent& a) {
   float speed = a.isStopped ? 0 : a.speed;
+  int avoidance = static_cast<int>(a.obstacleAvoidanceType);
   if (speed == a.appliedSpeed_ && a.acceleration == a.appliedAcceleration_ &&
-      a.radius == a.appliedRadius_ && a.height == a.appliedHeight_)
+      a.radius == a.appliedRadius_ && a.height == a.appliedHeight_ &&
+      avoidance == a.appliedAvoidance_)
     return;
   dtCrowdAgentParams p = ParamsOf(a);
   crowd->updateAgentParameters(a.crowdIndex_, &p);
@@ -281,6 +303,7 @@ void NavigationSystem::Impl::Apply(NavMeshAgent& a) {
   a.appliedAcceleration_ = a.acceleration;
   a.appliedRadius_ = a.radius;
   a.appliedHeight_ = a.height;
+  a.appliedAvoidance_ = avoidance;
 }
 
 void NavigationSystem::Impl::Request(NavMeshAgent& a) {

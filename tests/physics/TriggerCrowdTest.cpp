@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ContactLog.h"
+#include "platform/core/Workers.h"
 #include "platform/physics/PhysicsSystem.h"
 
 using namespace phystest;
@@ -60,11 +61,11 @@ struct Crowd {
   std::vector<Thing> things;
   std::set<std::string> heard;  // "a|b": a was told it overlaps b
 
-  explicit Crowd(std::mt19937& rng) {
+  explicit Crowd(std::mt19937& rng, int count = 300) {
     world.System<engine::PhysicsSystem>().IgnoreLayerCollision(kSeen, kHidden, true);
     const float sizes[] = {0.2f, 0.5f, 1, 3, 12, 60};
     std::uniform_int_distribution<int> size(0, 5), kind(0, 9);
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < count; ++i) {
       Thing t;
       t.trigger = kind(rng) < 4;
       t.box = kind(rng) < 3;
@@ -110,22 +111,52 @@ struct Crowd {
 };
 }  // namespace
 
+namespace {
+void Shuffle(Crowd& crowd, std::mt19937& rng) {
+  std::uniform_real_distribution<float> nudge(-1.5f, 1.5f), pick(0, 1);
+  for (Thing& t : crowd.things) {
+    float p = pick(rng);
+    Vector3 at = t.go->transform().position();
+    if (p < 0.05f)
+      t.go->transform().SetPosition(Place(rng));  // jumps anywhere
+    else if (p < 0.6f)
+      t.go->transform().SetPosition(at + Vector3(nudge(rng), nudge(rng) * 0.2f, nudge(rng)));
+  }
+}
+}  // namespace
+
 TEST(TriggerCrowd, EveryStepHearsExactlyTheOverlappingShapes) {
   std::mt19937 rng(7);
   Crowd crowd(rng);
-  std::uniform_real_distribution<float> nudge(-1.5f, 1.5f), pick(0, 1);
   for (int step = 0; step < 30; ++step) {
-    for (Thing& t : crowd.things) {
-      float p = pick(rng);
-      Vector3 at = t.go->transform().position();
-      if (p < 0.05f)
-        t.go->transform().SetPosition(Place(rng));  // jumps anywhere
-      else if (p < 0.6f)
-        t.go->transform().SetPosition(at + Vector3(nudge(rng), nudge(rng) * 0.2f, nudge(rng)));
-    }
+    Shuffle(crowd, rng);
     Step(crowd.world, 1);
     crowd.Listen();
     crowd.Check(step);
     if (HasFailure()) return;
   }
+}
+
+// Enough triggers for the sensing to be spread over the workers: every thread count hears the
+// same enters and exits in the same order, and they are the true overlaps.
+TEST(TriggerCrowd, AnyNumberOfThreadsHearsTheSameInTheSameOrder) {
+  auto play = [](int threads) {
+    engine::Workers::SetThreads(threads);
+    std::mt19937 rng(11);
+    Crowd crowd(rng, 600);
+    Log all;
+    for (int step = 0; step < 8; ++step) {
+      Shuffle(crowd, rng);
+      Step(crowd.world, 1);
+      all.insert(all.end(), crowd.log.begin(), crowd.log.end());
+      crowd.Listen();
+      crowd.Check(step);
+    }
+    return all;
+  };
+  const int before = engine::Workers::Threads();
+  Log one = play(1);
+  for (int threads : {2, 8}) EXPECT_TRUE(play(threads) == one) << threads << " threads";
+  engine::Workers::SetThreads(before);
+  EXPECT_GT(one.size(), 500u) << "a crowd busy enough to spread";
 }

@@ -96,5 +96,29 @@ TEST(Determinism, EveryFrameOfEveryRecordedSeedReplaysToTheSameState) {
             << " min replayed with every frame's state equal\n";
 }
 
+// The simulation's parallel work (trigger sensing, navigation tiles) gives the same game for
+// any number of threads: the autopilot plays the same minutes with 1, 2 and 8, every frame's
+// state hash compared.
+TEST(Determinism, EveryFrameIsTheSameWithOneTwoOrEightThreads) {
+  const std::string frames = std::to_string(Scale("MARCHLINE_REPLAY_MINUTES", 1) * 60 * 60);
+  const char* counts[] = {"1", "2", "8"};
+  std::vector<std::unique_ptr<Seed>> dirs;
+  std::vector<std::unique_ptr<Child>> runs;
+  for (const char* n : counts) {
+    dirs.push_back(std::make_unique<Seed>());
+    runs.push_back(Marchline({"run", "--scene", GameScene(), "--autoplay", "--frames", frames,
+                              "--seed", "3", "--threads", n, "--data-dir",
+                              dirs.back()->file("data"), "--hashes",
+                              dirs.back()->file("hashes")}));
+  }
+  for (auto& r : runs) r->Finish();
+  for (size_t i = 0; i < runs.size(); ++i) ASSERT_EQ(runs[i]->exitCode(), 0) << counts[i];
+  auto one = Lines(dirs[0]->file("hashes"));
+  ASSERT_EQ(one.size(), static_cast<size_t>(std::stoll(frames)));
+  for (size_t i = 1; i < runs.size(); ++i)
+    EXPECT_EQ(FirstDifference(one, Lines(dirs[i]->file("hashes"))), 0u)
+        << counts[i] << " threads: the first frame whose state differs from one thread's";
+}
+
 }  // namespace
 }  // namespace reliability

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Workers.h"
 #include "platform/physics/bullet/PhysicsWorld.h"
 #include "platform/physics/bullet/TriggerDispatcher.h"
 
@@ -38,9 +39,23 @@ int CellIndex(btScalar at, btScalar origin, btScalar size, int count) {
 void TriggerSpace::Find(std::vector<uint64_t>& out) {
   Gather();
   Bin();
-  // Triggers in the order of their cells: neighbours' work reads the same memory.
-  for (const Entry& e : binned_)
-    if (e.filter.trigger) Query(e, out);
+  // Triggers in the order of their cells: neighbours' work reads the same memory. Runs of
+  // kChunk triggers go to the workers, each into its own list, joined in run order: the pairs
+  // come out in the same order whatever the number of threads.
+  triggers_.clear();
+  for (uint32_t i = 0; i < binned_.size(); ++i)
+    if (binned_[i].filter.trigger) triggers_.push_back(i);
+  // A few runs' worth is done here: waking the workers would cost more.
+  const size_t runs = triggers_.size() < kSpreadFrom ? 1 : (triggers_.size() + kChunk - 1) / kChunk;
+  if (found_.size() < runs) found_.resize(runs);
+  Workers::For(runs, [&](size_t r) {
+    std::vector<uint64_t>& mine = found_[r];
+    mine.clear();
+    const size_t per = runs == 1 ? triggers_.size() : kChunk;
+    for (size_t i = r * per, end = std::min(triggers_.size(), i + per); i < end; ++i)
+      Query(binned_[triggers_[i]], mine);
+  });
+  for (size_t r = 0; r < runs; ++r) out.insert(out.end(), found_[r].begin(), found_[r].end());
 }
 
 void TriggerSpace::Gather() {

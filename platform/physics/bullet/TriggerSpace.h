@@ -24,7 +24,8 @@ class TriggerSpace {
   explicit TriggerSpace(const PhysicsWorld& world) : world_(world) {}
 
   /// Appends the key ((smaller collider id << 32) | larger id) of every trigger pair
-  /// overlapping now, one per pair of colliders, in no particular order.
+  /// overlapping now, one per pair of colliders, in no particular order (but the same for any
+  /// number of worker threads). The triggers' tests are spread over engine::Workers.
   void Find(std::vector<uint64_t>& out);
 
  private:
@@ -56,8 +57,15 @@ class TriggerSpace {
   void Query(const Entry& trigger, std::vector<uint64_t>& out) const;
   void Test(const Entry& trigger, const Entry& other, std::vector<uint64_t>& out) const;
 
+  /// Triggers a worker takes at a time: enough to outweigh handing them over.
+  static constexpr size_t kChunk = 32;
+  /// Fewer triggers than this are tested on the calling thread alone.
+  static constexpr size_t kSpreadFrom = 4 * kChunk;
+
   const PhysicsWorld& world_;
   std::vector<Entry> entries_, binned_;
+  std::vector<uint32_t> triggers_;            // indices into binned_, in cell order
+  std::vector<std::vector<uint64_t>> found_;  // per run of kChunk triggers
   std::vector<Level> levels_;
 };
 
