@@ -39,7 +39,7 @@ namespace armytest {
 
 using engine::Vector3;
 
-class ArmyWorld : public support::WorldTest<0.02f> {
+class ArmyWorld : public support::WorldTest<50> {
  protected:
 
   void SetUp() override {

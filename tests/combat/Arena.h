@@ -23,7 +23,7 @@
 
 namespace combattest {
 
-class Arena : public support::WorldTest<0.02f> {
+class Arena : public support::WorldTest<50> {
  protected:
 
   void SetUp() override {

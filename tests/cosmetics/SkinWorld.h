@@ -21,7 +21,7 @@
 
 namespace cosmeticstest {
 
-class SkinWorld : public support::WorldTest<0.02f> {
+class SkinWorld : public support::WorldTest<50> {
  protected:
   static constexpr int kHats = 6;
 

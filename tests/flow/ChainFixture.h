@@ -16,7 +16,7 @@
 
 namespace flowtest {
 
-class ChainFixture : public support::WorldTest<0.02f> {
+class ChainFixture : public support::WorldTest<50> {
  protected:
 
   void SetUp() override {

@@ -20,7 +20,7 @@ inline void ExpectNear(engine::Vector3 a, engine::Vector3 b, float tol = 1e-4f) 
   EXPECT_NEAR(a.z, b.z, tol);
 }
 
-class GameTest : public support::WorldTest<0.02f> {
+class GameTest : public support::WorldTest<50> {
  protected:
 
   void SetUp() override {

@@ -32,7 +32,7 @@ class PressLog : public Behaviour {
   void OnPointerDown() override { log->push_back(gameObject().name()); }
 };
 
-class Pointer : public support::WorldTest<1.0f / 60> {
+class Pointer : public support::WorldTest<60> {
  protected:
   static constexpr int kWidth = 540, kHeight = 960;
 

@@ -27,7 +27,7 @@ namespace montest {
 
 using Lines = std::vector<std::string>;
 
-class AdsWorld : public support::WorldTest<0.05f> {
+class AdsWorld : public support::WorldTest<20> {
  protected:
 
   void SetUp() override {

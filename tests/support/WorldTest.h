@@ -20,10 +20,11 @@ inline void Frames(engine::World& world, int frames, float dt) {
 /// The frames that `seconds` take at `dt` seconds each (rounded to the nearest).
 inline int FramesIn(float seconds, float dt) { return static_cast<int>(seconds / dt + 0.5f); }
 
-template <float Dt = kPhysicsStep>
+// Frames per second rather than a float step: Clang 14 takes no float template arguments.
+template <int FramesPerSecond = 50>
 class WorldTest : public ::testing::Test {
  protected:
-  static constexpr float kDt = Dt;
+  static constexpr float kDt = 1.0f / FramesPerSecond;
 
   void Frames(int n) { support::Frames(world, n, kDt); }
   void Seconds(float s) { Frames(FramesIn(s, kDt)); }

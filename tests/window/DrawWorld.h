@@ -17,7 +17,7 @@
 
 namespace window_test {
 
-class DrawWorld : public support::WorldTest<1.0f / 60> {
+class DrawWorld : public support::WorldTest<60> {
  protected:
   static constexpr int kWidth = 540, kHeight = 960;
 
