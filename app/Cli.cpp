@@ -58,8 +58,7 @@ CLI::App* AddRun(CLI::App& app, RunOptions& o, RunReportOptions& reports, RunRec
   run->add_option("--hashes", rec.hashes, "write the state hash after every frame, one a line");
   run->add_option("--frames", o.frames, "frames to run (default: up to the script's last event)")
       ->check(cli::WholeNumber(0));
-  run->add_option("--dt", o.dt, "seconds per frame (default 1/60)")
-      ->check(cli::Seconds(1e-6, 1.0));
+  run->add_option("--dt", o.dt, "seconds per frame (default 1/60)")->check(cli::Seconds(1e-6, 1.0));
   run->add_option("--seed", o.seed, "random seed (default 0)")->check(cli::Seed());
   run->add_option("--data-dir", o.dataDir,
                   "folder of settings.sqlite (default $XDG_DATA_HOME/marchline)")

@@ -5,7 +5,8 @@
 //                  [--frames N [--screenshot FILE.png]] [--script S] [--record FILE] [--hashes OUT]
 //                  [--threads N]
 //   marchline run --scene F [--frames N] [--dt S] [--seed N] [--data-dir D] [--script S]
-//                 [--dump OUT] [--autoplay [--zones N]] [--ads fill|none|interstitial-only|rewarded-only]
+//                 [--dump OUT] [--autoplay [--zones N]] [--ads
+//                 fill|none|interstitial-only|rewarded-only]
 //                 [--threads N] [--commit-log F] [--stats F [--stats-every S]] [--frame-times F]
 //                                                                    (RunReports.h)
 //                 [--record FILE | --replay FILE] [--hashes OUT]     (Recording.h, Replay.h)

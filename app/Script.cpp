@@ -96,7 +96,8 @@ std::optional<Script> Script::Parse(std::string_view text, const std::string& fi
       throw ScriptError(file + ": a script is {\"events\": [...]}");
     Script s;
     for (size_t i = 0; i < doc["events"].size(); ++i)
-      s.events.push_back(ReadScriptEvent(doc["events"][i], file + ": events[" + std::to_string(i) + "]"));
+      s.events.push_back(
+          ReadScriptEvent(doc["events"][i], file + ": events[" + std::to_string(i) + "]"));
     std::stable_sort(s.events.begin(), s.events.end(),
                      [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
     return s;

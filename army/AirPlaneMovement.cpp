@@ -1,9 +1,9 @@
 #include "army/AirPlaneMovement.h"
 
 #include "army/RewardUnit.h"
+#include "army/VehicleLook.h"
 #include "movement/BoundAirPlane.h"
 #include "movement/Facing.h"
-#include "army/VehicleLook.h"
 #include "platform/core/Time.h"
 #include "platform/serialization/Reflection.h"
 

@@ -1,9 +1,9 @@
 #include "army/Boss.h"
 
-#include "flow/PlayerController.h"
 #include "flow/GameManager.h"
 #include "flow/Level.h"
 #include "flow/MenuUI.h"
+#include "flow/PlayerController.h"
 #include "movement/AgentMovement.h"
 #include "platform/animation/Animator.h"
 #include "platform/serialization/Reflection.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "army/ArmyLineRender.h"
 #include "army/Projectile.h"
 #include "economy/SpawnerBonuses.h"
 #include "flow/GameManager.h"
@@ -16,7 +17,6 @@
 #include "platform/serialization/Reflection.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Text.h"
-#include "army/ArmyLineRender.h"
 
 namespace {
 constexpr float kShellDelay = 1;      // seconds from the firing animation to the shell

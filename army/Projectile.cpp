@@ -3,7 +3,6 @@
 #include "combat/Checker.h"
 #include "combat/Target.h"
 #include "flow/GameManager.h"
-#include "services/SoundManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -12,6 +11,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/serialization/Reflection.h"
+#include "services/SoundManager.h"
 
 namespace {
 constexpr float kGravity = 9.81f;  // world units per second squared

@@ -2,12 +2,12 @@
 
 #include "army/RewardController.h"
 #include "combat/HealthRegenParticle.h"
-#include "flow/PlayerController.h"
 #include "flow/GameManager.h"
 #include "flow/Level.h"
+#include "flow/PlayerCanvas.h"
+#include "flow/PlayerController.h"
 #include "movement/AgentMovement.h"
 #include "movement/Handle.h"
-#include "flow/PlayerCanvas.h"
 #include "platform/core/Time.h"
 #include "platform/serialization/Reflection.h"
 

@@ -1,10 +1,10 @@
 #include "army/RewardUnitUI.h"
 
 #include "army/RewardController.h"
-#include "services/RewardController.h"
 #include "flow/PlayerCanvas.h"
 #include "platform/core/World.h"
 #include "platform/serialization/Reflection.h"
+#include "services/RewardController.h"
 
 void RewardUnitUI::Show(engine::GameObject& trigger) {
   if (PlayerCanvas::Instance) PlayerCanvas::Instance->ToggleHpBar(false);

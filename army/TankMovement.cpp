@@ -1,7 +1,7 @@
 #include "army/TankMovement.h"
 
-#include "combat/Target.h"
 #include "army/VehicleLook.h"
+#include "combat/Target.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Time.h"
 #include "platform/serialization/Reflection.h"

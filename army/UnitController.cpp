@@ -4,11 +4,11 @@
 #include <limits>
 
 #include "army/GoldDropper.h"
-#include "flow/PlayerController.h"
-#include "flow/Tower.h"
 #include "economy/SpawnerBonuses.h"
 #include "flow/GameManager.h"
 #include "flow/Level.h"
+#include "flow/PlayerController.h"
+#include "flow/Tower.h"
 #include "movement/AgentMovement.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Random.h"

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "upgrades/IUpgradable.h"
 #include "economy/MoneyWatch.h"
-#include "platform/core/RuntimeOnly.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
+#include "platform/core/RuntimeOnly.h"
+#include "upgrades/IUpgradable.h"
 
 namespace engine {
 template <class T>

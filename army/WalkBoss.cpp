@@ -2,10 +2,10 @@
 
 #include "army/Boss.h"
 #include "flow/MenuUI.h"
-#include "services/SoundManager.h"
 #include "movement/AgentMovement.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/serialization/Reflection.h"
+#include "services/SoundManager.h"
 
 void WalkBoss::Start() {
   Target::Start();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ArmyKit.h"
+#include "army/ArmyLineRender.h"
 #include "flow/GameManager.h"
 #include "platform/core/Random.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -24,7 +25,6 @@
 #include "platform/render/Material.h"
 #include "platform/render/Shader.h"
 #include "platform/storage/PlayerPrefs.h"
-#include "army/ArmyLineRender.h"
 
 namespace bench {
 

@@ -14,16 +14,17 @@
 #include <vector>
 
 #include "ArmyKit.h"
+#include "army/ArmyLineRender.h"
 #include "army/Pooshka.h"
 #include "army/Projectile.h"
 #include "army/UnitController.h"
 #include "army/UnitSpawner.h"
-#include "flow/BulletController.h"
 #include "combat/Checker.h"
-#include "flow/ShootController.h"
 #include "economy/SpawnerBonuses.h"
+#include "flow/BulletController.h"
 #include "flow/GameManager.h"
 #include "flow/Level.h"
+#include "flow/ShootController.h"
 #include "movement/AgentMovement.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -37,7 +38,6 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Shader.h"
 #include "platform/storage/PlayerPrefs.h"
-#include "army/ArmyLineRender.h"
 
 namespace {
 

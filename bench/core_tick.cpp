@@ -24,7 +24,8 @@ void BM_TickVersusPlainLoop(benchmark::State& state) {
   engine::World world;
   const int n = static_cast<int>(state.range(0));
   std::vector<engine::Component*> same;
-  for (int i = 0; i < n; ++i) same.push_back(&world.CreateGameObject("spinner").AddComponent<Spinner>());
+  for (int i = 0; i < n; ++i)
+    same.push_back(&world.CreateGameObject("spinner").AddComponent<Spinner>());
   world.Tick(1.0f / 60);  // starts
   double tickNs = 0, plainNs = 0;
   for (auto _ : state) {

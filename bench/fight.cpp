@@ -7,11 +7,11 @@
 #include <chrono>
 #include <memory>
 
-#include "flow/BulletController.h"
 #include "combat/Checker.h"
+#include "flow/BulletController.h"
+#include "flow/GameManager.h"
 #include "flow/ShootController.h"
 #include "flow/Tower.h"
-#include "flow/GameManager.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"

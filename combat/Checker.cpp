@@ -1,10 +1,9 @@
 #include "combat/Checker.h"
 
-#include "platform/serialization/Reflection.h"
-
 #include "combat/Target.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
+#include "platform/serialization/Reflection.h"
 
 namespace {
 // The combatant on the other collider's own object (not above or below it).
@@ -25,6 +24,4 @@ void Checker::OnTriggerExit(engine::Collider& other) {
   if (t && t->isEnemy != main->isEnemy) main->RemoveTarget(t);
 }
 
-void Checker::Reflect(engine::Reflection<Checker>& r) {
-  r.Field("main", &Checker::main);
-}
+void Checker::Reflect(engine::Reflection<Checker>& r) { r.Field("main", &Checker::main); }

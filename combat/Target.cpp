@@ -1,14 +1,13 @@
 #include "combat/Target.h"
 
-#include "platform/serialization/Reflection.h"
-#include "platform/animation/Animator.h"
-
 #include <algorithm>
 #include <limits>
 
 #include "economy/SpawnerBonuses.h"
+#include "platform/animation/Animator.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/serialization/Reflection.h"
 
 Target::Target() { targets.reserve(16); }
 

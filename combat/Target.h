@@ -11,7 +11,8 @@
 #include "platform/core/RuntimeOnly.h"
 
 namespace engine {
-template <class T> class Reflection;
+template <class T>
+class Reflection;
 }
 
 namespace engine {

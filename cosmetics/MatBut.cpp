@@ -4,9 +4,7 @@
 #include "platform/serialization/Reflection.h"
 #include "platform/ui/Image.h"
 
-void MatBut::Click() {
-  OnClick.Press(isActive_, id);
-}
+void MatBut::Click() { OnClick.Press(isActive_, id); }
 
 void MatBut::SetData(const engine::MaterialPtr& blockedMaterial, bool isActive) {
   isActive_ = isActive;

@@ -3,9 +3,9 @@
 // only while the material is unlocked; a locked swatch shows the grid's "blocked" material.
 #include <string>
 
+#include "cosmetics/GridClicks.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Color.h"
-#include "cosmetics/GridClicks.h"
 #include "platform/core/Ref.h"
 #include "platform/render/Material.h"
 

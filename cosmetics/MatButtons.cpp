@@ -2,9 +2,9 @@
 
 #include "cosmetics/SkinChanger.h"
 #include "cosmetics/SkinGrid.h"
-#include "services/RewardController.h"
 #include "platform/input/Input.h"
 #include "platform/serialization/Reflection.h"
+#include "services/RewardController.h"
 
 void MatButtons::OnEnable() {
   using Catalogue = ::SkinChanger;

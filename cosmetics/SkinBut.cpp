@@ -15,9 +15,7 @@ void Dress(engine::Renderer& r, const std::vector<engine::MaterialPtr>& own,
 }
 }  // namespace
 
-void SkinBut::Click() {
-  OnClick.Press(isActive_, id);
-}
+void SkinBut::Click() { OnClick.Press(isActive_, id); }
 
 void SkinBut::SetData(const engine::MaterialPtr& blockedMaterial, bool isActive) {
   isActive_ = isActive;

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "cosmetics/GridClicks.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Color.h"
-#include "cosmetics/GridClicks.h"
 #include "platform/core/Ref.h"
 #include "platform/render/Material.h"
 

@@ -1,13 +1,13 @@
 #include "economy/BonusUI.h"
 
 #include "economy/SpawnerBonuses.h"
-#include "services/AM_Analytics.h"
-#include "services/SoundManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/serialization/Reflection.h"
 #include "platform/ui/Button.h"
+#include "services/AM_Analytics.h"
+#include "services/SoundManager.h"
 
 namespace {
 constexpr TypeBonus kAllBonuses[] = {TypeBonus::SpeedUp, TypeBonus::HealthUp,

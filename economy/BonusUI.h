@@ -7,9 +7,9 @@
 
 #include "economy/ButtonType.h"
 #include "economy/TypeBonus.h"
-#include "platform/core/RuntimeOnly.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/core/RuntimeOnly.h"
 
 namespace engine {
 template <class T>
@@ -52,5 +52,6 @@ class BonusUI : public engine::Behaviour {
  private:
   void Choose(TypeBonus bonus);
   void Hide();
-  engine::RuntimeOnly<std::map<TypeBonus, engine::Ref<engine::Button>>> allButtons_;  // made in Awake
+  engine::RuntimeOnly<std::map<TypeBonus, engine::Ref<engine::Button>>>
+      allButtons_;  // made in Awake
 };

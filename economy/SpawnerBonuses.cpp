@@ -24,11 +24,20 @@ void SpawnerBonuses::Reflect(engine::Reflection<SpawnerBonuses>& r) {
 void SpawnerBonuses::Apply(TypeBonus bonus) {
   types |= bonus;
   switch (bonus) {
-    case TypeBonus::HealthUp: HealthUp += healthUp; break;
-    case TypeBonus::DamageUp: DamageUp += damageUp; break;
-    case TypeBonus::SpeedUp: SpeedUp += speedUp; break;
-    case TypeBonus::FireRateUp: FireRateUp += fireRateUp; break;
-    case TypeBonus::DoubleBullet: break;
+    case TypeBonus::HealthUp:
+      HealthUp += healthUp;
+      break;
+    case TypeBonus::DamageUp:
+      DamageUp += damageUp;
+      break;
+    case TypeBonus::SpeedUp:
+      SpeedUp += speedUp;
+      break;
+    case TypeBonus::FireRateUp:
+      FireRateUp += fireRateUp;
+      break;
+    case TypeBonus::DoubleBullet:
+      break;
   }
 }
 

@@ -6,7 +6,8 @@
 #include "platform/core/Behaviour.h"
 
 namespace engine {
-template <class T> class Reflection;
+template <class T>
+class Reflection;
 }
 
 namespace Bonuses {

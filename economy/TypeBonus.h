@@ -21,9 +21,12 @@ constexpr bool HasFlag(TypeBonus set, TypeBonus flag) {
 }
 
 namespace engine {
-template <class E> struct EnumNames;
-template <> struct EnumNames<::TypeBonus> {
-  static constexpr std::array names{"SpeedUp", "HealthUp", "DoubleBullet", "DamageUp", "FireRateUp"};
+template <class E>
+struct EnumNames;
+template <>
+struct EnumNames<::TypeBonus> {
+  static constexpr std::array names{"SpeedUp", "HealthUp", "DoubleBullet", "DamageUp",
+                                    "FireRateUp"};
   static constexpr bool flags = true;
 };
 }  // namespace engine

@@ -1,8 +1,8 @@
 #include "flow/BaseTrigger.h"
 
 #include "combat/HealthRegenParticle.h"
-#include "flow/PlayerController.h"
 #include "flow/Level.h"
+#include "flow/PlayerController.h"
 #include "platform/physics/Collider.h"
 #include "platform/serialization/Reflection.h"
 

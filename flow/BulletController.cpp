@@ -1,13 +1,12 @@
 #include "flow/BulletController.h"
 
-#include "platform/serialization/Reflection.h"
-
 #include "combat/Target.h"
 #include "flow/GameManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TrailRenderer.h"
+#include "platform/serialization/Reflection.h"
 
 void BulletController::Init(Target* mainIn, Target* targetIn, float speedIn, int damageIn) {
   main = mainIn;
@@ -16,7 +15,8 @@ void BulletController::Init(Target* mainIn, Target* targetIn, float speedIn, int
   damage = damageIn;
   const bool hostile = mainIn && mainIn->isEnemy;
   if (render && GameManager::Instance)
-    render->SetSharedMaterial(hostile ? GameManager::Instance->enemyMat : GameManager::Instance->friendlyMat);
+    render->SetSharedMaterial(hostile ? GameManager::Instance->enemyMat
+                                      : GameManager::Instance->friendlyMat);
   if (line) line->colorGradient = hostile ? enemy : friend_;
   if (targetIn)
     targetIn->dieEvent.AddListener(this, "LostTarget", [this](Target* t) { LostTarget(t); });
@@ -31,7 +31,8 @@ void BulletController::Update() {
   }
   const engine::Vector3 aim = target->transform().position() + engine::Vector3(0, 1, 0);
   const engine::Vector3 before = transform().position();
-  transform().SetPosition(engine::Vector3::MoveTowards(before, aim, speed * engine::Time::deltaTime()));
+  transform().SetPosition(
+      engine::Vector3::MoveTowards(before, aim, speed * engine::Time::deltaTime()));
   transform().LookAt(aim);
   // Damage lands on the first step that begins within reach, normally the one after arrival.
   if (engine::Vector3::Distance(before, aim) < 0.5f) {

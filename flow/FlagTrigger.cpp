@@ -2,12 +2,12 @@
 
 #include "flow/GameManager.h"
 #include "flow/Level.h"
-#include "services/SoundManager.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/serialization/Reflection.h"
+#include "services/SoundManager.h"
 
 namespace {
 engine::MaterialPtr FriendlyMat() {

@@ -1,21 +1,18 @@
 #include "flow/GameManager.h"
 
-#include "platform/serialization/Reflection.h"
-
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "flow/PlayerController.h"
 #include "economy/GemsUI.h"
-#include "flow/GoldUpgradeUI.h"
 #include "economy/MoneyUI.h"
-#include "flow/WinPopup.h"
+#include "flow/GoldUpgradeUI.h"
 #include "flow/Level.h"
 #include "flow/MenuUI.h"
-#include "services/AM_Analytics.h"
+#include "flow/PlayerController.h"
+#include "flow/WinPopup.h"
 #include "movement/CameraController.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Log.h"
@@ -23,8 +20,10 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/navigation/NavMeshSurface.h"
+#include "platform/serialization/Reflection.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Text.h"
+#include "services/AM_Analytics.h"
 
 using engine::PlayerPrefs;
 

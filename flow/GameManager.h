@@ -14,7 +14,8 @@
 #include "platform/render/Material.h"
 
 namespace engine {
-template <class T> class Reflection;
+template <class T>
+class Reflection;
 }
 
 namespace engine {
@@ -43,7 +44,7 @@ class GameManager : public engine::Behaviour {
   /// Smoke where an aeroplane or a tank is removed.
   engine::Ref<engine::GameObject> poof;
   std::vector<engine::Ref<Level>> levels;
-  float maxTime = 10;  // seconds between spawn ticks
+  float maxTime = 10;    // seconds between spawn ticks
   int selectLevel = -1;  // -1: start at the saved zone
   engine::Ref<engine::Text> levelCounter;
   engine::Ref<engine::GameObject> winConfetti;

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "flow/HeroHpBar.h"
 #include "economy/MoneyUI.h"
 #include "economy/UiSetters.h"
-#include "services/SoundManager.h"
+#include "flow/HeroHpBar.h"
 #include "platform/core/GameObject.h"
 #include "platform/serialization/Reflection.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Text.h"
+#include "services/SoundManager.h"
 
 namespace {
 const char* const kKey = "GoldLevel";

@@ -4,7 +4,8 @@
 #include "platform/core/Ref.h"
 
 namespace engine {
-template <class T> class Reflection;
+template <class T>
+class Reflection;
 }
 
 namespace engine {

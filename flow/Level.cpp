@@ -1,11 +1,10 @@
 #include "flow/Level.h"
 
-#include "platform/serialization/Reflection.h"
-
-#include "flow/Tower.h"
 #include "flow/GameManager.h"
+#include "flow/Tower.h"
 #include "platform/core/World.h"
 #include "platform/render/Renderer.h"
+#include "platform/serialization/Reflection.h"
 
 engine::Event<>& Level::levelCanEnded() {
   static engine::Event<> e;
@@ -43,8 +42,10 @@ engine::Routine Level::LateStart() {
 }
 
 void Level::AfterBuildNav() {
-  if (isFriendly) endLevelEvent.Invoke();
-  else StartLevel.Invoke();
+  if (isFriendly)
+    endLevelEvent.Invoke();
+  else
+    StartLevel.Invoke();
 }
 
 void Level::ChangeState(bool friendly) {

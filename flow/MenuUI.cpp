@@ -1,14 +1,14 @@
 #include "flow/MenuUI.h"
 
-#include "flow/PlayerController.h"
 #include "flow/GameManager.h"
-#include "services/AM_Analytics.h"
-#include "services/RewardController.h"
+#include "flow/PlayerController.h"
 #include "movement/JoyStick.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/device/SceneManager.h"
 #include "platform/serialization/Reflection.h"
+#include "services/AM_Analytics.h"
+#include "services/RewardController.h"
 
 namespace {
 void SetAll(const std::vector<engine::Ref<engine::GameObject>>& list, bool on) {

@@ -4,10 +4,10 @@
 
 #include "combat/HealthRegenParticle.h"
 #include "economy/MoneyUI.h"
-#include "flow/PlayerUpgradeUI.h"
 #include "flow/GameManager.h"
 #include "flow/Level.h"
 #include "flow/MenuUI.h"
+#include "flow/PlayerUpgradeUI.h"
 #include "movement/AgentMovement.h"
 #include "movement/Handle.h"
 #include "platform/core/Time.h"

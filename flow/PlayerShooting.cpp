@@ -1,14 +1,14 @@
 #include "flow/PlayerShooting.h"
 
-#include "flow/BulletController.h"
 #include "combat/Target.h"
+#include "flow/BulletController.h"
 #include "flow/PlayerUpgradeUI.h"
-#include "services/SoundManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/serialization/Reflection.h"
+#include "services/SoundManager.h"
 
 void PlayerShooting::Start() {
   ShootController::Start();

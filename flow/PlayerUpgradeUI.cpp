@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cassert>
 
+#include "economy/GemsUI.h"
+#include "flow/PlayerCanvas.h"
 #include "flow/PlayerController.h"
 #include "flow/PlayerShooting.h"
-#include "economy/GemsUI.h"
 #include "flow/UpgradeReward.h"
-#include "services/SoundManager.h"
-#include "flow/PlayerCanvas.h"
 #include "platform/animation/LookAtConstraint.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/serialization/Reflection.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Text.h"
+#include "services/SoundManager.h"
 
 namespace {
 void SetActive(engine::GameObject* go, bool on) {

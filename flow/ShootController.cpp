@@ -1,15 +1,14 @@
 #include "flow/ShootController.h"
 
-#include "platform/serialization/Reflection.h"
-
 #include <cmath>
 
-#include "flow/BulletController.h"
 #include "combat/Target.h"
 #include "economy/SpawnerBonuses.h"
-#include "services/SoundManager.h"
+#include "flow/BulletController.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/serialization/Reflection.h"
+#include "services/SoundManager.h"
 
 int ShootController::PairDamage(int damage) {
   return static_cast<int>(std::nearbyint(damage * 0.75));  // the default mode rounds half to even
@@ -58,7 +57,8 @@ void ShootController::Shoot(int damageIn) {
   if (!bulletPref || !target) return;
   engine::Vector3 at = shootPoint ? shootPoint->position() : transform().position();
   auto& bullet = world().Instantiate(bulletPref->gameObject(), at, engine::Quaternion::identity());
-  if (auto* b = bullet.GetComponent<BulletController>()) b->Init(main.get(), target.get(), speed, damageIn);
+  if (auto* b = bullet.GetComponent<BulletController>())
+    b->Init(main.get(), target.get(), speed, damageIn);
 }
 
 void ShootController::Reflect(engine::Reflection<ShootController>& r) {

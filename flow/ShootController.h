@@ -7,7 +7,8 @@
 #include "platform/core/Routine.h"
 
 namespace engine {
-template <class T> class Reflection;
+template <class T>
+class Reflection;
 }
 
 class Target;
@@ -22,7 +23,7 @@ class ShootController : public engine::Behaviour {
   float coolDown = 1;  // seconds between shots
   engine::Ref<engine::Transform> shootPoint;
   engine::Ref<BulletController> bulletPref;  // template of the bullet
-  float speed = 10;  // bullet speed, world units per second
+  float speed = 10;                          // bullet speed, world units per second
   int damage = 1;
 
   engine::Ref<Target> target;

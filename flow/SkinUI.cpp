@@ -4,11 +4,11 @@
 
 #include "cosmetics/SkinChanger.h"
 #include "flow/MenuUI.h"
-#include "services/AM_Analytics.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/serialization/Reflection.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "services/AM_Analytics.h"
 
 void SkinUI::SetOpen(bool open) {
   if (skinZone) skinZone->SetActive(open);

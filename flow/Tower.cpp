@@ -1,23 +1,23 @@
 #include "flow/Tower.h"
 
-#include "platform/serialization/Reflection.h"
-
 #include <algorithm>
 
 #include "flow/GameManager.h"
 #include "flow/Level.h"
-#include "services/SoundManager.h"
 #include "movement/Facing.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/serialization/Reflection.h"
+#include "services/SoundManager.h"
 
 void Tower::Start() {
   Target::Start();
   level = GetComponentInParent<Level>();
-  if (level) level->changeState.AddListener(this, "ChangeState", [this](bool f) { ChangeState(f); });
+  if (level)
+    level->changeState.AddListener(this, "ChangeState", [this](bool f) { ChangeState(f); });
   ChangeState(!isEnemy);
   TryFindEnemy();
 }
@@ -52,7 +52,8 @@ void Tower::Die() {
   if (SoundManager::Instance) SoundManager::Instance->Explosion();
   if (level) level->LevelComplete();
   if (poof) {
-    auto& smoke = world().Instantiate(*poof, transform().position(), engine::Quaternion::Euler(-90, 0, 0));
+    auto& smoke =
+        world().Instantiate(*poof, transform().position(), engine::Quaternion::Euler(-90, 0, 0));
     if (auto* ps = smoke.GetComponent<engine::ParticleSystem>()) ps->Play();
   }
   Target::Die();

@@ -7,7 +7,8 @@
 #include "combat/Target.h"
 
 namespace engine {
-template <class T> class Reflection;
+template <class T>
+class Reflection;
 }
 
 namespace engine {

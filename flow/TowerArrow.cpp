@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "flow/Tower.h"
 #include "flow/GameManager.h"
 #include "flow/Level.h"
+#include "flow/Tower.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"

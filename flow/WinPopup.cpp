@@ -8,9 +8,6 @@
 #include "economy/GemsUI.h"
 #include "flow/GameManager.h"
 #include "flow/MenuUI.h"
-#include "services/RateUsUI.h"
-#include "services/RewardController.h"
-#include "services/SoundManager.h"
 #include "movement/CameraController.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
@@ -24,6 +21,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "services/RateUsUI.h"
+#include "services/RewardController.h"
+#include "services/SoundManager.h"
 
 namespace {
 template <class C>

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "flow/Tower.h"
 #include "flow/GameManager.h"
 #include "flow/Level.h"
+#include "flow/Tower.h"
 #include "platform/serialization/Reflection.h"
 #include "platform/ui/Image.h"
 

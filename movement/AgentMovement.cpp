@@ -1,12 +1,11 @@
 #include "movement/AgentMovement.h"
 
-#include "platform/serialization/Reflection.h"
-
 #include "combat/Target.h"
 #include "economy/SpawnerBonuses.h"
 #include "movement/Facing.h"
 #include "platform/animation/Animator.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/serialization/Reflection.h"
 
 void AgentMovement::Start() {
   main = GetComponent<Target>();

@@ -11,7 +11,8 @@
 #include "platform/core/Ref.h"
 
 namespace engine {
-template <class T> class Reflection;
+template <class T>
+class Reflection;
 }
 
 namespace engine {
@@ -59,8 +60,10 @@ class AgentMovement : public engine::Behaviour {
 };
 
 namespace engine {
-template <class E> struct EnumNames;
-template <> struct EnumNames<AgentMovement::Looking> {
+template <class E>
+struct EnumNames;
+template <>
+struct EnumNames<AgentMovement::Looking> {
   static constexpr std::array names{"None", "Target", "Pos"};
 };
 }  // namespace engine

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
-#include "platform/core/RuntimeOnly.h"
 #include "platform/core/Ref.h"
+#include "platform/core/RuntimeOnly.h"
 #include "platform/render/CommandBuffer.h"
 #include "platform/render/Material.h"
 

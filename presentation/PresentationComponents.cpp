@@ -1,12 +1,12 @@
 #include "presentation/PresentationComponents.h"
 
+#include "platform/serialization/Reflection.h"
 #include "presentation/BoundsDrawer.h"
 #include "presentation/CanvasButton.h"
 #include "presentation/MathSizeUI.h"
 #include "presentation/OutlineObj.h"
 #include "presentation/OutlineSystem.h"
 #include "presentation/TilingSettings.h"
-#include "platform/serialization/Reflection.h"
 
 namespace game {
 

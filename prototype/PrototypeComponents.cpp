@@ -1,5 +1,6 @@
 #include "prototype/PrototypeComponents.h"
 
+#include "platform/serialization/Reflection.h"
 #include "prototype/BaseController.h"
 #include "prototype/BulletController.h"
 #include "prototype/Damagable.h"
@@ -14,7 +15,6 @@
 #include "prototype/gold.h"
 #include "prototype/goldDiggery.h"
 #include "prototype/goldSink.h"
-#include "platform/serialization/Reflection.h"
 
 namespace game {
 

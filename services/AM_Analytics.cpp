@@ -4,7 +4,6 @@
 #include <exception>
 #include <limits>
 
-#include "services/RewardController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -15,6 +14,7 @@
 #include "platform/sdk/Analytics.h"
 #include "platform/serialization/Reflection.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "services/RewardController.h"
 
 namespace {
 using engine::sdk::AdError;

@@ -1,10 +1,10 @@
 #include "services/RateUsUI.h"
 
-#include "services/StoredDateTime.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/Application.h"
 #include "platform/serialization/Reflection.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "services/StoredDateTime.h"
 
 void RateUsUI::Show() {
   if (window) window->SetActive(true);

@@ -1,8 +1,8 @@
 #include "services/RewardController.h"
 
-#include "services/AM_Analytics.h"
 #include "platform/core/Log.h"
 #include "platform/serialization/Reflection.h"
+#include "services/AM_Analytics.h"
 
 namespace Utility {
 

@@ -1,5 +1,6 @@
 #include "services/ServicesComponents.h"
 
+#include "platform/serialization/Reflection.h"
 #include "services/AM_Analytics.h"
 #include "services/FBInitialize.h"
 #include "services/NoAdsUI.h"
@@ -7,7 +8,6 @@
 #include "services/RewardController.h"
 #include "services/SettingsUI.h"
 #include "services/SoundManager.h"
-#include "platform/serialization/Reflection.h"
 
 namespace game {
 

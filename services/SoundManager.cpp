@@ -1,9 +1,8 @@
 #include "services/SoundManager.h"
 
-#include "platform/serialization/Reflection.h"
-
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Time.h"
+#include "platform/serialization/Reflection.h"
 
 namespace {
 void PlayIfSet(const engine::Ref<engine::AudioSource>& source) {
@@ -11,7 +10,8 @@ void PlayIfSet(const engine::Ref<engine::AudioSource>& source) {
 }
 
 // Plays `source` at `pitch` unless its cool-down is running; restarts the cool-down.
-void PlayShot(const engine::Ref<engine::AudioSource>& source, float pitch, float& left, float length) {
+void PlayShot(const engine::Ref<engine::AudioSource>& source, float pitch, float& left,
+              float length) {
   if (left > 0) return;
   if (source) {
     source->pitch = pitch;

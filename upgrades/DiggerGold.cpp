@@ -1,8 +1,8 @@
 #include "upgrades/DiggerGold.h"
 
 #include "economy/GoldIngot.h"
-#include "flow/GoldUpgradeUI.h"
 #include "flow/GameManager.h"
+#include "flow/GoldUpgradeUI.h"
 #include "flow/Level.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Time.h"

@@ -3,10 +3,10 @@
 // seconds and pays gold level + 1 money per dig while the game runs; its pad shows the price
 // of the next gold level.
 #include "economy/MoneyWatch.h"
-#include "platform/core/RuntimeOnly.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
+#include "platform/core/RuntimeOnly.h"
 
 namespace engine {
 template <class T>

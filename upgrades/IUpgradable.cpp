@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "upgrades/SpawnerUpgradeUI.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Text.h"
+#include "upgrades/SpawnerUpgradeUI.h"
 
 int IUpgradable::ReadStoredLevel(const std::string& key, size_t levelCount, int levelID) {
   if (levelID == 8) return 0;

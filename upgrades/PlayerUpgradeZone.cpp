@@ -4,8 +4,8 @@
 #include <string>
 
 #include "economy/GemsUI.h"
-#include "flow/PlayerUpgradeUI.h"
 #include "flow/Level.h"
+#include "flow/PlayerUpgradeUI.h"
 #include "platform/physics/Collider.h"
 #include "platform/serialization/Reflection.h"
 #include "platform/ui/Text.h"

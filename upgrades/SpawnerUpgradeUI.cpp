@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "upgrades/IUpgradable.h"
 #include "economy/BonusUI.h"
-#include "flow/HeroHpBar.h"
 #include "economy/UiSetters.h"
+#include "flow/HeroHpBar.h"
 #include "flow/UpgradeReward.h"
 #include "platform/core/GameObject.h"
 #include "platform/serialization/Reflection.h"
 #include "platform/ui/Text.h"
+#include "upgrades/IUpgradable.h"
 
 namespace {
 using economy_ui::SetActive;

@@ -5,13 +5,13 @@
 #include <optional>
 #include <vector>
 
-#include "upgrades/TypeArmy.h"
 #include "economy/LevelsCost.h"
 #include "economy/MoneyWatch.h"
-#include "platform/core/RuntimeOnly.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/core/RuntimeOnly.h"
+#include "upgrades/TypeArmy.h"
 
 namespace engine {
 template <class T>

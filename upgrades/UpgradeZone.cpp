@@ -1,11 +1,11 @@
 #include "upgrades/UpgradeZone.h"
 
-#include "upgrades/IUpgradable.h"
-#include "upgrades/SpawnerUpgradeUI.h"
 #include "flow/Level.h"
 #include "platform/physics/Collider.h"
 #include "platform/serialization/Reflection.h"
 #include "presentation/OutlineObj.h"
+#include "upgrades/IUpgradable.h"
+#include "upgrades/SpawnerUpgradeUI.h"
 
 IUpgradable* UpgradeZone::upgrade() const {
   return upgrade_ ? dynamic_cast<IUpgradable*>(upgrade_.get()) : nullptr;

@@ -1,11 +1,11 @@
 #include "upgrades/UpgradesComponents.h"
 
+#include "platform/serialization/Reflection.h"
 #include "upgrades/DiggerGold.h"
 #include "upgrades/GoldUpgradeZone.h"
 #include "upgrades/PlayerUpgradeZone.h"
 #include "upgrades/SpawnerUpgradeUI.h"
 #include "upgrades/UpgradeZone.h"
-#include "platform/serialization/Reflection.h"
 
 namespace game {
 

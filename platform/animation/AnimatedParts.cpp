@@ -41,10 +41,11 @@ int AnimatedParts::Bind(GameObject& root, const AnimationCurve& curve) {
   Transform* part = root.transform().Find(curve.path);
   bool material = curve.property == CurveProperty::Color || curve.property == CurveProperty::Float;
   Renderer* renderer = part ? part->gameObject().GetComponent<Renderer>() : nullptr;
-  const char* why = !part                       ? "no such part"
-                    : material && !renderer     ? "it has no renderer"
-                    : !material && !IsDrawingOnly(*part) ? "the game reads it (not a drawing-only part)"
-                                                         : nullptr;
+  const char* why = !part                   ? "no such part"
+                    : material && !renderer ? "it has no renderer"
+                    : !material && !IsDrawingOnly(*part)
+                        ? "the game reads it (not a drawing-only part)"
+                        : nullptr;
   if (why) {
     std::string key = root.name() + "/" + curve.path;
     if (std::find(refused_.begin(), refused_.end(), key) == refused_.end()) {
@@ -112,17 +113,25 @@ void AnimatedParts::Write(Channel& c, const CurveValue& v) {
   Transform* part = c.part.get();
   if (!part) return;
   switch (c.property) {
-    case CurveProperty::Position: part->SetLocalPosition(ToVector(v)); break;
-    case CurveProperty::Scale: part->SetLocalScale(ToVector(v)); break;
-    case CurveProperty::Rotation: part->SetLocalRotation({v[0], v[1], v[2], v[3]}); break;
+    case CurveProperty::Position:
+      part->SetLocalPosition(ToVector(v));
+      break;
+    case CurveProperty::Scale:
+      part->SetLocalScale(ToVector(v));
+      break;
+    case CurveProperty::Rotation:
+      part->SetLocalRotation({v[0], v[1], v[2], v[3]});
+      break;
     case CurveProperty::Color:
     case CurveProperty::Float: {
       Renderer* r = c.renderer.get();
       if (!r) return;
       MaterialPropertyBlock block;
       r->GetPropertyBlock(block);
-      if (c.property == CurveProperty::Color) block.SetColor(c.name, {v[0], v[1], v[2], v[3]});
-      else block.SetFloat(c.name, v[0]);
+      if (c.property == CurveProperty::Color)
+        block.SetColor(c.name, {v[0], v[1], v[2], v[3]});
+      else
+        block.SetFloat(c.name, v[0]);
       r->SetPropertyBlock(block);
       break;
     }

@@ -42,8 +42,10 @@ float AnimationClip::WrapTime(float t) const {
 namespace {
 CurveProperty ReadProperty(const std::string& text, const std::string& where) {
   static const std::pair<const char*, CurveProperty> kNames[] = {
-      {"position", CurveProperty::Position}, {"rotation", CurveProperty::Rotation},
-      {"scale", CurveProperty::Scale},       {"color", CurveProperty::Color},
+      {"position", CurveProperty::Position},
+      {"rotation", CurveProperty::Rotation},
+      {"scale", CurveProperty::Scale},
+      {"color", CurveProperty::Color},
       {"float", CurveProperty::Float}};
   for (const auto& [n, p] : kNames)
     if (text == n) return p;
@@ -123,9 +125,9 @@ AnimationClipPtr AnimationClip::FromRecord(const std::string& name, const nlohma
 }
 
 const AssetKind& AssetCodec<AnimationClipPtr>::Kind() {
-  static const AssetKind kind = AssetRecord::MakeKind<AnimationClip>(
-      "animation", "animations", &AnimationClip::FromRecord,
-      [](const AnimationClip& c) { return c.name; });
+  static const AssetKind kind =
+      AssetRecord::MakeKind<AnimationClip>("animation", "animations", &AnimationClip::FromRecord,
+                                           [](const AnimationClip& c) { return c.name; });
   return kind;
 }
 

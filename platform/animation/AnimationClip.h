@@ -2,7 +2,8 @@
 // AnimationClip: keyframed curves of the parts below an animated object, as a shared asset.
 //
 // assets.json "animations": {"SoldierRun": {"length": 0.6, "loop": true, "curves": [
-//     {"path": "Model/LegL", "property": "rotation", "keys": [[0, [30, 0, 0]], [0.3, [-30, 0, 0]]]},
+//     {"path": "Model/LegL", "property": "rotation", "keys": [[0, [30, 0, 0]], [0.3, [-30, 0,
+//     0]]]},
 //     {"path": "Model/Body", "property": "position", "keys": [[0, [0, 0.9, 0]]]},
 //     {"path": "Pad", "property": "color", "name": "_Color", "keys": [[0, [1, 1, 1, 1]]]},
 //     {"path": "Pad", "property": "float", "name": "_Glow", "keys": [[0, [0]]]}]}}
@@ -42,8 +43,7 @@ struct AnimationCurve {
 };
 
 /// a..b at `t` in 0..1: slerp for rotations, linear for everything else.
-CurveValue MixCurveValue(CurveProperty property, const CurveValue& a, const CurveValue& b,
-                         float t);
+CurveValue MixCurveValue(CurveProperty property, const CurveValue& a, const CurveValue& b, float t);
 
 class AnimationClip {
  public:

@@ -5,11 +5,11 @@
 
 #include "platform/animation/AnimationSystem.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/render/Assets.h"
-#include "platform/core/Log.h"
-#include "platform/core/Time.h"
 
 namespace engine {
 
@@ -61,8 +61,7 @@ const AnimationClip* Animator::Clip(const std::string& name) {
   for (const auto& [n, clip] : clips_)
     if (n == name) return clip.get();
   AnimationClipPtr clip = Assets::Game().FindClip(name);
-  if (!clip)
-    Log::Warn("Animator on '{}': no animation called '{}'", gameObject().name(), name);
+  if (!clip) Log::Warn("Animator on '{}': no animation called '{}'", gameObject().name(), name);
   clips_.emplace_back(name, clip);
   return clip.get();
 }
@@ -73,8 +72,8 @@ void Animator::AddMotion(const std::string& state, float seconds, float weight) 
   float t = seconds * m->speed;
   float blend = 0;
   if (!m->blendParameter.empty())
-    blend = Mathf::Clamp01((GetFloat(m->blendParameter) - m->blendFrom) /
-                           (m->blendTo - m->blendFrom));
+    blend =
+        Mathf::Clamp01((GetFloat(m->blendParameter) - m->blendFrom) / (m->blendTo - m->blendFrom));
   if (const AnimationClip* a = Clip(m->clip); a && blend < 1)
     parts_->Add(gameObject(), *a, t, weight * (1 - blend));
   if (blend <= 0) return;

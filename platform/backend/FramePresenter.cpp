@@ -1,13 +1,13 @@
 #include "platform/backend/FramePresenter.h"
 
-#include "platform/backend/GameWindow.h"
-
 #include <imgui.h>
+
+#include "platform/backend/GameWindow.h"
 
 namespace engine::backend {
 
-void PaintInterface(World& world, int width, int height, const Button* pressed,
-                    UiPainter& painter, SceneRenderer& renderer) {
+void PaintInterface(World& world, int width, int height, const Button* pressed, UiPainter& painter,
+                    SceneRenderer& renderer) {
   painter.Layout(world, width, height, pressed);
   auto texture = static_cast<unsigned>(reinterpret_cast<uintptr_t>(ImGui::GetIO().Fonts->TexID));
   renderer.DrawPreviews(painter.previews(), texture, width, height);

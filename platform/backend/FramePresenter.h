@@ -20,8 +20,8 @@ class GameWindow;
 
 /// The interface of one frame, inside an ImGui frame: laid out, its previews rendered into
 /// the font atlas, then drawn.
-void PaintInterface(World& world, int width, int height, const Button* pressed,
-                    UiPainter& painter, SceneRenderer& renderer);
+void PaintInterface(World& world, int width, int height, const Button* pressed, UiPainter& painter,
+                    SceneRenderer& renderer);
 
 class FramePresenter {
  public:

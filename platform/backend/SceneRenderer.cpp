@@ -189,9 +189,8 @@ struct SceneRenderer::Gl {
   std::vector<InstanceBatch*> Batches() {
     std::vector<InstanceBatch*> all{&shadows};
     for (int i = 0; i < kPrimitiveCount; ++i)
-      all.insert(all.end(),
-                 {&opaque[i], &transparent[i], &outlines[i], &player[i], &silhouette[i],
-                  &previews[i]});
+      all.insert(all.end(), {&opaque[i], &transparent[i], &outlines[i], &player[i], &silhouette[i],
+                             &previews[i]});
     return all;
   }
 

@@ -46,8 +46,7 @@ bool HasMeshes(const GameObject& go) {
   const Transform& t = go.transform();
   for (int i = 0; i < t.childCount(); ++i) {
     const GameObject& child = t.GetChild(i).gameObject();
-    if (child.activeSelf() && !child.GetComponent<RectTransform>() && HasMeshes(child))
-      return true;
+    if (child.activeSelf() && !child.GetComponent<RectTransform>() && HasMeshes(child)) return true;
   }
   return false;
 }
@@ -183,8 +182,8 @@ void UiPainter::GatherSaveNotice(int width, int height) {
   const std::string notice = PlayerPrefs::SaveProblem();
   if (notice.empty()) return;
   auto w = static_cast<float>(width), h = static_cast<float>(height);
-  UiItem t = TextItem(notice, w * 0.027f, {0, h * 0.955f, w, h * 0.955f},
-                      TextAnchor::UpperCenter, {1, 0.85f, 0.35f, 1});
+  UiItem t = TextItem(notice, w * 0.027f, {0, h * 0.955f, w, h * 0.955f}, TextAnchor::UpperCenter,
+                      {1, 0.85f, 0.35f, 1});
   t.path = "save-notice";
   frame_.items.push_back(std::move(t));
 }

@@ -20,8 +20,10 @@ void Component::SetEnabled(bool on) {
   enabled_ = on;
   RefreshRunnable();
   if (gameObject_->isTemplate() || world().loading() || !gameObject_->activeInHierarchy()) return;
-  if (on) world().frameLoop().Activate(*this);
-  else world().frameLoop().Deactivate(*this);
+  if (on)
+    world().frameLoop().Activate(*this);
+  else
+    world().frameLoop().Deactivate(*this);
 }
 
 void Component::RefreshRunnable() {
@@ -36,9 +38,7 @@ void Component::StopCoroutine(const RoutineHandle& h) { world().scheduler().Stop
 
 void Component::StopAllCoroutines() { world().scheduler().StopAll(*this); }
 
-void Component::Invoke(std::string_view name, float seconds) {
-  InvokeRepeating(name, seconds, 0);
-}
+void Component::Invoke(std::string_view name, float seconds) { InvokeRepeating(name, seconds, 0); }
 
 void Component::InvokeRepeating(std::string_view name, float seconds, float repeatRate) {
   std::string method(name);
@@ -46,7 +46,9 @@ void Component::InvokeRepeating(std::string_view name, float seconds, float repe
                                    [this, method] { CallMethod(method); });
 }
 
-void Component::CancelInvoke(std::string_view name) { world().scheduler().CancelTimed(*this, name); }
+void Component::CancelInvoke(std::string_view name) {
+  world().scheduler().CancelTimed(*this, name);
+}
 
 void Component::CancelInvoke() { world().scheduler().CancelTimed(*this, ""); }
 

@@ -38,9 +38,12 @@ class Component : public Object {
   /// Enabled and on an object active in the hierarchy.
   bool isActiveAndEnabled() const { return runnable_; }
 
-  template <class T> T* GetComponent() const;
-  template <class T> T* GetComponentInParent() const;
-  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInParent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
 
   // ---- Callbacks (override the ones the class needs) ----
   /// At creation (or first activation of an object created inactive), before OnEnable.
@@ -100,11 +103,16 @@ class Component : public Object {
 #include "platform/core/GameObject.h"
 
 namespace engine {
-template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInParent() const {
+template <class T>
+T* Component::GetComponent() const {
+  return gameObject_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInParent() const {
   return gameObject_->GetComponentInParent<T>();
 }
-template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
   return gameObject_->GetComponentInChildren<T>(includeInactive);
 }
 }  // namespace engine

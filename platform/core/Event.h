@@ -32,12 +32,14 @@ namespace detail {
 void InvokePersistent(const PersistentCall& call);
 }  // namespace detail
 
-template <class... Args> class Event {
+template <class... Args>
+class Event {
  public:
   using Fn = std::function<void(Args...)>;
 
   Event() = default;
-  Event(const Event& o) : persistent(o.persistent), list_(o.list_ ? std::make_shared<List>(*o.list_) : nullptr) {}
+  Event(const Event& o)
+      : persistent(o.persistent), list_(o.list_ ? std::make_shared<List>(*o.list_) : nullptr) {}
   Event& operator=(const Event& o) {
     persistent = o.persistent;
     list_ = o.list_ ? std::make_shared<List>(*o.list_) : nullptr;
@@ -92,8 +94,10 @@ template <class... Args> class Event {
   using List = std::vector<Listener>;
   /// The list to change: copied first when an Invoke is iterating it.
   List& Writable() {
-    if (!list_) list_ = std::make_shared<List>();
-    else if (list_.use_count() > 1) list_ = std::make_shared<List>(*list_);
+    if (!list_)
+      list_ = std::make_shared<List>();
+    else if (list_.use_count() > 1)
+      list_ = std::make_shared<List>(*list_);
     return *list_;
   }
   static void DropDead(List& list) {

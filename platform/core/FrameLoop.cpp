@@ -54,8 +54,10 @@ void FrameLoop::PropagateActive(GameObject& go, bool parentActive) {
   for (auto& r : comps) {
     auto* c = static_cast<Component*>(r.object());
     if (!c || go.activeInHierarchy_ != now) continue;
-    if (now) Activate(*c);
-    else Deactivate(*c);
+    if (now)
+      Activate(*c);
+    else
+      Deactivate(*c);
   }
   for (Transform* child : std::vector<Transform*>(go.transform().children()))
     PropagateActive(child->gameObject(), go.activeInHierarchy_);
@@ -91,8 +93,10 @@ void FrameLoop::List(Component& c) {
 }
 
 void FrameLoop::Insert(std::vector<Component*>& list, Component* c) {
-  if (list.empty() || Before(list.back(), c)) list.push_back(c);
-  else list.insert(std::upper_bound(list.begin(), list.end(), c, Before), c);
+  if (list.empty() || Before(list.back(), c))
+    list.push_back(c);
+  else
+    list.insert(std::upper_bound(list.begin(), list.end(), c, Before), c);
 }
 
 // The lists only change in RunStarts and Forget, never during these loops.

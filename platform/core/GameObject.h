@@ -43,7 +43,8 @@ class GameObject : public Object {
   bool destroyPending() const { return destroyPending_; }
 
   /// Adds a component; it is awoken at once when the object is active.
-  template <class T, class... A> T& AddComponent(A&&... args) {
+  template <class T, class... A>
+  T& AddComponent(A&&... args) {
     auto c = std::make_unique<T>(std::forward<A>(args)...);
     T& ref = *c;
     Attach(std::move(c), TypeOf<T>());
@@ -52,22 +53,27 @@ class GameObject : public Object {
   /// Adds a component made from a registered type (scene loading).
   Component& AddComponent(const ComponentType& type);
 
-  template <class T> T* GetComponent() const {
+  template <class T>
+  T* GetComponent() const {
     for (const auto& c : components_)
       if (auto* p = detail::CastComponent<T>(c.get())) return p;
     return nullptr;
   }
-  template <class T> std::vector<T*> GetComponents() const {
+  template <class T>
+  std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
       if (auto* p = detail::CastComponent<T>(c.get())) out.push_back(p);
     return out;
   }
   /// The nearest T on this object or above it.
-  template <class T> T* GetComponentInParent() const;
+  template <class T>
+  T* GetComponentInParent() const;
   /// The first T on this object or below it (depth first); inactive objects only if asked.
-  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-  template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
@@ -87,8 +93,8 @@ class GameObject : public Object {
   const GameObject* parentObject() const;
   int childCount() const;
   GameObject& childObject(int index) const;
-  template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive,
-                                            bool firstOnly) const;
+  template <class T>
+  void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 
   World* world_;
   Transform* transform_ = nullptr;
@@ -107,7 +113,8 @@ class GameObject : public Object {
 
 namespace engine {
 
-template <class T> T* GameObject::GetComponentInParent() const {
+template <class T>
+T* GameObject::GetComponentInParent() const {
   for (const GameObject* go = this; go; go = go->parentObject())
     if (T* p = go->GetComponent<T>()) return p;
   return nullptr;
@@ -129,7 +136,8 @@ void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive,
   }
 }
 
-template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) const {
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
   std::vector<T*> out;
   CollectInChildren(out, includeInactive, true);
   return out.empty() ? nullptr : out.front();

@@ -15,16 +15,20 @@ enum class LogLevel { Debug, Info, Warn, Error };
 class Log {
  public:
   static void Write(LogLevel level, std::string_view message);
-  template <class... A> static void Debug(fmt::format_string<A...> f, A&&... a) {
+  template <class... A>
+  static void Debug(fmt::format_string<A...> f, A&&... a) {
     Write(LogLevel::Debug, fmt::format(f, std::forward<A>(a)...));
   }
-  template <class... A> static void Info(fmt::format_string<A...> f, A&&... a) {
+  template <class... A>
+  static void Info(fmt::format_string<A...> f, A&&... a) {
     Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...));
   }
-  template <class... A> static void Warn(fmt::format_string<A...> f, A&&... a) {
+  template <class... A>
+  static void Warn(fmt::format_string<A...> f, A&&... a) {
     Write(LogLevel::Warn, fmt::format(f, std::forward<A>(a)...));
   }
-  template <class... A> static void Error(fmt::format_string<A...> f, A&&... a) {
+  template <class... A>
+  static void Error(fmt::format_string<A...> f, A&&... a) {
     Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...));
   }
   /// A caught exception the game logs and goes on from.

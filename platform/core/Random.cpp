@@ -27,7 +27,8 @@ int Random::Range(int min, int max) {
   // Rejection keeps the draw unbiased.
   uint64_t limit = UINT64_MAX - UINT64_MAX % span;
   uint64_t r;
-  do r = Gen()(); while (r >= limit);
+  do r = Gen()();
+  while (r >= limit);
   return static_cast<int>(min + static_cast<int64_t>(r % span));
 }
 

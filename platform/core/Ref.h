@@ -101,8 +101,8 @@ class Ref : public RefBase {
   Ref(T* p) : RefBase(ToObject(p)) {}
   Ref(T& p) : RefBase(ToObject(&p)) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& o) : RefBase(static_cast<const RefBase&>(o)) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o)
+      : RefBase(static_cast<const RefBase&>(o)) {}
 
   /// The object, or nullptr once destroyed (or never set).
   T* get() const { return static_cast<T*>(object()); }

@@ -55,12 +55,18 @@ void Scheduler::Post(std::function<void()> fn) { posted_.push_back(std::move(fn)
 bool Scheduler::Ready(const detail::Wait& w) const {
   const auto& t = detail::CurrentTime();
   switch (w.kind) {
-    case WaitKind::None: return true;
-    case WaitKind::NextFrame: return t.frameCount >= w.frame;
-    case WaitKind::ScaledUntil: return t.frameCount >= w.frame && t.time >= w.until;
-    case WaitKind::UnscaledUntil: return t.frameCount >= w.frame && t.unscaledTime >= w.until;
-    case WaitKind::Completion: return !w.completion || w.completion->done;
-    case WaitKind::Predicate: return w.predicate();
+    case WaitKind::None:
+      return true;
+    case WaitKind::NextFrame:
+      return t.frameCount >= w.frame;
+    case WaitKind::ScaledUntil:
+      return t.frameCount >= w.frame && t.time >= w.until;
+    case WaitKind::UnscaledUntil:
+      return t.frameCount >= w.frame && t.unscaledTime >= w.until;
+    case WaitKind::Completion:
+      return !w.completion || w.completion->done;
+    case WaitKind::Predicate:
+      return w.predicate();
   }
   return true;
 }
@@ -100,8 +106,10 @@ void Scheduler::StepTimedCalls() {
     }
     if (now < timed_[i].due) continue;
     auto action = timed_[i].action;  // the call may add timed calls
-    if (timed_[i].repeat > 0) timed_[i].due += timed_[i].repeat;
-    else timed_[i].cancelled = true;
+    if (timed_[i].repeat > 0)
+      timed_[i].due += timed_[i].repeat;
+    else
+      timed_[i].cancelled = true;
     action();
   }
   std::erase_if(timed_, [](const TimedCall& t) { return t.cancelled; });

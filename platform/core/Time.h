@@ -12,12 +12,12 @@ struct TimeState {
   float timeScale = 1;           // 0 pauses scaled time, physics steps and scaled waits
   float fixedDeltaTime = 0.02f;  // physics step, seconds
   float maximumDeltaTime = 1.0f / 3.0f;
-  double time = 0;               // scaled seconds since start
-  double unscaledTime = 0;       // real seconds since start
-  double fixedTime = 0;          // scaled seconds of completed physics steps
-  uint64_t frameCount = 0;       // frames ticked so far
-  int targetFrameRate = -1;      // -1: as fast as the front end likes
-  bool inFixedStep = false;      // deltaTime reads fixedDeltaTime inside physics steps
+  double time = 0;           // scaled seconds since start
+  double unscaledTime = 0;   // real seconds since start
+  double fixedTime = 0;      // scaled seconds of completed physics steps
+  uint64_t frameCount = 0;   // frames ticked so far
+  int targetFrameRate = -1;  // -1: as fast as the front end likes
+  bool inFixedStep = false;  // deltaTime reads fixedDeltaTime inside physics steps
 };
 TimeState& CurrentTime();
 }  // namespace detail

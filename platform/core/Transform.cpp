@@ -62,14 +62,18 @@ void Transform::LookAt(Vector3 target, Vector3 worldUp) {
 
 void Transform::Rotate(Vector3 eulerDegrees, Space relativeTo) {
   Quaternion q = Quaternion::Euler(eulerDegrees);
-  if (relativeTo == Space::Self) localRotation_ = (localRotation_ * q).normalized();
-  else SetRotation(q * rotation());
+  if (relativeTo == Space::Self)
+    localRotation_ = (localRotation_ * q).normalized();
+  else
+    SetRotation(q * rotation());
 }
 
 void Transform::Rotate(Vector3 axis, float degrees, Space relativeTo) {
   Quaternion q = Quaternion::AngleAxis(degrees, axis);
-  if (relativeTo == Space::Self) localRotation_ = (localRotation_ * q).normalized();
-  else SetRotation(q * rotation());
+  if (relativeTo == Space::Self)
+    localRotation_ = (localRotation_ * q).normalized();
+  else
+    SetRotation(q * rotation());
 }
 
 void Transform::Translate(Vector3 delta, Space relativeTo) {

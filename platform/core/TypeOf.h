@@ -16,23 +16,28 @@ std::string ComponentTypeName(const std::type_info& t);
 /// The next ComponentType::index.
 int NextComponentTypeIndex();
 
-template <class T> unsigned DetectCallbacks() {
+template <class T>
+unsigned DetectCallbacks() {
   unsigned mask = 0;
   // A callback that cannot be named from here (not public) is assumed overridden.
-  if constexpr (!requires { &T::FixedUpdate; }) mask |= kCallsFixedUpdate;
+  if constexpr (!requires { &T::FixedUpdate; })
+    mask |= kCallsFixedUpdate;
   else if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
     mask |= kCallsFixedUpdate;
-  if constexpr (!requires { &T::Update; }) mask |= kCallsUpdate;
+  if constexpr (!requires { &T::Update; })
+    mask |= kCallsUpdate;
   else if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>)
     mask |= kCallsUpdate;
-  if constexpr (!requires { &T::LateUpdate; }) mask |= kCallsLateUpdate;
+  if constexpr (!requires { &T::LateUpdate; })
+    mask |= kCallsLateUpdate;
   else if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
     mask |= kCallsLateUpdate;
   return mask;
 }
 }  // namespace detail
 
-template <class T> ComponentType& TypeOf() {
+template <class T>
+ComponentType& TypeOf() {
   static ComponentType type = [] {
     ComponentType t;
     t.name = detail::ComponentTypeName(typeid(T));
@@ -52,7 +57,8 @@ template <class T> ComponentType& TypeOf() {
 }
 
 /// Makes T loadable by name from scene files.
-template <class T> ComponentType& RegisterComponent() {
+template <class T>
+ComponentType& RegisterComponent() {
   ComponentType& t = TypeOf<T>();
   ComponentRegistry::Add(&t);
   return t;

@@ -152,7 +152,8 @@ GameObject& World::Clone(const GameObject& original, Transform* parent, const Ve
 
   GameObject* root = nullptr;
   for (const GameObject* s : sources) {
-    Transform* p = s == &original ? parent : static_cast<Transform*>(remap.map[s->transform().parent()]);
+    Transform* p =
+        s == &original ? parent : static_cast<Transform*>(remap.map[s->transform().parent()]);
     GameObject& copy = NewObject(s->name(), p, false);
     if (!root) root = &copy;
     copy.SetTag(s->tag_);
@@ -206,12 +207,12 @@ World::LoadScope::~LoadScope() {
         go->SetActiveInHierarchy(go->activeSelf_ && (!p || p->gameObject().activeInHierarchy_));
       // By index: an Awake may add components.
       for (size_t i = 1; i < go->components_.size(); ++i)
-        if (!go->isTemplate() && go->activeInHierarchy_) world_.frameLoop_.Activate(*go->components_[i]);
+        if (!go->isTemplate() && go->activeInHierarchy_)
+          world_.frameLoop_.Activate(*go->components_[i]);
       continue;
     }
     auto* c = static_cast<Component*>(r.object());
-    if (c && !c->gameObject().isTemplate() && c->gameObject().activeInHierarchy() &&
-        !c->awoken_)
+    if (c && !c->gameObject().isTemplate() && c->gameObject().activeInHierarchy() && !c->awoken_)
       world_.frameLoop_.Activate(*c);
   }
 }
@@ -448,8 +449,10 @@ void World::Tick(float realDt) {
     int index = reloadRequest_;
     reloadRequest_ = -1;
     UnloadScene();
-    if (sceneLoader_) sceneLoader_(*this, index);
-    else Log::Error("scene reload requested but no scene loader is set");
+    if (sceneLoader_)
+      sceneLoader_(*this, index);
+    else
+      Log::Error("scene reload requested but no scene loader is set");
   }
   ticking_ = false;
 }

@@ -110,7 +110,8 @@ class World {
 
   // ---- Systems ----
   /// The system of type S, made on first use.
-  template <class S> S& System() {
+  template <class S>
+  S& System() {
     for (auto& s : systems_)
       if (s.type == std::type_index(typeid(S))) return static_cast<S&>(*s.system);
     auto owned = std::make_unique<S>(*this);
@@ -118,7 +119,8 @@ class World {
     systems_.push_back({std::type_index(typeid(S)), std::move(owned)});
     return ref;
   }
-  template <class S> S* FindSystem() const {
+  template <class S>
+  S* FindSystem() const {
     for (auto& s : systems_)
       if (s.type == std::type_index(typeid(S))) return static_cast<S*>(s.system.get());
     return nullptr;
@@ -182,8 +184,8 @@ class World {
 };
 
 /// Shorthands for the current world, as game code writes them.
-inline GameObject& Instantiate(const GameObject& original, Vector3 position,
-                               Quaternion rotation, Transform* parent = nullptr) {
+inline GameObject& Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+                               Transform* parent = nullptr) {
   return World::Current().Instantiate(original, position, rotation, parent);
 }
 inline GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr) {

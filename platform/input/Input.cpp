@@ -37,8 +37,11 @@ void InputFeed::Latch(InputFrame& f) {
         if (f.pointerHeld || f.pointerDown) f.pointerUp = true;
         f.pointerHeld = false;
         break;
-      case Kind::Key: f.keysDown.set(static_cast<size_t>(e.key)); break;
-      case Kind::Move: break;
+      case Kind::Key:
+        f.keysDown.set(static_cast<size_t>(e.key));
+        break;
+      case Kind::Move:
+        break;
     }
   }
   f.pointerPosition = position_;

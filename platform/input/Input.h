@@ -9,7 +9,21 @@
 
 namespace engine {
 
-enum class KeyCode { A, B, X, Z, Escape, Space, Return, LeftArrow, RightArrow, UpArrow, DownArrow, F11, Count };
+enum class KeyCode {
+  A,
+  B,
+  X,
+  Z,
+  Escape,
+  Space,
+  Return,
+  LeftArrow,
+  RightArrow,
+  UpArrow,
+  DownArrow,
+  F11,
+  Count
+};
 
 /// What the game sees in one frame.
 struct InputFrame {

@@ -46,8 +46,8 @@ dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) {
   p.collisionQueryRange = p.radius * 12;
   p.pathOptimizationRange = p.radius * 30;
   p.separationWeight = 2;
-  p.updateFlags =
-      DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                  DT_CROWD_SEPARATION;
   // Crowd slots 0..3 hold the low..high settings (SetAvoidanceLevels).
   int level = static_cast<int>(a.obstacleAvoidanceType);
   if (level > 0) {
@@ -106,7 +106,7 @@ struct NavigationSystem::Impl {
   // Builds asked for and not handed over yet, oldest first.
   std::deque<PendingBuild> pending;
   int handOverFrames = kDefaultHandOverFrames;
-  long long frame = 0;  // frames ended (EndFrame calls)
+  long long frame = 0;      // frames ended (EndFrame calls)
   bool speculated = false;  // this scene's later grounds handed to the worker
   std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
   int capacity = 0;

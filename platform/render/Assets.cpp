@@ -49,12 +49,12 @@ std::optional<std::string> Assets::Load(const json& data, std::string_view origi
   Table<AudioClip> sounds;
   Table<AnimationClip> clips;
   std::string error = "expected an object";
-  bool ok = data.is_object() &&
-            ReadSection<Material>(data, "materials", &Material::FromRecord, materials, error) &&
-            ReadSection<Mesh>(data, "meshes", &Mesh::FromRecord, meshes, error) &&
-            ReadSection<AudioClip>(data, "sounds", &AudioClip::FromRecord, sounds, error) &&
-            ReadSection<AnimationClip>(data, "animations", &AnimationClip::FromRecord, clips,
-                                       error);
+  bool ok =
+      data.is_object() &&
+      ReadSection<Material>(data, "materials", &Material::FromRecord, materials, error) &&
+      ReadSection<Mesh>(data, "meshes", &Mesh::FromRecord, meshes, error) &&
+      ReadSection<AudioClip>(data, "sounds", &AudioClip::FromRecord, sounds, error) &&
+      ReadSection<AnimationClip>(data, "animations", &AnimationClip::FromRecord, clips, error);
   if (!ok) return std::string(origin) + ": " + error;
   // Later loads win over earlier ones of the same name.
   materials.merge(materials_);

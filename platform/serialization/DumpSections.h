@@ -2,11 +2,10 @@
 // Extra top-level sections of a state dump ("prefs", "analytics", "sounds", "ads"), each made
 // by the module that owns the data. Registered once at start-up.
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 

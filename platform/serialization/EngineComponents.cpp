@@ -1,9 +1,9 @@
 #include "platform/serialization/EngineComponents.h"
 
-#include "platform/core/Transform.h"
-#include "platform/core/TypeOf.h"
 #include "platform/animation/AnimationComponents.h"
 #include "platform/audio/AudioComponents.h"
+#include "platform/core/Transform.h"
+#include "platform/core/TypeOf.h"
 #include "platform/navigation/NavigationComponents.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/render/RenderComponents.h"

@@ -87,7 +87,10 @@ TEST(AnimationClip, SamplesKeysAndInterpolatesBetweenThem) {
     {"path": "A", "property": "float", "name": "_Glow", "keys": [[0, [2]]]}]})");
   ASSERT_TRUE(clip);
   const auto& pos = clip->curves[0];
-  struct Case { float t; CurveValue want; };
+  struct Case {
+    float t;
+    CurveValue want;
+  };
   for (const Case& c : {Case{0, {0, 1, 0}}, Case{0.5f, {0, 1, 0}}, Case{1, {1, 2, 2}},
                         Case{1.5f, {2, 3, 4}}, Case{9, {2, 3, 4}}}) {
     CurveValue v = pos.Evaluate(c.t);
@@ -116,7 +119,10 @@ TEST(AnimationClip, LoopingWrapsTimeAndClampedHoldsTheLastPose) {
 }
 
 TEST(AnimationClip, BadRecordsNameTheField) {
-  struct Case { const char* record; const char* message; };
+  struct Case {
+    const char* record;
+    const char* message;
+  };
   const Case cases[] = {
       {R"({"length": 0, "curves": []})", "length"},
       {R"({"curves": [{"path": "", "property": "position", "keys": [[0, [0,0,0]]]}]})", "path"},
@@ -139,7 +145,8 @@ TEST(AnimatorController, AStateNamesItsClipSpeedAndBlend) {
     "states": ["idle", "Shoot"], "default": "idle", "fade": 0.2,
     "motions": {"idle": {"clip": "animation:Idle", "blend": {"parameter": "velocity",
                           "clip": "animation:Run", "from": 0.5, "to": 3}},
-                "Shoot": {"clip": "animation:Recoil", "speed": 2}}})"), error);
+                "Shoot": {"clip": "animation:Recoil", "speed": 2}}})"),
+                                          error);
   ASSERT_TRUE(c) << error;
   EXPECT_FLOAT_EQ(c->fade, 0.2f);
   const auto* idle = c->FindMotion("idle");

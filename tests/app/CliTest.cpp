@@ -133,8 +133,8 @@ TEST(Cli, ASecondGameOnTheSameDataFolderIsRefused) {
   TempDir dir, other;
   const std::string scene = kFixtures + "clicks.json";
   const std::string recording = other.path() + "/run.rec";
-  ASSERT_EQ(Cli({"run", "--scene", scene, "--frames", "3", "--data-dir", other.path(),
-                 "--record", recording}),
+  ASSERT_EQ(Cli({"run", "--scene", scene, "--frames", "3", "--data-dir", other.path(), "--record",
+                 recording}),
             kExitOk);
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);

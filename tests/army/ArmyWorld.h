@@ -8,18 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "army/ArmyLineRender.h"
 #include "army/Pooshka.h"
 #include "army/Projectile.h"
 #include "army/UnitController.h"
 #include "army/UnitSpawner.h"
 #include "combat/Checker.h"
 #include "combat/Target.h"
-#include "flow/GoldUpgradeUI.h"
 #include "economy/MoneyUI.h"
 #include "economy/SpawnerBonuses.h"
-#include "upgrades/SpawnerUpgradeUI.h"
-#include "upgrades/UpgradeZone.h"
 #include "flow/GameManager.h"
+#include "flow/GoldUpgradeUI.h"
 #include "flow/Level.h"
 #include "platform/animation/Animation.h"
 #include "platform/core/Random.h"
@@ -32,8 +31,9 @@
 #include "platform/render/Shader.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Text.h"
-#include "army/ArmyLineRender.h"
 #include "support/WorldTest.h"
+#include "upgrades/SpawnerUpgradeUI.h"
+#include "upgrades/UpgradeZone.h"
 
 namespace armytest {
 
@@ -41,7 +41,6 @@ using engine::Vector3;
 
 class ArmyWorld : public support::WorldTest<50> {
  protected:
-
   void SetUp() override {
     engine::PlayerPrefs::Reset();
     engine::Time::SetTimeScale(1);

@@ -1,11 +1,11 @@
 // Gold mining, the gold level and its window, ingots.
 #include "ArmyWorld.h"
-#include "upgrades/DiggerGold.h"
 #include "economy/GoldIngot.h"
-#include "upgrades/GoldUpgradeZone.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "upgrades/DiggerGold.h"
+#include "upgrades/GoldUpgradeZone.h"
 
 namespace armytest {
 namespace {

@@ -2,19 +2,18 @@
 // windows and the front line, run through the loader and the frame loop.
 #include <gtest/gtest.h>
 
+#include "army/ArmyLineRender.h"
 #include "army/Pooshka.h"
 #include "army/Projectile.h"
 #include "army/UnitController.h"
 #include "army/UnitSpawner.h"
 #include "combat/Target.h"
-#include "flow/GoldUpgradeUI.h"
 #include "economy/MoneyUI.h"
 #include "economy/SpawnerBonuses.h"
-#include "upgrades/SpawnerUpgradeUI.h"
-#include "upgrades/UpgradeZone.h"
 #include "flow/GameManager.h"
-#include "game/GameRegistry.h"
+#include "flow/GoldUpgradeUI.h"
 #include "flow/Level.h"
+#include "game/GameRegistry.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
@@ -22,7 +21,8 @@
 #include "platform/serialization/EngineComponents.h"
 #include "platform/serialization/SceneLoader.h"
 #include "platform/storage/PlayerPrefs.h"
-#include "army/ArmyLineRender.h"
+#include "upgrades/SpawnerUpgradeUI.h"
+#include "upgrades/UpgradeZone.h"
 
 namespace {
 

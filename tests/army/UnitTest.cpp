@@ -4,8 +4,8 @@
 #include "ArmyWorld.h"
 #include "army/AirPlane.h"
 #include "army/GoldDropper.h"
-#include "flow/Tower.h"
 #include "economy/GoldIngot.h"
+#include "flow/Tower.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace armytest {

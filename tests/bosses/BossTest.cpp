@@ -161,7 +161,9 @@ class BossAtGoal : public BossWorld, public ::testing::WithParamInterface<Ride> 
     b.agent = &m;
     return b;
   }
-  static float Flat(Vector3 a, Vector3 b) { return Vector3::Distance({a.x, 0, a.z}, {b.x, 0, b.z}); }
+  static float Flat(Vector3 a, Vector3 b) {
+    return Vector3::Distance({a.x, 0, a.z}, {b.x, 0, b.z});
+  }
 };
 
 TEST_P(BossAtGoal, ABossThatReachedTheGoalStandsAfterAReviveAndWhereARestartPutsIt) {

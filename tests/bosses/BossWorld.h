@@ -3,14 +3,14 @@
 // zone's spawn point, the fail window, the hero canvas, the regeneration effect, the follow
 // camera, the joystick knob and the smoke template. Movement that needs no navigation mesh
 // (AirPlaneMovement) carries bosses and units around.
+#include "army/AirPlaneMovement.h"
 #include "army/ArmyWorld.h"
 #include "combat/HealthRegenParticle.h"
-#include "flow/PlayerController.h"
 #include "flow/MenuUI.h"
-#include "army/AirPlaneMovement.h"
+#include "flow/PlayerCanvas.h"
+#include "flow/PlayerController.h"
 #include "movement/CameraController.h"
 #include "movement/Handle.h"
-#include "flow/PlayerCanvas.h"
 #include "platform/physics/BoxCollider.h"
 
 namespace bosstest {

@@ -6,10 +6,10 @@
 #include "army/RewardUnit.h"
 #include "army/RewardUnitUI.h"
 #include "bosses/BossWorld.h"
-#include "services/RewardController.h"
 #include "movement/BoundAirPlane.h"
 #include "platform/core/Log.h"
 #include "platform/render/Mesh.h"
+#include "services/RewardController.h"
 
 namespace bosstest {
 namespace {

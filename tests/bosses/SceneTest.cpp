@@ -2,17 +2,17 @@
 // then a walking boss that reaches the base and a turret turning to rest in the frame loop.
 #include <gtest/gtest.h>
 
+#include "army/AirPlaneMovement.h"
 #include "army/RewardController.h"
 #include "army/RewardUnit.h"
 #include "army/RewardUnitUI.h"
+#include "army/TankMovement.h"
 #include "army/WalkBoss.h"
 #include "combat/Target.h"
 #include "flow/GameManager.h"
-#include "game/GameRegistry.h"
 #include "flow/MenuUI.h"
-#include "army/AirPlaneMovement.h"
+#include "game/GameRegistry.h"
 #include "movement/BoundAirPlane.h"
-#include "army/TankMovement.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/render/ParticleSystem.h"

@@ -2,9 +2,9 @@
 // held inside its flight area, tank turrets turning to their look point or their side's
 // forward direction, and the smoke puff a removed vehicle leaves.
 #include "army/RewardUnit.h"
+#include "army/TankMovement.h"
 #include "bosses/BossWorld.h"
 #include "movement/BoundAirPlane.h"
-#include "army/TankMovement.h"
 #include "platform/render/Mesh.h"
 
 namespace bosstest {

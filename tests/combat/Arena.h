@@ -5,12 +5,11 @@
 
 #include <string>
 
-#include "flow/BulletController.h"
-#include "flow/ShootController.h"
 #include "combat/Target.h"
 #include "economy/SpawnerBonuses.h"
+#include "flow/BulletController.h"
 #include "flow/GameManager.h"
-#include "services/SoundManager.h"
+#include "flow/ShootController.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioLog.h"
 #include "platform/audio/AudioSource.h"
@@ -19,13 +18,13 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Shader.h"
 #include "platform/render/TrailRenderer.h"
+#include "services/SoundManager.h"
 #include "support/WorldTest.h"
 
 namespace combattest {
 
 class Arena : public support::WorldTest<50> {
  protected:
-
   void SetUp() override {
     auto& managers = world.CreateGameObject("Managers");
     auto& gm = managers.AddComponent<GameManager>();
@@ -44,7 +43,8 @@ class Arena : public support::WorldTest<50> {
     sm.kdShootEnemy = 0.3f;
   }
 
-  engine::AudioSource& Source(engine::GameObject& parent, const std::string& name, engine::SynthKind kind) {
+  engine::AudioSource& Source(engine::GameObject& parent, const std::string& name,
+                              engine::SynthKind kind) {
     auto& go = world.CreateGameObject(name, &parent.transform());
     auto& src = go.AddComponent<engine::AudioSource>();
     src.clip = std::make_shared<engine::AudioClip>(kind, 1.0f, name);
@@ -59,7 +59,8 @@ class Arena : public support::WorldTest<50> {
     return n;
   }
 
-  template <class T = Target> T& Combatant(const std::string& name, bool enemy, engine::Vector3 at, int hp = 10) {
+  template <class T = Target>
+  T& Combatant(const std::string& name, bool enemy, engine::Vector3 at, int hp = 10) {
     auto& go = world.CreateGameObject(name);
     go.transform().SetPosition(at);
     auto& t = go.AddComponent<T>();
@@ -80,7 +81,8 @@ class Arena : public support::WorldTest<50> {
     return b;
   }
 
-  ShootController& Gun(Target& owner, BulletController& bullet, float coolDown = 1, int damage = 2) {
+  ShootController& Gun(Target& owner, BulletController& bullet, float coolDown = 1,
+                       int damage = 2) {
     auto& s = owner.gameObject().AddComponent<ShootController>();
     s.main = &owner;
     s.bulletPref = &bullet;
@@ -94,10 +96,10 @@ class Arena : public support::WorldTest<50> {
   int Bullets() {
     int n = 0;
     for (engine::Transform* t : world.roots())
-      if (t->gameObject().GetComponent<BulletController>() && !t->gameObject().destroyPending()) ++n;
+      if (t->gameObject().GetComponent<BulletController>() && !t->gameObject().destroyPending())
+        ++n;
     return n;
   }
-
 };
 
 }  // namespace combattest

@@ -27,12 +27,15 @@ TEST_F(Arena, AHitPastZeroReportsTheNegativeHealthThenDies) {
   auto& unit = Combatant("unit", true, {}, 10);
   Frames(1);
   std::vector<std::string> log;
-  unit.changeHealth.AddListener([&](int h, int m) { log.push_back("health " + std::to_string(h) + "/" + std::to_string(m)); });
+  unit.changeHealth.AddListener([&](int h, int m) {
+    log.push_back("health " + std::to_string(h) + "/" + std::to_string(m));
+  });
   unit.dieEvent.AddListener([&](Target*) { log.push_back("died"); });
   engine::Ref<Target> ref = &unit;
   unit.TakeDamageIn(nullptr, 20);
   EXPECT_EQ(log, (std::vector<std::string>{"health -10/10", "died"}));
-  unit.TakeDamageIn(nullptr, 1);  // dead: a negative health still counts as alive, but it is destroyed
+  unit.TakeDamageIn(nullptr,
+                    1);  // dead: a negative health still counts as alive, but it is destroyed
   Frames(1);
   EXPECT_FALSE(ref);
 }

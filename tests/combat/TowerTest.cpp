@@ -3,8 +3,8 @@
 
 #include "combat/Arena.h"
 #include "combat/Checker.h"
-#include "flow/Tower.h"
 #include "flow/Level.h"
+#include "flow/Tower.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"

@@ -52,7 +52,9 @@ std::vector<std::string> CopyFaults(engine::Component& original, int& built) {
   std::unique_ptr<engine::Component> fresh = type.create();
   std::vector<std::string> faults;
   for (const engine::FieldDesc& f : cls->record.fields) {
-    auto value = [&](engine::Component& c) { return engine::FieldWriter::Write(*f.type, f.at(cls->self(c))); };
+    auto value = [&](engine::Component& c) {
+      return engine::FieldWriter::Write(*f.type, f.at(cls->self(c)));
+    };
     const auto want = f.runtimeOnly ? value(*fresh) : value(original);
     const auto got = value(*copy);
     if (f.runtimeOnly && value(original) != want) ++built;

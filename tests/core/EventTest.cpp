@@ -13,7 +13,8 @@ TEST(Event, CallsListenersInSubscriptionOrderWithArguments) {
   auto& a = world.CreateGameObject("a").AddComponent<coretest::Recorder>();
   Event<int, int> ev;
   std::vector<std::string> calls;
-  ev.AddListener(&a, "First", [&](int x, int y) { calls.push_back("first " + std::to_string(x + y)); });
+  ev.AddListener(&a, "First",
+                 [&](int x, int y) { calls.push_back("first " + std::to_string(x + y)); });
   ev.AddListener([&](int x, int) { calls.push_back("free " + std::to_string(x)); });
   ev.AddListener(&a, "Last", [&](int, int y) { calls.push_back("last " + std::to_string(y)); });
   ev.Invoke(2, 3);
@@ -79,7 +80,8 @@ TEST(Event, PersistentListenersCallMethodsByNameFirst) {
   auto& target = world.CreateGameObject("t").AddComponent<Target>();
   std::vector<std::string> calls;
   target.calls = &calls;
-  engine::TypeOf<Target>().methods["UpgradeHp"] = [](engine::Component& c, const engine::CallArg& arg) {
+  engine::TypeOf<Target>().methods["UpgradeHp"] = [](engine::Component& c,
+                                                     const engine::CallArg& arg) {
     static_cast<Target&>(c).calls->push_back(std::get<bool>(arg) ? "hp true" : "hp false");
   };
   Event<> ev;

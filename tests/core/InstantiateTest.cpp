@@ -14,9 +14,9 @@ namespace {
 struct Muzzle : engine::Behaviour {};
 
 struct Gun : engine::Behaviour {
-  Ref<Muzzle> muzzle;                // inside the template
-  Ref<GameObject> owner;             // outside the template: kept
-  Ref<engine::Transform> barrel;     // a transform inside the template
+  Ref<Muzzle> muzzle;             // inside the template
+  Ref<GameObject> owner;          // outside the template: kept
+  Ref<engine::Transform> barrel;  // a transform inside the template
   std::vector<Ref<GameObject>> parts;
   int damage = 1;
   int awakes = 0;
@@ -40,8 +40,8 @@ TEST(Instantiate, CopiesANestedTemplateWithItsReferencesPointingIntoTheCopy) {
   gun.damage = 7;
   EXPECT_EQ(gun.awakes, 0) << "templates are never awoken";
 
-  GameObject& copy = world.Instantiate(tpl, Vector3(10, 0, 0), Quaternion::Euler(0, 90, 0),
-                                       &hero.transform());
+  GameObject& copy =
+      world.Instantiate(tpl, Vector3(10, 0, 0), Quaternion::Euler(0, 90, 0), &hero.transform());
   Gun* g = copy.GetComponent<Gun>();
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->awakes, 1);

@@ -64,7 +64,8 @@ TEST(Lifecycle, ComponentMadeDuringUpdateStartsNextFrame) {
   world.Tick(kDt);
   EXPECT_EQ(Drain(log), (Log{"child.Awake", "child.OnEnable"}));
   world.Tick(kDt);
-  EXPECT_EQ(Drain(log), (Log{"child.Start", "child.FixedUpdate", "child.Update", "child.LateUpdate"}));
+  EXPECT_EQ(Drain(log),
+            (Log{"child.Start", "child.FixedUpdate", "child.Update", "child.LateUpdate"}));
 }
 
 TEST(Lifecycle, DestroyIsDeferredToTheFrameEndAndEndsEveryCallback) {
@@ -87,9 +88,9 @@ TEST(Lifecycle, DestroyIsDeferredToTheFrameEndAndEndsEveryCallback) {
   killer.victim = &victim;
 
   world.Tick(kDt);  // the killer destroys during Update; the victim still gets its LateUpdate
-  EXPECT_EQ(Drain(log), (Log{"v.FixedUpdate", "c.FixedUpdate", "v.Update", "c.Update",
-                             "v.LateUpdate", "c.LateUpdate", "v.OnDisable", "c.OnDisable",
-                             "v.OnDestroy", "c.OnDestroy"}));
+  EXPECT_EQ(Drain(log),
+            (Log{"v.FixedUpdate", "c.FixedUpdate", "v.Update", "c.Update", "v.LateUpdate",
+                 "c.LateUpdate", "v.OnDisable", "c.OnDisable", "v.OnDestroy", "c.OnDestroy"}));
   EXPECT_FALSE(childRecorder);
   EXPECT_EQ(world.Find("victim"), nullptr);
   world.Tick(kDt);
@@ -133,7 +134,8 @@ TEST(Lifecycle, DisabledComponentWaitsForItsStartUntilEnabled) {
   EXPECT_EQ(Drain(log), (Log{"a.Awake", "a.OnEnable", "a.OnDisable"}));
   r.SetEnabled(true);
   world.Tick(kDt);
-  EXPECT_EQ(Drain(log), (Log{"a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+  EXPECT_EQ(Drain(log),
+            (Log{"a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
 }
 
 TEST(Lifecycle, LoadScopeAwakensOnlyOnceWiringIsDone) {

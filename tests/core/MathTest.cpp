@@ -21,8 +21,10 @@ TEST(Math, LookRotationAndYawOfTheFourAxisDirections) {
     Vector3 dir;
     float yaw;
   };
-  const Case cases[] = {{Vector3::forward(), 0}, {Vector3::right(), 90},
-                        {Vector3::back(), 180}, {Vector3::left(), 270}};
+  const Case cases[] = {{Vector3::forward(), 0},
+                        {Vector3::right(), 90},
+                        {Vector3::back(), 180},
+                        {Vector3::left(), 270}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.yaw);
     EXPECT_NEAR(YawDegrees(c.dir), c.yaw, 1e-4f);
@@ -44,8 +46,8 @@ TEST(Math, EulerAppliesZThenXThenY) {
 }
 
 TEST(Math, EulerRoundTrip) {
-  const Vector3 cases[] = {{0, 0, 0},    {10, 20, 30},  {-30, 45, 0}, {80, 350, 5},
-                           {0, 180, 0},  {45, 270, 120}, {300, 10, 200}};
+  const Vector3 cases[] = {{0, 0, 0},   {10, 20, 30},   {-30, 45, 0},  {80, 350, 5},
+                           {0, 180, 0}, {45, 270, 120}, {300, 10, 200}};
   for (Vector3 e : cases) {
     SCOPED_TRACE(testing::Message() << e.x << "," << e.y << "," << e.z);
     Quaternion q = Quaternion::Euler(e);

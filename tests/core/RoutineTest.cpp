@@ -132,9 +132,8 @@ TEST(Routine, InvokeCallsAMethodByNameAfterScaledSeconds) {
   struct Ads : engine::Behaviour {
     int loads = 0;
   };
-  engine::TypeOf<Ads>().methods["LoadInterstitial"] = [](engine::Component& c, const engine::CallArg&) {
-    ++static_cast<Ads&>(c).loads;
-  };
+  engine::TypeOf<Ads>().methods["LoadInterstitial"] =
+      [](engine::Component& c, const engine::CallArg&) { ++static_cast<Ads&>(c).loads; };
   World world;
   auto& ads = world.CreateGameObject("ads").AddComponent<Ads>();
   ads.Invoke("LoadInterstitial", 0.25f);

@@ -24,7 +24,9 @@ TEST(Tween, MovesLinearlyAndEndsExactlyOnTheTarget) {
   World world;
   auto& z = world.CreateGameObject("cam").AddComponent<Zoom>();
   bool completed = false;
-  Tween::Float(z, 0, 10, 0.5f, [&](float v) { z.values.push_back(v); }).OnComplete([&] { completed = true; });
+  Tween::Float(z, 0, 10, 0.5f, [&](float v) { z.values.push_back(v); }).OnComplete([&] {
+    completed = true;
+  });
   for (int i = 0; i < 7; ++i) world.Tick(0.1f);
   ASSERT_EQ(z.values.size(), 5u);
   for (int i = 0; i < 4; ++i) EXPECT_NEAR(z.values[i], 2.0f * (i + 1), 1e-4f);

@@ -7,14 +7,14 @@
 #include "cosmetics/SkinBut.h"
 #include "cosmetics/SkinCloner.h"
 #include "cosmetics/SkinRotate.h"
-#include "flow/SkinUI.h"
 #include "cosmetics/SkinWorld.h"
 #include "flow/MenuUI.h"
-#include "services/RewardController.h"
+#include "flow/SkinUI.h"
 #include "movement/JoyStick.h"
 #include "platform/core/Time.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Image.h"
+#include "services/RewardController.h"
 
 namespace cosmeticstest {
 namespace {

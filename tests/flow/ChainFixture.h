@@ -4,21 +4,20 @@
 
 #include <string>
 
-#include "support/ChainScene.h"
 #include "flow/GameManager.h"
-#include "game/GameRegistry.h"
 #include "flow/Level.h"
+#include "game/GameRegistry.h"
 #include "platform/core/World.h"
 #include "platform/serialization/EngineComponents.h"
 #include "platform/serialization/SceneLoader.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "support/ChainScene.h"
 #include "support/WorldTest.h"
 
 namespace flowtest {
 
 class ChainFixture : public support::WorldTest<50> {
  protected:
-
   void SetUp() override {
     engine::RegisterEngineComponents();
     game::RegisterGameComponents();
@@ -35,7 +34,6 @@ class ChainFixture : public support::WorldTest<50> {
   }
   GameManager& gm() { return *GameManager::Instance; }
   Level& zone(int i) { return *gm().levels[static_cast<size_t>(i)]; }
-
 };
 
 }  // namespace flowtest

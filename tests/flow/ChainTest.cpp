@@ -2,16 +2,16 @@
 // sequences with what they store.
 #include <gtest/gtest.h>
 
-#include "flow/Tower.h"
 #include "economy/GemsUI.h"
 #include "economy/MoneyUI.h"
-#include "flow/WinPopup.h"
 #include "flow/ChainFixture.h"
 #include "flow/MenuUI.h"
+#include "flow/Tower.h"
+#include "flow/WinPopup.h"
 #include "platform/core/Log.h"
 #include "platform/navigation/NavMeshSurface.h"
-#include "platform/sdk/Analytics.h"
 #include "platform/render/Renderer.h"
+#include "platform/sdk/Analytics.h"
 #include "platform/ui/Text.h"
 
 using engine::PlayerPrefs;

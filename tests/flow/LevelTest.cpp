@@ -12,7 +12,8 @@ struct ZoneWorld {
   ZoneWorld() {
     auto& go = world.CreateGameObject("Zone");
     level = &go.AddComponent<Level>();
-    level->changeState.AddListener([this](bool f) { log.push_back(f ? "changeState(true)" : "changeState(false)"); });
+    level->changeState.AddListener(
+        [this](bool f) { log.push_back(f ? "changeState(true)" : "changeState(false)"); });
     level->endLevelEvent.AddListener([this] { log.push_back("endLevelEvent"); });
     level->StartLevel.AddListener([this] { log.push_back("StartLevel"); });
   }

@@ -1,11 +1,11 @@
 // The follow camera, the hero canvas and the face-the-camera helpers.
 #include <gtest/gtest.h>
 
+#include "flow/NewLookCamera.h"
 #include "hero/HeroWorld.h"
 #include "movement/CameraController.h"
 #include "movement/CameraFirstFrame.h"
 #include "movement/LookCamera.h"
-#include "flow/NewLookCamera.h"
 #include "platform/animation/LookAtConstraint.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSettings.h"

@@ -22,7 +22,6 @@ inline void ExpectNear(engine::Vector3 a, engine::Vector3 b, float tol = 1e-4f) 
 
 class GameTest : public support::WorldTest<50> {
  protected:
-
   void SetUp() override {
     engine::RegisterEngineComponents();
     game::RegisterGameComponents();

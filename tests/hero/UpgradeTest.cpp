@@ -2,10 +2,10 @@
 // buying with gems, free rewarded steps, a stored level past the table, and what the pad shows.
 #include <gtest/gtest.h>
 
-#include "upgrades/PlayerUpgradeZone.h"
 #include "flow/Level.h"
 #include "hero/HeroWorld.h"
 #include "platform/physics/SphereCollider.h"
+#include "upgrades/PlayerUpgradeZone.h"
 
 using engine::PlayerPrefs;
 using herotest::HeroWorld;

@@ -2,11 +2,11 @@
 // without losing an add that comes before the load.
 #include <gtest/gtest.h>
 
-#include "upgrades/PlayerUpgradeZone.h"
 #include "hero/HeroWorld.h"
 #include "hero/ZoneScene.h"
 #include "platform/input/Input.h"
 #include "platform/serialization/SceneLoader.h"
+#include "upgrades/PlayerUpgradeZone.h"
 
 using engine::PlayerPrefs;
 using herotest::HeroWorld;

@@ -6,12 +6,12 @@
 
 #include <string>
 
+#include "flow/GameManager.h"
+#include "flow/Level.h"
 #include "flow/PlayerController.h"
 #include "flow/PlayerShooting.h"
 #include "flow/Tower.h"
-#include "flow/GameManager.h"
 #include "game/GameRegistry.h"
-#include "flow/Level.h"
 #include "hero/GameTest.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"

@@ -4,10 +4,10 @@
 
 #include "combat/HealthRegenParticle.h"
 #include "economy/MoneyUI.h"
-#include "flow/PlayerUpgradeUI.h"
 #include "flow/FlagTrigger.h"
-#include "hero/ZoneScene.h"
 #include "flow/PlayerCanvas.h"
+#include "flow/PlayerUpgradeUI.h"
+#include "hero/ZoneScene.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"

@@ -1,10 +1,10 @@
 // The fail window's two ways back: revive by rewarded video where the hero fell, and restart
 // with the money penalty.
 #include "hero/HeroWorld.h"
-#include "services/AM_Analytics.h"
-#include "services/RewardController.h"
 #include "platform/sdk/Ads.h"
 #include "platform/sdk/Analytics.h"
+#include "services/AM_Analytics.h"
+#include "services/RewardController.h"
 
 namespace menutest {
 namespace {

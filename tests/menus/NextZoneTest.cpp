@@ -5,11 +5,11 @@
 
 #include "flow/ChainFixture.h"
 #include "flow/MenuUI.h"
-#include "services/AM_Analytics.h"
 #include "movement/JoyStick.h"
 #include "platform/device/Application.h"
 #include "platform/device/FixedClock.h"
 #include "platform/sdk/Analytics.h"
+#include "services/AM_Analytics.h"
 
 namespace menutest {
 namespace {

@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "cosmetics/SkinChanger.h"
+#include "flow/MenuUI.h"
 #include "flow/SkinUI.h"
 #include "flow/WinPopup.h"
 #include "game/GameRegistry.h"
-#include "flow/MenuUI.h"
-#include "services/RewardController.h"
 #include "movement/JoyStick.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -18,6 +17,7 @@
 #include "platform/serialization/SceneLoader.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Text.h"
+#include "services/RewardController.h"
 
 namespace menutest {
 namespace {

@@ -4,17 +4,17 @@
 
 #include "cosmetics/SkinWorld.h"
 #include "economy/GemsUI.h"
-#include "flow/WinPopup.h"
 #include "flow/GameManager.h"
-#include "services/AM_Analytics.h"
-#include "services/RateUsUI.h"
-#include "services/RewardController.h"
+#include "flow/WinPopup.h"
 #include "platform/animation/Animator.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/sdk/Ads.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "services/AM_Analytics.h"
+#include "services/RateUsUI.h"
+#include "services/RewardController.h"
 
 namespace menutest {
 namespace {

@@ -11,8 +11,6 @@
 
 #include "flow/GameManager.h"
 #include "game/GameRegistry.h"
-#include "services/AM_Analytics.h"
-#include "services/RewardController.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/device/Application.h"
@@ -21,6 +19,8 @@
 #include "platform/sdk/Analytics.h"
 #include "platform/serialization/EngineComponents.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "services/AM_Analytics.h"
+#include "services/RewardController.h"
 #include "support/WorldTest.h"
 
 namespace montest {
@@ -29,7 +29,6 @@ using Lines = std::vector<std::string>;
 
 class AdsWorld : public support::WorldTest<20> {
  protected:
-
   void SetUp() override {
     engine::RegisterEngineComponents();
     game::RegisterGameComponents();

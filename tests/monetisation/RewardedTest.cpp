@@ -110,10 +110,10 @@ TEST_P(AdRecords, EachShowIsRecordedWithThePlacementOfItsEvents) {
   ASSERT_EQ(ads().shown().size(), 1u);
   EXPECT_EQ(ads().shown()[0].kind, c.kind);
   EXPECT_EQ(ads().shown()[0].placement, c.recorded);
-  EXPECT_EQ(AdEvents().back(), std::string("video_ads_watch ") +
-                                   (c.kind == engine::sdk::AdKind::Rewarded ? "rewarded "
-                                                                            : "interstitial ") +
-                                   c.recorded + " watched");
+  EXPECT_EQ(AdEvents().back(),
+            std::string("video_ads_watch ") +
+                (c.kind == engine::sdk::AdKind::Rewarded ? "rewarded " : "interstitial ") +
+                c.recorded + " watched");
 }
 
 using engine::sdk::AdKind;

@@ -6,11 +6,6 @@
 #include <memory>
 
 #include "game/GameRegistry.h"
-#include "services/FBInitialize.h"
-#include "services/NoAdsUI.h"
-#include "services/RateUsUI.h"
-#include "services/SettingsUI.h"
-#include "services/StoredDateTime.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -21,6 +16,11 @@
 #include "platform/sdk/Social.h"
 #include "platform/serialization/EngineComponents.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "services/FBInitialize.h"
+#include "services/NoAdsUI.h"
+#include "services/RateUsUI.h"
+#include "services/SettingsUI.h"
+#include "services/StoredDateTime.h"
 
 namespace montest {
 namespace {

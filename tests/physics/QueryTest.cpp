@@ -111,4 +111,3 @@ TEST(Raycast, TriggersAreHitTooAndTheNearestOfEitherKindWins) {
   ASSERT_TRUE(Physics::Raycast({{0, 0, 6}, {0, 0, 1}}, 100, LayerMask::kEverything, &hit));
   EXPECT_EQ(hit.collider->gameObject().name(), "mist") << "starting past the wall";
 }
-

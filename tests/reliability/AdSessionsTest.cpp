@@ -14,8 +14,6 @@
 
 #include "flow/GameManager.h"
 #include "game/GameRegistry.h"
-#include "services/AM_Analytics.h"
-#include "services/RewardController.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/device/Application.h"
@@ -24,6 +22,8 @@
 #include "platform/serialization/EngineComponents.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "reliability/Scale.h"
+#include "services/AM_Analytics.h"
+#include "services/RewardController.h"
 
 namespace reliability {
 namespace {

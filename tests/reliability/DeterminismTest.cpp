@@ -108,8 +108,7 @@ TEST(Determinism, EveryFrameIsTheSameWithOneTwoOrEightThreads) {
     dirs.push_back(std::make_unique<Seed>());
     runs.push_back(Marchline({"run", "--scene", GameScene(), "--autoplay", "--frames", frames,
                               "--seed", "3", "--threads", n, "--data-dir",
-                              dirs.back()->file("data"), "--hashes",
-                              dirs.back()->file("hashes")}));
+                              dirs.back()->file("data"), "--hashes", dirs.back()->file("hashes")}));
   }
   for (auto& r : runs) r->Finish();
   for (size_t i = 0; i < runs.size(); ++i) ASSERT_EQ(runs[i]->exitCode(), 0) << counts[i];

@@ -19,8 +19,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <map>
+#include <optional>
 #include <random>
 #include <sstream>
 

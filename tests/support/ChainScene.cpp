@@ -17,8 +17,11 @@ json Comp(const std::string& type, json fields = json::object()) {
 }
 
 json TowerObject(const std::string& name, bool enemy) {
-  json tower = Comp("Tower", {{"isEnemy", enemy}, {"maxHp", 5}, {"lookPers", "./Gun"},
-                              {"poof", "prefab:Poof"}, {"renderers", {"./Gun"}}});
+  json tower = Comp("Tower", {{"isEnemy", enemy},
+                              {"maxHp", 5},
+                              {"lookPers", "./Gun"},
+                              {"poof", "prefab:Poof"},
+                              {"renderers", {"./Gun"}}});
   return Obj(name, {tower}, {Obj("Gun", {Comp("MeshRenderer", {{"mesh", "box"}})})});
 }
 

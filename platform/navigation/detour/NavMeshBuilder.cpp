@@ -1,10 +1,10 @@
 #include "platform/navigation/detour/NavMeshBuilder.h"
 
-#include "platform/navigation/detour/NavMeshTiles.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include "platform/navigation/detour/NavMeshTiles.h"
 
 namespace engine::detail {
 

@@ -123,8 +123,8 @@ TileData BuildTile(rcConfig cfg, const TileInput& in, const NavMeshBuildSettings
       !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
     return fail("heightfield");
   std::vector<unsigned char> areas(ntris, 0);
-  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, in.verts.data(), nverts, tris.data(),
-                          ntris, areas.data());
+  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, in.verts.data(), nverts, tris.data(), ntris,
+                          areas.data());
   if (!rcRasterizeTriangles(&ctx, in.verts.data(), nverts, tris.data(), areas.data(), ntris, *hf,
                             cfg.walkableClimb))
     return fail("rasterise");
@@ -251,8 +251,7 @@ TileSpan SpanOf(const rcConfig& cfg, const std::vector<float>& verts) {
 
 std::vector<NavMeshTileInput> MissingTiles(const NavMeshBuildSettings& s,
                                            const std::vector<float>& verts,
-                                           const std::vector<int>& tris,
-                                           NavMeshTileCache& cache) {
+                                           const std::vector<int>& tris, NavMeshTileCache& cache) {
   std::vector<NavMeshTileInput> out;
   if (tris.empty()) return out;
   const rcConfig cfg = BaseConfig(s);
@@ -289,7 +288,8 @@ std::unique_ptr<NavMeshData> BuildTiled(const NavMeshBuildSettings& s,
   if (tileBits > kPolyRefBits - 8) return fail("navigation mesh too large (tiles)");
 
   std::vector<TileInput> inputs(count);
-  for (int i = 0; i < count; ++i) inputs[i] = GatherTile(cfg, span.x0 + i % span.nx, span.z0 + i / span.nx, verts, tris, s);
+  for (int i = 0; i < count; ++i)
+    inputs[i] = GatherTile(cfg, span.x0 + i % span.nx, span.z0 + i / span.nx, verts, tris, s);
   std::vector<TileData> tiles(count);
   const uint64_t generation = cache ? cache->NextGeneration() : 0;
   std::vector<int> toBuild;
@@ -305,9 +305,8 @@ std::unique_ptr<NavMeshData> BuildTiled(const NavMeshBuildSettings& s,
     }
   }
   // Each tile is built alone from its own input: the same mesh whatever the threads.
-  ForEachIndex(static_cast<int>(toBuild.size()), std::max(1, threads), [&](int k) {
-    tiles[toBuild[k]] = BuildTile(cfg, inputs[toBuild[k]], s);
-  });
+  ForEachIndex(static_cast<int>(toBuild.size()), std::max(1, threads),
+               [&](int k) { tiles[toBuild[k]] = BuildTile(cfg, inputs[toBuild[k]], s); });
   for (int i : toBuild) {
     if (tiles[i].error) return fail(tiles[i].error);
     if (cache) cache->Put(inputs[i].key, tiles[i].data, generation);
@@ -327,7 +326,8 @@ std::unique_ptr<NavMeshData> BuildTiled(const NavMeshBuildSettings& s,
     if (t.data.empty()) continue;
     if (t.polygons > params.maxPolys) return fail("navigation mesh too large (polygons a tile)");
     // The mesh frees what it is given: a copy of its own.
-    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(t.data.size()), DT_ALLOC_PERM));
+    auto* data =
+        static_cast<unsigned char*>(dtAlloc(static_cast<int>(t.data.size()), DT_ALLOC_PERM));
     std::memcpy(data, t.data.data(), t.data.size());
     if (dtStatusFailed(out->mesh->addTile(data, static_cast<int>(t.data.size()), DT_TILE_FREE_DATA,
                                           0, nullptr))) {

@@ -55,8 +55,7 @@ struct NavMeshTileInput {
 /// The inputs of the tiles of `verts`/`tris` that `cache` lacks, for MakeTile one at a time.
 std::vector<NavMeshTileInput> MissingTiles(const NavMeshBuildSettings& s,
                                            const std::vector<float>& verts,
-                                           const std::vector<int>& tris,
-                                           NavMeshTileCache& cache);
+                                           const std::vector<int>& tris, NavMeshTileCache& cache);
 /// Builds one tile into `cache` (a Recast failure leaves it out).
 void MakeTile(const NavMeshBuildSettings& s, const NavMeshTileInput& in, NavMeshTileCache& cache);
 

@@ -1,4 +1,5 @@
 #pragma once
 #include <string>
+
 #include "platform/core/Ref.h"
 struct Base {};

@@ -1,4 +1,4 @@
 #pragma once
-#include "base/Base.h"
 #include "Zone.h"
+#include "base/Base.h"
 struct Zone {};
