@@ -25,6 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 constexpr long long kFaultFrames = 240;
 constexpr uid_t kNobody = 65534;
+constexpr int kSceneOutOfReach = 10;
 
 struct FaultRun {
   int exitCode = -1;
@@ -38,6 +39,8 @@ FaultRun PlayOn(const std::string& dataDir, bool asNobody = false) {
     if (asNobody && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) return 9;
     engine::Log::Capture log;
     marchline::RunOptions o = GameRun(dataDir, kFaultFrames);
+    // A checkout in a folder only root may enter (mktemp -d) is out of nobody's reach.
+    if (asNobody && access(o.scene.c_str(), R_OK) != 0) return kSceneOutOfReach;
     long long frames = 0;
     o.afterFrame = [&](engine::World&, long long f) { frames = f; };
     int code = marchline::ScenarioRunner(o).Run();
@@ -75,6 +78,7 @@ TEST(RealFaults, AReadOnlySaveIsPlayedAndKept) {
   }
   fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   FaultRun p = PlayOn(dir.path(), root);
+  if (p.exitCode == kSceneOutOfReach) GTEST_SKIP() << "the game's files cannot be read as nobody";
   EXPECT_EQ(p.exitCode, 0);
   EXPECT_EQ(p.frames, kFaultFrames);
   EXPECT_EQ(p.movedAside, 0);
