@@ -17,7 +17,7 @@ struct WindowRequest {
   std::string screenshot;  // with frames: write the last frame here as PNG
   std::string layout;      // with frames: the last frame's drawn texts and images (UiFrame.h)
   std::string script;      // input events as for `marchline run --script` (app/Script.h),
-                           // on the 1080 x 1920 reference screen scaled to the window
+                           // on the game's fixed 1080 x 1920 screen, as headless
   std::string record;      // record the session here (app/RecordingSession.h)
   std::string hashes;      // the state hash after every frame (app/RecordingHashes.h)
   bool autoplay = false;   // the autopilot plays in the window (app/Autopilot.h)

@@ -15,6 +15,7 @@
 #include "platform/backend/EventPump.h"
 #include "platform/backend/FramePresenter.h"
 #include "platform/backend/GameWindow.h"
+#include "platform/backend/ScreenView.h"
 #include "platform/backend/Screenshot.h"
 #include "platform/backend/UiFrame.h"
 #include "platform/core/Log.h"
@@ -34,6 +35,13 @@ constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.
 int Fail(const std::string& message, int code) {
   std::cerr << "marchline: " << message << "\n";
   return code;
+}
+
+/// Where the game's screen lies in `window`, in window points.
+ScreenView PointView(const GameWindow& window) {
+  int w = 0, h = 0;
+  window.Size(w, h);
+  return ScreenView::Fit(w, h);
 }
 
 }  // namespace
@@ -93,16 +101,15 @@ int WindowGame::Run() {
   if (!recorder.OpenHashes(request_.hashes, error)) return Fail(error, kExitBadInput);
   auto window = GameWindow::Open(settings, error);
   if (!window) return Fail(error, kExitBadInput);
-  int w = 0, h = 0;
-  window->DrawableSize(w, h);
 
   SessionOptions so;
   so.scene = scene;
   so.seed = request_.seed;
   so.headless = false;
   so.dataDir = request_.dataDir;
-  so.screenWidth = w;
-  so.screenHeight = h;
+  // The game's screen is the same at every window size; only the drawing is scaled.
+  so.screenWidth = kLogicalWidth;
+  so.screenHeight = kLogicalHeight;
   // With --frames every clock moves by the fixed frame time, as in `marchline run`; else the
   // system clock, read again by a replay only if a recording fixes it from now on.
   const bool fixed = request_.frames > 0;
@@ -136,9 +143,9 @@ int WindowGame::Run() {
   FramePacer pacer;
   long long played = 0;
   for (long long frame = 1; !fixed || frame <= request_.frames; ++frame) {
-    if (!events.Pump(world, *window)) break;
-    window->DrawableSize(w, h);
-    Screen::SetSize(w, h);
+    WindowNews news = events.Pump(world, PointView(*window));
+    if (news.closed) break;
+    if (news.toggleFullscreen) window->ToggleFullscreen();
     double lap = pacer.Lap();
     Session::FrameResult result = session.Frame(frame, fixed ? kFrameSeconds : lap, error);
     if (result == Session::FrameResult::Failed) {
@@ -149,6 +156,8 @@ int WindowGame::Run() {
     played = frame;
     mixer.Update(world);
     presenter.Frame(world, *window, PointerDispatcher::Of(world).pressed());
+    int w = 0, h = 0;
+    window->DrawableSize(w, h);
     if (fixed && frame == request_.frames && !request_.screenshot.empty() &&
         !WriteScreenshot(request_.screenshot, w, h, error))
       return Fail(error, kExitBadInput);

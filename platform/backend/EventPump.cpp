@@ -4,8 +4,8 @@
 #include <imgui_impl_sdl.h>
 
 #include <optional>
+#include <utility>
 
-#include "platform/backend/GameWindow.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/PointerDispatcher.h"
@@ -27,8 +27,6 @@ std::optional<KeyCode> GameKey(SDL_Keycode key) {
       return KeyCode::X;
     case SDLK_z:
       return KeyCode::Z;
-    case SDLK_ESCAPE:
-      return KeyCode::Escape;
     case SDLK_SPACE:
       return KeyCode::Space;
     case SDLK_RETURN:
@@ -51,88 +49,149 @@ EventPump::~EventPump() {
   if (controller_) SDL_GameControllerClose(controller_);
 }
 
-bool EventPump::Pump(World& world, GameWindow& window) {
+WindowNews EventPump::Pump(World& world, const ScreenView& points) {
+  WindowNews news;
   SDL_Event e;
-  bool open = true;
   while (SDL_PollEvent(&e)) {
     ImGui_ImplSDL2_ProcessEvent(&e);
-    switch (e.type) {
-      case SDL_QUIT:
-        open = false;
-        break;
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-          sdk::Social::Of(world).NotifyGameShown(false);
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-          sdk::Social::Of(world).NotifyGameShown(true);
-        break;
-      case SDL_KEYDOWN:
-        HandleKey(world, window, e);
-        break;
-      case SDL_CONTROLLERDEVICEADDED:
-        OpenController(e.cdevice.which);
-        break;
-      case SDL_CONTROLLERDEVICEREMOVED:
-        if (controller_ &&
-            SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == e.cdevice.which) {
-          SDL_GameControllerClose(controller_);
-          controller_ = nullptr;
-        }
-        break;
-      default:
-        HandlePointer(world, window, e);
-    }
+    Handle(world, e, points, news);
   }
-  PointerDispatcher::Of(world).Stick(StickDirection());
-  return open;
+  if (gameInput_) PointerDispatcher::Of(world).Stick(StickDirection());
+  return news;
 }
 
-void EventPump::HandleKey(World& world, GameWindow& window, const SDL_Event& e) {
-  if (e.key.repeat) return;
-  if (e.key.keysym.sym == SDLK_F11) {
-    window.ToggleFullscreen();
-    return;
+void EventPump::Handle(World& world, const SDL_Event& e, const ScreenView& points,
+                       WindowNews& news) {
+  switch (e.type) {
+    case SDL_QUIT:
+      news.closed = true;
+      break;
+    case SDL_WINDOWEVENT:
+      HandleWindow(world, e);
+      break;
+    case SDL_KEYDOWN:
+      HandleKey(world, e, news);
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+      OpenController(e.cdevice.which);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (controller_ &&
+          SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == e.cdevice.which) {
+        SDL_GameControllerClose(controller_);
+        controller_ = nullptr;
+      }
+      break;
+    default:
+      HandlePointer(world, e, points);
   }
+}
+
+void EventPump::SetGameInput(World& world, bool on) {
+  if (on == gameInput_) return;
+  gameInput_ = on;
+  if (on) return;
+  PointerDispatcher& pointer = PointerDispatcher::Of(world);
+  if (held_) pointer.Up();
+  held_ = false;
+  finger_ = -1;
+  pointer.Stick({});
+}
+
+void EventPump::HandleWindow(World& world, const SDL_Event& e) {
+  bool away = away_;
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      away = true;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+      away = false;
+      break;
+    default:
+      return;
+  }
+  if (away == away_) return;
+  away_ = away;
+  sdk::Social::Of(world).NotifyGameShown(!away);
+}
+
+void EventPump::HandleKey(World& world, const SDL_Event& e, WindowNews& news) {
+  if (e.key.repeat) return;
+  switch (e.key.keysym.sym) {
+    case SDLK_F11:
+      news.toggleFullscreen = true;
+      return;
+    case SDLK_ESCAPE:
+      news.escape = true;
+      return;
+    default:
+      break;
+  }
+  if (!gameInput_) return;
   if (auto key = GameKey(e.key.keysym.sym)) world.input().KeyDown(*key);
 }
 
-void EventPump::HandlePointer(World& world, GameWindow& window, const SDL_Event& e) {
-  int w = 0, h = 0;
-  window.DrawableSize(w, h);
-  float scale = window.PixelsPerPoint();
-  auto fw = static_cast<float>(w), fh = static_cast<float>(h);
-  // Mouse points and touch fractions come with the origin at the top-left; the game's at
-  // the bottom-left.
-  auto mouse = [&](int x, int y) {
-    return Vector2{static_cast<float>(x) * scale, fh - static_cast<float>(y) * scale};
-  };
-  auto touch = [&](float x, float y) { return Vector2{x * fw, fh - y * fh}; };
+void EventPump::HandlePointer(World& world, const SDL_Event& e, const ScreenView& points) {
+  if (!gameInput_) return;
   PointerDispatcher& pointer = PointerDispatcher::Of(world);
+  // Mouse positions come in window points, touches as shares of the window.
+  auto touch = [&](float x, float y) {
+    return std::pair<float, float>{x * static_cast<float>(points.windowWidth),
+                                   y * static_cast<float>(points.windowHeight)};
+  };
+  auto down = [&](float x, float y) {
+    if (held_ || reserved_.Contains(x, y)) return false;
+    std::optional<Vector2> at = points.ToLogical(x, y);
+    if (!at) return false;  // on the bars
+    pointer.Down(*at);
+    held_ = true;
+    return true;
+  };
+  auto move = [&](float x, float y) {
+    if (held_)
+      pointer.Move(points.ClampedToLogical(x, y));
+    else if (auto at = points.ToLogical(x, y))
+      pointer.Move(*at);
+  };
+  auto up = [&](float x, float y) {
+    if (!held_) return;
+    pointer.Up(points.ClampedToLogical(x, y));
+    held_ = false;
+  };
+  auto fx = [](int v) { return static_cast<float>(v); };
   switch (e.type) {
     // Touches also arrive as synthesised mouse events; those are skipped, the touch counts.
     case SDL_MOUSEBUTTONDOWN:
-      if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-        pointer.Down(mouse(e.button.x, e.button.y));
+      if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && finger_ < 0)
+        down(fx(e.button.x), fx(e.button.y));
       break;
     case SDL_MOUSEMOTION:
-      if (e.motion.which != SDL_TOUCH_MOUSEID) pointer.Move(mouse(e.motion.x, e.motion.y));
+      if (e.motion.which != SDL_TOUCH_MOUSEID && finger_ < 0) move(fx(e.motion.x), fx(e.motion.y));
       break;
     case SDL_MOUSEBUTTONUP:
-      if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-        pointer.Up(mouse(e.button.x, e.button.y));
+      if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && finger_ < 0)
+        up(fx(e.button.x), fx(e.button.y));
       break;
     case SDL_FINGERDOWN:
       if (finger_ < 0) {
-        finger_ = e.tfinger.fingerId;
-        pointer.Down(touch(e.tfinger.x, e.tfinger.y));
+        auto [x, y] = touch(e.tfinger.x, e.tfinger.y);
+        if (down(x, y)) finger_ = e.tfinger.fingerId;
       }
       break;
     case SDL_FINGERMOTION:
-      if (e.tfinger.fingerId == finger_) pointer.Move(touch(e.tfinger.x, e.tfinger.y));
+      if (e.tfinger.fingerId == finger_) {
+        auto [x, y] = touch(e.tfinger.x, e.tfinger.y);
+        move(x, y);
+      }
       break;
     case SDL_FINGERUP:
       if (e.tfinger.fingerId == finger_) {
-        pointer.Up(touch(e.tfinger.x, e.tfinger.y));
+        auto [x, y] = touch(e.tfinger.x, e.tfinger.y);
+        up(x, y);
         finger_ = -1;
       }
       break;

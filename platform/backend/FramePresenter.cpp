@@ -6,11 +6,17 @@
 
 namespace engine::backend {
 
+namespace {
+/// The interface font's atlas texture, which previews are rendered into.
+unsigned FontTexture() {
+  return static_cast<unsigned>(reinterpret_cast<uintptr_t>(ImGui::GetIO().Fonts->TexID));
+}
+}  // namespace
+
 void PaintInterface(World& world, int width, int height, const Button* pressed, UiPainter& painter,
                     SceneRenderer& renderer) {
   painter.Layout(world, width, height, pressed);
-  auto texture = static_cast<unsigned>(reinterpret_cast<uintptr_t>(ImGui::GetIO().Fonts->TexID));
-  renderer.DrawPreviews(painter.previews(), texture, width, height);
+  renderer.DrawPreviews(painter.previews(), FontTexture(), width, height);
   painter.Draw();
 }
 
@@ -20,13 +26,20 @@ bool FramePresenter::Init(const std::string& font, std::string& error) {
   return true;
 }
 
-void FramePresenter::Frame(World& world, GameWindow& window, const Button* pressed) {
+void FramePresenter::Frame(World& world, GameWindow& window, const Button* pressed,
+                           const Overlay& overlay) {
   int w = 0, h = 0;
   window.DrawableSize(w, h);
-  collector_.Collect(world, w, h, list_);
-  renderer_.Draw(list_, w, h);
+  view_ = ScreenView::Fit(w, h);
+  collector_.Collect(world, kLogicalWidth, kLogicalHeight, list_);
+  renderer_.Draw(list_, view_);
   window.BeginInterface();
-  PaintInterface(world, w, h, pressed, painter_, renderer_);
+  painter_.Layout(world, kLogicalWidth, kLogicalHeight, pressed);
+  renderer_.DrawPreviews(painter_.previews(), FontTexture(), w, h);
+  // ImGui draws in window points, which differ from drawable pixels on high-density screens.
+  const ScreenView points = view_.Scaled(1.0f / window.PixelsPerPoint());
+  painter_.Draw(points);
+  if (overlay) overlay(points);
   window.EndInterface();
 }
 

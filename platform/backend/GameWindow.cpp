@@ -54,6 +54,10 @@ void GameWindow::DrawableSize(int& width, int& height) const {
   SDL_GL_GetDrawableSize(window_, &width, &height);
 }
 
+void GameWindow::Size(int& width, int& height) const {
+  SDL_GetWindowSize(window_, &width, &height);
+}
+
 float GameWindow::PixelsPerPoint() const {
   int points = 0, pixels = 0, h = 0;
   SDL_GetWindowSize(window_, &points, &h);

@@ -24,8 +24,10 @@ class GameWindow {
   GameWindow(const GameWindow&) = delete;
   GameWindow& operator=(const GameWindow&) = delete;
 
-  /// Framebuffer pixels (the screen the game sees).
+  /// Framebuffer pixels.
   void DrawableSize(int& width, int& height) const;
+  /// The window's size in points (the unit of mouse positions).
+  void Size(int& width, int& height) const;
   /// Framebuffer pixels per window point (mouse positions come in points).
   float PixelsPerPoint() const;
   void ToggleFullscreen();

@@ -272,8 +272,30 @@ bool SceneRenderer::Init(std::string& error) {
 }
 
 void SceneRenderer::Draw(const DrawList& list, int width, int height) {
+  Draw(list, ScreenView::Fit(width, height, width, height));
+}
+
+void SceneRenderer::Draw(const DrawList& list, const ScreenView& view) {
   stats_ = {};
-  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  const bool bars = view.width != view.windowWidth || view.height != view.windowHeight;
+  if (bars) {
+    glViewport(0, 0, view.windowWidth, view.windowHeight);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  // GL's window origin is the bottom-left corner.
+  const int glY = view.windowHeight - view.y - view.height;
+  glViewport(view.x, glY, view.width, view.height);
+  // Every clear below stays inside the game's screen.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(view.x, glY, view.width, view.height);
+  DrawScene(list);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void SceneRenderer::DrawScene(const DrawList& list) {
   glDisable(GL_CULL_FACE);
   glDisable(GL_STENCIL_TEST);
   glDepthMask(GL_TRUE);

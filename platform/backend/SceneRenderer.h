@@ -11,6 +11,7 @@
 
 #include "platform/backend/DrawList.h"
 #include "platform/backend/PreviewAtlas.h"
+#include "platform/backend/ScreenView.h"
 
 namespace engine::backend {
 
@@ -30,6 +31,9 @@ class SceneRenderer {
   bool Init(std::string& error);
   /// Clears the `width` x `height` pixel framebuffer and draws `list` into it.
   void Draw(const DrawList& list, int width, int height);
+  /// Draws `list` into the part of the window's framebuffer that `view` (in drawable pixels)
+  /// gives the game's screen; the bars beside it are cleared black.
+  void Draw(const DrawList& list, const ScreenView& view);
   /// Renders `atlas`'s previews into its region of `texture` (the interface font's atlas,
   /// made by ImGui's backend), one instanced draw per primitive, then gives the `width` x
   /// `height` window back its framebuffer. Adds to the frame's stats.
@@ -42,6 +46,8 @@ class SceneRenderer {
   struct ColorBatch;
   /// True when the GPU has finished the last frame drawn (nothing reads its buffers).
   bool PreviousFrameDone();
+  /// Draw's work once the viewport and scissor are set.
+  void DrawScene(const DrawList& list);
   void DrawBatch(InstanceBatch& batch, const std::vector<MeshInstance>& instances);
   void DrawInstances(const InstanceBatch& batch, size_t count);
   void DrawSky(const DrawList& list);

@@ -126,6 +126,17 @@ void Settle(UiFrame& frame, float margin) {
   PlaceWorldLabels(frame, margin);
 }
 
+UiFrame InWindow(const UiFrame& frame, const ScreenView& view) {
+  UiFrame out = frame;
+  out.width = view.windowWidth;
+  out.height = view.windowHeight;
+  for (UiItem& item : out.items) {
+    item.rect = view.ToWindow(item.rect);
+    item.fontPixels *= view.scaleY();
+  }
+  return out;
+}
+
 std::string LayoutJson(const UiFrame& frame) {
   nlohmann::json items = nlohmann::json::array();
   for (const UiItem& item : frame.items) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/ScreenView.h"
 #include "platform/backend/UiLayout.h"
 #include "platform/core/Color.h"
 #include "platform/ui/Text.h"
@@ -58,6 +59,10 @@ void Settle(UiFrame& frame, float margin);
 
 /// Opacity from which an image hides what lies wholly under it.
 constexpr float kCoverAlpha = 0.6f;
+
+/// `frame` (laid out on the game's screen) as it is drawn in a window through `view`: its
+/// size the window's, every rectangle and letter height moved and scaled.
+UiFrame InWindow(const UiFrame& frame, const ScreenView& view);
 
 /// `frame` as JSON: {"width", "height", "items": [{"kind", "path", "rect": [x0, y0, x1, y1],
 /// "text"?, "sprite"?, "world"}]}.

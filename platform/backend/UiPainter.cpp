@@ -60,8 +60,7 @@ UiItem Shade(const PixelRect& r, Color c, const std::string& path) {
   return item;
 }
 
-void DrawImage(ImDrawList& draw, const UiItem& image) {
-  const PixelRect& r = image.rect;
+void DrawImage(ImDrawList& draw, const UiItem& image, const PixelRect& r) {
   if (DrawIcon(draw, image.sprite, r, U32(image.color), image.angle)) return;
   float x1 = r.x1;
   // Filled images (health and progress bars) show their fill from the left.
@@ -71,8 +70,7 @@ void DrawImage(ImDrawList& draw, const UiItem& image) {
   draw.AddRectFilled({r.x0, r.y0}, {x1, r.y1}, U32(image.color), rounding);
 }
 
-void DrawSlider(ImDrawList& draw, const UiItem& slider) {
-  const PixelRect& r = slider.rect;
+void DrawSlider(ImDrawList& draw, const UiItem& slider, const PixelRect& r) {
   float h = r.y1 - r.y0, mid = (r.y0 + r.y1) / 2;
   float x = r.x0 + (r.x1 - r.x0) * slider.fill;
   draw.AddRectFilled({r.x0, mid - h * 0.15f}, {r.x1, mid + h * 0.15f}, IM_COL32(0, 0, 0, 90));
@@ -113,8 +111,17 @@ void UiPainter::Paint(World& world, int width, int height, const Button* pressed
 }
 
 void UiPainter::Draw() {
+  Draw(ScreenView::Fit(frame_.width, frame_.height, frame_.width, frame_.height));
+}
+
+void UiPainter::Draw(const ScreenView& view) {
   draw_ = ImGui::GetBackgroundDrawList();
-  for (const UiItem& item : frame_.items) DrawItem(item);
+  // Nothing of the interface spills onto the bars beside the game's screen.
+  draw_->PushClipRect(
+      {static_cast<float>(view.x), static_cast<float>(view.y)},
+      {static_cast<float>(view.x + view.width), static_cast<float>(view.y + view.height)});
+  for (const UiItem& item : frame_.items) DrawItem(item, view);
+  draw_->PopClipRect();
 }
 
 UiItem UiPainter::TextItem(const std::string& text, float pixels, const PixelRect& box,
@@ -214,20 +221,21 @@ void UiPainter::GatherAdvert(World& world, int width, int height) {
   frame_.items.push_back(std::move(close));
 }
 
-void UiPainter::DrawItem(const UiItem& item) {
-  const PixelRect& r = item.rect;
+void UiPainter::DrawItem(const UiItem& item, const ScreenView& view) {
+  const PixelRect r = view.ToWindow(item.rect);
   switch (item.kind) {
     case UiItem::Kind::Image:
-      DrawImage(*draw_, item);
+      DrawImage(*draw_, item, r);
       break;
     case UiItem::Kind::Slider:
-      DrawSlider(*draw_, item);
+      DrawSlider(*draw_, item, r);
       break;
     case UiItem::Kind::Shade:
       draw_->AddRectFilled({r.x0, r.y0}, {r.x1, r.y1}, U32(item.color));
       break;
     case UiItem::Kind::Text:
-      draw_->AddText(font_, item.fontPixels, {r.x0, r.y0}, U32(item.color), item.text.c_str());
+      draw_->AddText(font_, item.fontPixels * view.scaleY(), {r.x0, r.y0}, U32(item.color),
+                     item.text.c_str());
       break;
     case UiItem::Kind::Preview: {
       if (!previews_.placed() || item.tile >= PreviewAtlas::kTiles) break;

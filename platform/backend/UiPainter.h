@@ -5,12 +5,14 @@
 // 3D parts of interface elements (PreviewAtlas.h), a notice while progress cannot be saved,
 // and on top the advert panel with its countdown and close button while the simulated ads
 // SDK shows one.
-// A frame is first gathered as a UiFrame and settled (covered items dropped, world labels
-// moved clear of the interface and of each other), then drawn; the settled frame stays
-// readable until the next one (layout checks).
+// A frame is first gathered as a UiFrame on the game's screen and settled (covered items
+// dropped, world labels moved clear of the interface and of each other), then drawn, scaled
+// to where that screen lands in the window (ScreenView.h); the settled frame stays readable
+// until the next one (layout checks).
 #include <string>
 
 #include "platform/backend/PreviewAtlas.h"
+#include "platform/backend/ScreenView.h"
 #include "platform/backend/UiFrame.h"
 
 struct ImFont;
@@ -31,13 +33,17 @@ class UiPainter {
   /// Loads the interface font from `fontFile` (a TrueType file) into ImGui's atlas; with an
   /// empty or unreadable file ImGui's own font is used. Call before the first frame.
   void LoadFont(const std::string& fontFile);
-  /// Gathers and settles `world`'s interface on a `width` x `height` window; `pressed` is the
-  /// button the pointer holds down (may be null). Needs only ImGui's font atlas, no frame.
+  /// Gathers and settles `world`'s interface on the game's `width` x `height` pixel screen;
+  /// `pressed` is the button the pointer holds down (may be null). Needs only ImGui's font
+  /// atlas, no frame.
   const UiFrame& Layout(World& world, int width, int height, const Button* pressed);
-  /// Layout, then Draw.
+  /// Layout, then Draw on a window of the screen's own size.
   void Paint(World& world, int width, int height, const Button* pressed);
-  /// Draws the frame last laid out on ImGui's background list (inside an ImGui frame); its
-  /// previews as tiles of the atlas, which the renderer filled in between.
+  /// Draws the frame last laid out on ImGui's background list (inside an ImGui frame), each
+  /// item moved and scaled by `view` (in ImGui's units, window points); its previews as tiles
+  /// of the atlas, which the renderer filled in between.
+  void Draw(const ScreenView& view);
+  /// Draw on a window of the screen's own size.
   void Draw();
   /// The tiles of the frame last laid out (their instances collected by Layout).
   const PreviewAtlas& previews() const { return previews_; }
@@ -53,7 +59,7 @@ class UiPainter {
   /// A small line near the bottom while the stored progress cannot be saved
   /// (PlayerPrefs::SaveProblem), e.g. "progress can't be saved: disk full".
   void GatherSaveNotice(int width, int height);
-  void DrawItem(const UiItem& item);
+  void DrawItem(const UiItem& item, const ScreenView& view);
 
   ImFont* font_ = nullptr;
   ImDrawList* draw_ = nullptr;

@@ -182,7 +182,8 @@ TEST_F(Replay, AWindowSessionReplaysHeadless) {
   // runs (2026-03-01 12:00 UTC), not the machine's clock.
   EXPECT_NE(header.find("\"dt\":0.016666666666666666"), std::string::npos) << header;
   EXPECT_NE(header.find("\"start\":1772366400000000000"), std::string::npos) << header;
-  EXPECT_NE(header.find("\"screen\":[540,960]"), std::string::npos) << header;
+  // The game's screen, not the 540 x 960 window it was drawn in.
+  EXPECT_NE(header.find("\"screen\":[1080,1920]"), std::string::npos) << header;
   Child c = ReplayOf(At("rec.jsonl"));
   ASSERT_EQ(c.exit, 0) << c.output;
   EXPECT_EQ(Lines(At("replayed.txt")), Lines(At("recorded.txt")));

@@ -1,6 +1,7 @@
-// One script, two front ends: `marchline play --script` in a window of the reference size and
-// `marchline run --script` headless give the same state hash after every frame (the same
-// presses on buttons and on the game, latched at the same frames at the same pixels).
+// One script, two front ends: `marchline play --script` in a window and `marchline run
+// --script` headless give the same state hash after every frame (the same presses on buttons
+// and on the game, latched at the same frames at the same pixels), whatever the window's size:
+// the game runs on its fixed 1080 x 1920 screen and only the drawing is scaled.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -19,10 +20,19 @@ std::vector<std::string> Lines(const std::string& file) {
   return lines;
 }
 
-TEST(WindowScript, GivesTheSameStateHashesAsHeadlessFrameByFrame) {
+struct WindowShape {
+  const char* name;
+  const char* size;  // --size, or empty for the default window
+  const char* screen;
+};
+
+class WindowScript : public ::testing::TestWithParam<WindowShape> {};
+
+TEST_P(WindowScript, GivesTheSameStateHashesAsHeadlessFrameByFrame) {
   if (MarchlineExe().empty()) GTEST_SKIP() << "this build has no marchline executable";
   if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
-  const std::string dir = TempDir("script-hashes");
+  const WindowShape& shape = GetParam();
+  const std::string dir = TempDir(std::string("script-hashes-") + shape.name);
   const std::string script = dir + "/script.json";
   // A press and release on the Upgrade button (it fills the slider), a drag on the field,
   // a release without a position, a key.
@@ -35,10 +45,11 @@ TEST(WindowScript, GivesTheSameStateHashesAsHeadlessFrameByFrame) {
       {"frame": 20, "key": "A"}]})";
   const std::vector<std::string> common = {
       "--scene", kFixtures + "/field.json", "--seed", "7", "--frames", "30", "--script", script};
-  std::vector<std::string> window = {"play",          "--size",   "1080x1920",        "--data-dir",
-                                     dir + "/window", "--hashes", dir + "/window.txt"};
+  std::vector<std::string> window = {"play", "--data-dir", dir + "/window", "--hashes",
+                                     dir + "/window.txt"};
+  if (*shape.size) window.insert(window.end(), {"--size", shape.size});
   window.insert(window.end(), common.begin(), common.end());
-  ChildResult w = RunInXvfb(window, "1280x2000");
+  ChildResult w = RunInXvfb(window, shape.screen);
   ASSERT_EQ(w.exitCode, 0) << w.stderrText;
   std::vector<std::string> headless = {MarchlineExe(),    "run",      "--data-dir",
                                        dir + "/headless", "--hashes", dir + "/headless.txt"};
@@ -54,6 +65,16 @@ TEST(WindowScript, GivesTheSameStateHashesAsHeadlessFrameByFrame) {
     ASSERT_EQ(inWindow[f], inRun[f]) << "frame " << f + 1 << " differs";
   EXPECT_NE(inRun[3], inRun[9]) << "the button press changed the state";
 }
+
+// The game's own size; the default window (half of it); a squarer window than the game, so
+// its picture has bars left and right.
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowScript,
+                         ::testing::Values(WindowShape{"Reference", "1080x1920", "1280x2000"},
+                                           WindowShape{"Default", "", "1280x1024"},
+                                           WindowShape{"Squarer", "700x900", "1280x1024"}),
+                         [](const ::testing::TestParamInfo<WindowShape>& shape) {
+                           return std::string(shape.param.name);
+                         });
 
 }  // namespace
 }  // namespace window_test
