@@ -6,12 +6,14 @@
 #include <iostream>
 
 #include "app/CliChecks.h"
+#include "app/GameData.h"
 #include "app/Replay.h"
 #include "app/RunReports.h"
 #include "app/ScenarioRunner.h"
 #include "app/Validate.h"
 #include "app/WindowFrontEnd.h"
 #include "platform/core/Workers.h"
+#include "platform/serialization/SceneLoader.h"
 
 namespace marchline {
 
@@ -50,7 +52,8 @@ void AddPlay(CLI::App& app, PlayOptions& o) {
 CLI::App* AddRun(CLI::App& app, RunOptions& o, RunReportOptions& reports, RunRecordOptions& rec,
                  bool& autoplay) {
   auto* run = app.add_subcommand("run", "run a scene headless with a fixed frame time");
-  run->add_option("--scene", o.scene, "scene file (required unless --replay)")
+  run->add_option("--scene", o.scene,
+                  "scene file (required unless --replay, or --autoplay for the game's own)")
       ->check(CLI::ExistingFile);
   run->add_option("--record", rec.record, "record this run's input and state hashes here");
   run->add_option("--replay", rec.replay, "replay a recording, checking every frame's state")
@@ -96,6 +99,16 @@ CLI::App* AddRun(CLI::App& app, RunOptions& o, RunReportOptions& reports, RunRec
   std::_Exit(kExitGameFailed);
 }
 
+/// The game's own first scene into `scene` when it was not given; false (having said where it
+/// looked) when there is no game data.
+bool DefaultScene(std::string& scene) {
+  if (!scene.empty()) return true;
+  scene = GameData().GameScene();
+  if (!scene.empty()) return true;
+  std::cerr << GameData().Refusal() << "\n";
+  return false;
+}
+
 }  // namespace
 
 int RunCli(int argc, char** argv) {
@@ -129,9 +142,14 @@ int RunCli(int argc, char** argv) {
     ~TerminateAsFailure() { std::set_terminate(previous); }
   } failure;
   engine::Workers::SetThreads(threads > 0 ? threads : engine::Workers::MachineThreads());
+  // Names a file does not hold come from the game's data; with none, from nowhere.
+  engine::SceneLoader::SetGameAssetRoot(
+      GameData().found.empty() ? ThisProgramsPlaces().besideProgram : GameData().found);
   if (*validate) return ValidateFile(file);
   if (*run) {
     runOptions.autoplay = autoplay;
+    if (autoplay && recordOptions.replay.empty() && !DefaultScene(runOptions.scene))
+      return kExitBadInput;
     std::string error;
     if (!AttachRunReports(runOptions, reports, error)) {
       std::cerr << "marchline run: " << error << "\n";
@@ -141,6 +159,7 @@ int RunCli(int argc, char** argv) {
   }
   // Bare `marchline` plays headless with the autopilot when there is no display.
   playOptions.headlessFallback = app.get_subcommands().empty();
+  if (!DefaultScene(playOptions.scene)) return kExitBadInput;
   return RunWindowFrontEnd(playOptions);
 }
 

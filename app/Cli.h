@@ -11,6 +11,7 @@
 //                                                                    (RunReports.h)
 //                 [--record FILE | --replay FILE] [--hashes OUT]     (Recording.h, Replay.h)
 //   marchline run --replay FILE [--scene F] [--frames N] [--dump OUT] [--hashes OUT]
+//   marchline run --autoplay [...]  without --scene: the game's own scene (app/GameData.h)
 //   marchline validate F
 //   marchline --help | --version
 // Exit codes: 0 ok, 1 the game failed, 2 bad arguments or a file that does not load.

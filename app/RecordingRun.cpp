@@ -25,7 +25,9 @@ int RunWithRecording(RunOptions run, const RunRecordOptions& o) {
     if (!o.record.empty()) return BadInput("--record and --replay do not go together");
     return RunReplay(std::move(run), o.replay, o.hashes);
   }
-  if (run.scene.empty()) return BadInput("--scene F is required (or --replay FILE)");
+  if (run.scene.empty())
+    return BadInput(
+        "--scene F is required (or --replay FILE, or --autoplay for the game's own scene)");
   if (o.record.empty() && o.hashes.empty()) return ScenarioRunner(std::move(run)).Run();
   auto r = std::make_shared<Recorded>();
   std::string error;

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/Cli.h"
+#include "app/GameData.h"
 #include "app/ScenarioRunner.h"
 
 namespace marchline {
@@ -32,10 +33,7 @@ int PlayHeadless(const WindowRequest& request) {
 void SetWindowPlayer(WindowPlayer player) { Player() = player; }
 
 std::string GameSceneFile(const std::string& requested) {
-  const char* const kGameScene = "assets/scenes/game.json";
-  if (!requested.empty()) return requested;
-  if (std::filesystem::exists(kGameScene)) return kGameScene;
-  return std::string(MARCHLINE_SOURCE_DIR) + "/" + kGameScene;
+  return requested.empty() ? GameData().GameScene() : requested;
 }
 
 int RunWindowFrontEnd(const WindowRequest& request) {

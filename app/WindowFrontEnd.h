@@ -29,8 +29,8 @@ struct WindowRequest {
 /// so on standard error, in one line that the front end finishes).
 constexpr int kNoDisplay = -1;
 
-/// The scene to play: `requested`, else the game's first scene (assets/scenes/game.json)
-/// from the working folder or, failing that, from the source tree.
+/// The scene to play: `requested`, else the game's first scene in the game's data
+/// (app/GameData.h), or empty when there is none.
 std::string GameSceneFile(const std::string& requested);
 
 /// Returns the exit code (app/Cli.h).

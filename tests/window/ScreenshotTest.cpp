@@ -175,14 +175,16 @@ TEST(WindowNoDisplay, PlaySaysSoInOneLineAndExits2) {
 
 TEST(WindowNoDisplay, BareMarchlineSaysSoAndPlaysHeadlessWithTheAutopilot) {
   if (MarchlineExe().empty()) GTEST_SKIP() << "this build has no marchline executable";
-  // The game's scene from the working folder: a short chain that the autopilot finishes.
+  // Game data from $MARCHLINE_DATA whose first scene is a short chain the autopilot finishes.
   namespace fs = std::filesystem;
   fs::path home = TempDir("bare-headless");
-  fs::create_directories(home / "assets/scenes");
+  fs::copy(std::string(MARCHLINE_SOURCE_DIR) + "/assets", home / "assets",
+           fs::copy_options::recursive);
   fs::copy_file(std::string(MARCHLINE_TEST_DATA) + "/autopilot/fixtures/pilot_chain.json",
                 home / "assets/scenes/game.json", fs::copy_options::overwrite_existing);
-  std::string command = "cd '" + home.string() + "' && XDG_DATA_HOME='" + home.string() +
-                        "/data' exec '" + MarchlineExe() + "' > out.txt";
+  std::string command = "cd '" + home.string() + "' && MARCHLINE_DATA='" + home.string() +
+                        "/assets' XDG_DATA_HOME='" + home.string() + "/data' exec '" +
+                        MarchlineExe() + "' > out.txt";
   ChildResult r =
       RunChild({"sh", "-c", command}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
