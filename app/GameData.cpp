@@ -23,8 +23,7 @@ bool Inside(const fs::path& path, const fs::path& folder) {
   if (ec) return false;
   fs::path f = fs::weakly_canonical(folder, ec);
   if (ec) return false;
-  auto [fi, pi] = std::mismatch(f.begin(), f.end(), p.begin(), p.end());
-  return fi == f.end();
+  return std::mismatch(f.begin(), f.end(), p.begin(), p.end()).first == f.end();
 }
 }  // namespace
 
@@ -49,8 +48,8 @@ GameDataSearch FindGameData(const GameDataPlaces& places) {
     search.looked.push_back(folder + " (" + what + ")");
     if (HoldsData(folder)) search.found = fs::path(folder).lexically_normal().string();
   };
-  look(places.besideProgram, places.besideProgram.empty() ? "beside the program: unknown"
-                                                          : "beside the program");
+  look(places.besideProgram,
+       places.besideProgram.empty() ? "beside the program: unknown" : "beside the program");
   look(places.fromEnvironment,
        places.fromEnvironment.empty() ? "$MARCHLINE_DATA: not set" : "$MARCHLINE_DATA");
   if (!places.sourceTree.empty()) look(places.sourceTree, "the source tree");
@@ -62,8 +61,7 @@ GameDataPlaces ThisProgramsPlaces() {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) places.besideProgram = (exe.parent_path() / MARCHLINE_DATA_FROM_BIN).string();
-  if (const char* env = std::getenv("MARCHLINE_DATA"); env && env[0])
-    places.fromEnvironment = env;
+  if (const char* env = std::getenv("MARCHLINE_DATA"); env && env[0]) places.fromEnvironment = env;
   // Only a development build reads the tree it was built from: an installed copy that found
   // nothing must say so, not quietly play a checkout that happens to be on the machine.
   if (!ec && Inside(exe, MARCHLINE_BUILD_DIR))

@@ -11,14 +11,14 @@ namespace marchline {
 
 /// The places to look in, in order; an empty string is a place that does not apply.
 struct GameDataPlaces {
-  std::string besideProgram;  // <executable's folder>/../share/marchline
+  std::string besideProgram;    // <executable's folder>/../share/marchline
   std::string fromEnvironment;  // $MARCHLINE_DATA; empty when unset
-  std::string sourceTree;  // <source>/assets; empty for an executable outside its build folder
+  std::string sourceTree;       // <source>/assets; empty for an executable outside its build folder
 };
 
 /// The outcome of a search: where the data is, and every place looked in.
 struct GameDataSearch {
-  std::string found;  // the data folder; empty when no place holds the data
+  std::string found;                // the data folder; empty when no place holds the data
   std::vector<std::string> looked;  // each place as the refusal names it
 
   /// The game's first scene (found/scenes/game.json); empty when nothing was found.

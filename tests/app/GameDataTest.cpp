@@ -55,7 +55,8 @@ TEST(GameData, RefusalNamesEveryPlaceLookedIn) {
   EXPECT_EQ(search.Refusal(),
             "marchline: no game data (scenes/game.json and assets.json) in " + dir.path() +
                 "/bin/../share/marchline (beside the program), $MARCHLINE_DATA: not set, " +
-                dir.path() + "/src/assets (the source tree); set MARCHLINE_DATA to the folder "
+                dir.path() +
+                "/src/assets (the source tree); set MARCHLINE_DATA to the folder "
                 "that holds it");
   // An installed program has no source tree to name.
   places.sourceTree.clear();

@@ -26,7 +26,8 @@ class Installed : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(temp_.path().empty());
     prefix_ = temp_.path() + "/prefix";
-    ProgramResult r = RunProgram({CMAKE_COMMAND, "--install", MARCHLINE_BUILD_DIR, "--prefix", prefix_});
+    ProgramResult r =
+        RunProgram({CMAKE_COMMAND, "--install", MARCHLINE_BUILD_DIR, "--prefix", prefix_});
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
   }
   std::string At(const std::string& relative) const { return prefix_ + "/" + relative; }
@@ -42,10 +43,9 @@ std::pair<uint32_t, uint32_t> PngSize(const std::string& path) {
   if (b.size() < 24 || b.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || b.compare(12, 4, "IHDR") != 0)
     return {0, 0};
   auto be = [&](size_t at) {
-    return static_cast<uint32_t>(static_cast<unsigned char>(b[at]) << 24 |
-                                 static_cast<unsigned char>(b[at + 1]) << 16 |
-                                 static_cast<unsigned char>(b[at + 2]) << 8 |
-                                 static_cast<unsigned char>(b[at + 3]));
+    return static_cast<uint32_t>(
+        static_cast<unsigned char>(b[at]) << 24 | static_cast<unsigned char>(b[at + 1]) << 16 |
+        static_cast<unsigned char>(b[at + 2]) << 8 | static_cast<unsigned char>(b[at + 3]));
   };
   return {be(16), be(20)};
 }
