@@ -5,6 +5,8 @@
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
+#include "platform/backend/InterfaceRenderer.h"
+
 namespace engine::backend {
 
 std::unique_ptr<GameWindow> GameWindow::Open(const WindowSettings& settings, std::string& error) {
@@ -37,10 +39,13 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowSettings& settings, std
   ImGui_ImplSDL2_InitForOpenGL(w->window_, w->context_);
   ImGui_ImplOpenGL3_Init("#version 330 core");
   w->imgui_ = true;
+  w->interface_ = std::make_unique<InterfaceRenderer>();
+  if (!w->interface_->Init(error)) return nullptr;
   return w;
 }
 
 GameWindow::~GameWindow() {
+  interface_.reset();  // its GL objects go while the context is current
   if (imgui_) {
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
@@ -78,11 +83,7 @@ void GameWindow::BeginInterface() {
 
 int GameWindow::EndInterface() {
   ImGui::Render();
-  ImDrawData* data = ImGui::GetDrawData();
-  ImGui_ImplOpenGL3_RenderDrawData(data);
-  int commands = 0;
-  for (int i = 0; i < data->CmdListsCount; ++i) commands += data->CmdLists[i]->CmdBuffer.Size;
-  return commands;
+  return interface_->Draw(*ImGui::GetDrawData());
 }
 
 void GameWindow::Present() { SDL_GL_SwapWindow(window_); }

@@ -9,6 +9,8 @@ struct SDL_Window;
 
 namespace engine::backend {
 
+class InterfaceRenderer;
+
 struct WindowSettings {
   int width = 540, height = 960;  // window size in screen points
   bool fullscreen = false;
@@ -34,7 +36,7 @@ class GameWindow {
   bool fullscreen() const { return fullscreen_; }
   /// Starts an ImGui frame (after the frame's events went to ImGui).
   void BeginInterface();
-  /// Draws the ImGui frame over the scene; returns its draw command count.
+  /// Draws the ImGui frame over the scene (InterfaceRenderer); returns its GL draw calls.
   int EndInterface();
   void Present();
   SDL_Window* sdl() const { return window_; }
@@ -45,6 +47,7 @@ class GameWindow {
   void* context_ = nullptr;
   bool fullscreen_ = false;
   bool imgui_ = false;
+  std::unique_ptr<InterfaceRenderer> interface_;
 };
 
 }  // namespace engine::backend

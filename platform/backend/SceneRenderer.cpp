@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -11,6 +12,7 @@
 
 #include "platform/backend/GlProgram.h"
 #include "platform/backend/PrimitiveGeometry.h"
+#include "platform/core/Log.h"
 
 namespace engine::backend {
 
@@ -132,6 +134,25 @@ struct StreamBuffer {
   }
 };
 
+void GLAPIENTRY OnGlMessage(GLenum, GLenum type, GLuint id, GLenum severity, GLsizei length,
+                            const GLchar* message, const void*) {
+  if (severity == GL_DEBUG_SEVERITY_NOTIFICATION) return;
+  std::string_view text(message, length > 0 ? static_cast<size_t>(length) : std::strlen(message));
+  Log::Warn("GL {} (type {:#x}, id {}): {}", type == GL_DEBUG_TYPE_ERROR ? "error" : "message",
+            type, id, text);
+}
+
+/// MARCHLINE_GL_DEBUG=1: the driver's debug messages (KHR_debug) go to the log as they come.
+void WatchGlMessages() {
+  const char* on = std::getenv("MARCHLINE_GL_DEBUG");
+  if (!on || std::string_view(on) == "0" || !epoxy_has_gl_extension("GL_KHR_debug")) return;
+  glEnable(GL_DEBUG_OUTPUT);
+  glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
+  glDebugMessageCallback(OnGlMessage, nullptr);
+  glDebugMessageControl(GL_DONT_CARE, GL_DONT_CARE, GL_DONT_CARE, 0, nullptr, GL_TRUE);
+  Log::Info("GL debug messages on");
+}
+
 void Attrib(GLuint loc, int n, size_t stride, size_t offset) {
   glEnableVertexAttribArray(loc);
   glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
@@ -246,6 +267,7 @@ SceneRenderer::SceneRenderer() = default;
 SceneRenderer::~SceneRenderer() = default;
 
 bool SceneRenderer::Init(std::string& error) {
+  WatchGlMessages();
   auto gl = std::make_unique<Gl>();
   if (!gl->mesh.Build("mesh", kMeshVertex, kMeshFragment, error) ||
       !gl->color.Build("colour", kColorVertex, kColorFragment, error))
