@@ -15,9 +15,19 @@ def sensor(radius, main=".."):
                comp("Checker", main=main))
 
 
-def agent(speed, radius=0.4, height=2.0):
+# How hard each kind of walker steers round the others (the crowd's velocity sampling; each
+# level up samples more: see NavMeshAgent.h). The many soldiers of every army take the medium
+# sampling, about two thirds of the crowd's cost at high with 1,000 a side (bench_scale
+# avoidance); the fast cars take good, since at speed a coarse choice ends in more pushing; the
+# few that stand out (bosses, the reward tank, the hero) keep high.
+MASS_AVOIDANCE = "MedQualityObstacleAvoidance"
+FAST_AVOIDANCE = "GoodQualityObstacleAvoidance"
+FEW_AVOIDANCE = "HighQualityObstacleAvoidance"
+
+
+def agent(speed, radius=0.4, height=2.0, avoidance=MASS_AVOIDANCE):
     return comp("NavMeshAgent", speed=speed, acceleration=40, angularSpeed=720, radius=radius,
-                height=height, stoppingDistance=0)
+                height=height, stoppingDistance=0, obstacleAvoidanceType=avoidance)
 
 
 def hitbox(radius=0.45, height=2.0, y=1.0):
@@ -124,7 +134,7 @@ def car():
         obj("Gun", pos=(0, 1.5, 0.3), children=[
             mesh("Barrel", "box", "Dark", scale=(0.15, 0.15, 0.9))])] + wheels),
         obj("Muzzle", pos=(0, 1.5, 0.9))]
-    move = [agent(st["speed"], 0.8, 1.6), comp("AgentMovement", agent=".")]
+    move = [agent(st["speed"], 0.8, 1.6, FAST_AVOIDANCE), comp("AgentMovement", agent=".")]
     return unit_root("UnitCars", st, move, parts, radius=0.8, height=1.6, animator="animator:Car")
 
 
@@ -196,7 +206,7 @@ def miniboss():
     st = dict(B.MINIBOSS, bullet=20)
     parts = soldier_parts(1.0, 0.3, scale=1.6, torso_extra=[
         mesh("Armour", "box", "Boss", pos=(0, 1.2 * 1.6 - 0.95 * 1.6, 0), scale=(1.3, 0.7, 0.9))])
-    move = [agent(st["speed"], 0.7, 3.2), comp("AgentMovement", agent=".")]
+    move = [agent(st["speed"], 0.7, 3.2, FEW_AVOIDANCE), comp("AgentMovement", agent=".")]
     root = unit_root("MiniBoss", st, move, parts, radius=0.7, height=3.2,
                      unit_fields=dict(isEnemy=True, miniBoss=True))
     return root
@@ -216,7 +226,7 @@ def boss():
                comp("Boss", isEnemy=True, maxHp=st["hp"], hpBar="./HpBar", agent=".",
                     damage=st["damage"], Animator="."),
                comp("Animator", runtimeAnimatorController="animator:Boss"),
-               agent(st["speed"], 1.2, 4.5), comp("AgentMovement", agent="."),
+               agent(st["speed"], 1.2, 4.5, FEW_AVOIDANCE), comp("AgentMovement", agent="."),
                hitbox(1.2, 4.5, 2.25),
                children=parts + [sensor(st["sense"]), hp_bar(height=6.0, width=160, active=False)])
 
@@ -232,7 +242,7 @@ def walk_boss():
     return obj("WalkBoss",
                comp("WalkBoss", isEnemy=True, maxHp=st["hp"], hpBar="./HpBar", agent=".",
                     boom="./Boom"),
-               agent(st["speed"], 1.6, 4.0), comp("AgentMovement", agent="."),
+               agent(st["speed"], 1.6, 4.0, FEW_AVOIDANCE), comp("AgentMovement", agent="."),
                hitbox(1.6, 4.0, 2.0),
                children=parts + [effect("Boom", duration=1.0),
                                  hp_bar(height=5.6, width=160, active=False)])
@@ -260,7 +270,7 @@ def reward_root(name, st, move, parts, radius, height, sensor_y=1.0, muzzle="./M
 def reward_tank():
     st = B.REWARD_TANK
     parts = tank_parts(1.4, "Gold")
-    move = [agent(st["speed"], 1.3, 2.0),
+    move = [agent(st["speed"], 1.3, 2.0, FEW_AVOIDANCE),
             comp("TankMovement", agent=".", tower="./Turret", smooth=8)]
     return reward_root("RewardTank", st, move, parts, 1.3, 2.2, muzzle="./Turret/Muzzle")
 
@@ -336,7 +346,7 @@ def hero():
                comp("PlayerController", isEnemy=False, maxHp=B.HERO_LEVELS[0]["hp"],
                     movement=".", speedHealthUp=B.HERO_REGEN_STEP, Animator="."),
                comp("Animator", runtimeAnimatorController="animator:Hero"),
-               agent(B.HERO_SPEED, 0.4, 2.0), comp("AgentMovement", agent="."),
+               agent(B.HERO_SPEED, 0.4, 2.0, FEW_AVOIDANCE), comp("AgentMovement", agent="."),
                hitbox(0.45, 2.0, 1.0),
                comp("PlayerShooting", main=".", bulletPref="prefab:Bullet",
                     speed=B.HERO_BULLET_SPEED, checkerBox="./Sensor",
