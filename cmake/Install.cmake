@@ -33,7 +33,8 @@ install(FILES ${CMAKE_BINARY_DIR}/dist/marchline.6 DESTINATION ${CMAKE_INSTALL_M
 # The tests of the installed program install this build into a folder of their own.
 if(TARGET test_install)
   target_compile_definitions(test_install PRIVATE MARCHLINE_BUILD_DIR="${CMAKE_BINARY_DIR}"
-                             CMAKE_COMMAND="${CMAKE_COMMAND}" MARCHLINE_APP_ID="${MARCHLINE_APP_ID}")
+                             CMAKE_COMMAND="${CMAKE_COMMAND}" CPACK_COMMAND="${CMAKE_CPACK_COMMAND}"
+                             MARCHLINE_APP_ID="${MARCHLINE_APP_ID}")
   if(NOT MARCHLINE_TESTS_ONLY)
     add_dependencies(test_install marchline)
     target_compile_definitions(test_install PRIVATE MARCHLINE_EXE="$<TARGET_FILE:marchline>")

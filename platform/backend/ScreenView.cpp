@@ -5,8 +5,7 @@
 
 namespace engine::backend {
 
-ScreenView ScreenView::Fit(int windowWidth, int windowHeight, int logicalWidth,
-                           int logicalHeight) {
+ScreenView ScreenView::Fit(int windowWidth, int windowHeight, int logicalWidth, int logicalHeight) {
   ScreenView v;
   v.windowWidth = std::max(1, windowWidth);
   v.windowHeight = std::max(1, windowHeight);
@@ -60,7 +59,9 @@ Vector2 ScreenView::ClampedToLogical(float windowX, float windowY) const {
 }
 
 ScreenView ScreenView::Scaled(float factor) const {
-  auto s = [factor](int v) { return static_cast<int>(std::lround(static_cast<float>(v) * factor)); };
+  auto s = [factor](int v) {
+    return static_cast<int>(std::lround(static_cast<float>(v) * factor));
+  };
   ScreenView v = *this;
   v.windowWidth = s(windowWidth);
   v.windowHeight = s(windowHeight);

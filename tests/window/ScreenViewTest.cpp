@@ -17,8 +17,8 @@ using engine::backend::ScreenView;
 struct ViewCase {
   const char* name;
   int windowWidth, windowHeight;
-  int x, y, width, height;  // the expected drawn area, window units from the top-left
-  float pointX, pointY;     // a window point (origin top-left)
+  int x, y, width, height;         // the expected drawn area, window units from the top-left
+  float pointX, pointY;            // a window point (origin top-left)
   std::optional<Vector2> logical;  // where it presses (origin bottom-left), none on a bar
 };
 
