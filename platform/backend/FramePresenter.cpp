@@ -40,7 +40,8 @@ void FramePresenter::Frame(World& world, GameWindow& window, const Button* press
   const ScreenView points = view_.Scaled(1.0f / window.PixelsPerPoint());
   painter_.Draw(points);
   if (overlay) overlay(points);
-  window.EndInterface();
+  stats_ = renderer_.stats();
+  stats_.interfaceDrawCalls = window.EndInterface();
 }
 
 }  // namespace engine::backend

@@ -41,6 +41,8 @@ class FramePresenter {
   UiFrame interfaceFrame() const { return InWindow(painter_.frame(), view_); }
   /// Where the last Frame drew the game's screen, in drawable pixels.
   const ScreenView& view() const { return view_; }
+  /// The GL work of the last Frame: the scene's and the interface's draw calls.
+  const FrameStats& stats() const { return stats_; }
 
  private:
   SceneCollector collector_;
@@ -48,6 +50,7 @@ class FramePresenter {
   UiPainter painter_;
   DrawList list_;
   ScreenView view_;
+  FrameStats stats_;
 };
 
 }  // namespace engine::backend

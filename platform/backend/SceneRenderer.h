@@ -16,8 +16,10 @@
 namespace engine::backend {
 
 struct FrameStats {
-  int drawCalls = 0;  // GL draw calls of the scene this frame (the interface adds its own)
-  int instances = 0;  // mesh instances drawn
+  int drawCalls = 0;           // GL draw calls of the scene this frame, previews included
+  int instances = 0;           // mesh instances drawn
+  int interfaceDrawCalls = 0;  // GL draw calls of the interface over it (FramePresenter)
+  int total() const { return drawCalls + interfaceDrawCalls; }
 };
 
 class SceneRenderer {
