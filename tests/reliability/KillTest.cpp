@@ -123,6 +123,30 @@ long long LastFrame(const std::string& output) {
   return last;
 }
 
+/// What a kill left in the settings file `file`, checked as the next start would meet it: it
+/// passes the integrity check, opens with nothing moved aside, and holds `commits[n]` (the
+/// last commit the run reported) or `commits[n + 1]`, never an older one nor a mix. Each
+/// check that fails is reported with `where`.
+struct KilledFile {
+  bool sound = false;  // intact and holding one of the two commits
+  bool next = false;   // it holds the commit after the last reported one
+};
+
+KilledFile CheckKilledFile(const fs::path& file, const std::vector<std::string>& commits,
+                           long long n, const std::string& where) {
+  const std::string integrity = engine::IntegrityCheck(file);
+  EXPECT_EQ(integrity, "ok") << where;
+  engine::Log::Capture log;
+  engine::SettingsStore store;
+  EXPECT_TRUE(store.Open(file.string())) << where;
+  EXPECT_EQ(log.Count("moved aside"), 0) << where;
+  const std::string found = Describe(store.values());
+  const bool whole = found == commits[n] || found == commits[n + 1];
+  EXPECT_TRUE(whole) << where << ": the settings hold\n  " << found << "\nexpected\n  "
+                     << commits[n] << "\nor\n  " << commits[n + 1];
+  return {whole && integrity == "ok", found != commits[n]};
+}
+
 TEST(Kill, EveryKillLeavesTheLastReportedCommitOrTheNext) {
   engine::Log::SetConsoleLevel(engine::LogLevel::Error);
   const long long kills = Scale("MARCHLINE_KILLS", 30);
@@ -158,18 +182,9 @@ TEST(Kill, EveryKillLeavesTheLastReportedCommitOrTheNext) {
       EXPECT_EQ(n, 0) << where << ": the settings file is gone";
       continue;
     }
-    const std::string integrity = engine::IntegrityCheck(file);
-    EXPECT_EQ(integrity, "ok") << where;
-    engine::Log::Capture log;
-    engine::SettingsStore store;
-    store.Open(file.string());
-    EXPECT_EQ(log.Count("moved aside"), 0) << where;
-    const std::string found = Describe(store.values());
-    const bool whole = found == commits[n] || found == commits[n + 1];
-    EXPECT_TRUE(whole) << where << ": the settings hold\n  " << found << "\nexpected\n  "
-                       << commits[n] << "\nor\n  " << commits[n + 1];
-    failures += !whole || integrity != "ok";
-    nextFound += found != commits[n];
+    const KilledFile left = CheckKilledFile(file, commits, n, where);
+    failures += !left.sound;
+    nextFound += left.next;
   }
   std::cout << kills << " kills: " << beforeFirst << " before the first commit, " << midRun
             << " during the run, " << kills - beforeFirst - midRun << " after its end; "
@@ -306,17 +321,7 @@ TEST(Kill, KillsDuringALockOrAFullDiskLeaveTheLastReportedCommit) {
     const long long n = LastCommitted(child.output());
     const std::string where = std::string(lock ? "locked" : "disk full") + " kill " +
                               std::to_string(k) + " after frame " + std::to_string(n);
-    const std::string integrity = engine::IntegrityCheck(file);
-    EXPECT_EQ(integrity, "ok") << where;
-    engine::Log::Capture log;
-    engine::SettingsStore store;
-    store.Open(file.string());
-    EXPECT_EQ(log.Count("moved aside"), 0) << where;
-    const std::string found = Describe(store.values());
-    const bool whole = found == commits[n] || found == commits[n + 1];
-    EXPECT_TRUE(whole) << where << ": the settings hold\n  " << found << "\nexpected\n  "
-                       << commits[n] << "\nor\n  " << commits[n + 1];
-    failures += !whole || integrity != "ok";
+    failures += !CheckKilledFile(file, commits, n, where).sound;
     afterFault += releaseFirst;
     savedAfter += releaseFirst && n > before;
   }
