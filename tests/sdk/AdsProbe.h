@@ -1,21 +1,20 @@
 #pragma once
-// A world with the ads SDK and a log of every notification as "<frame> <kind> <what>".
+// A world with the ads SDK, ticked at 1/60 s a frame, and a log of every notification as
+// "<frame> <kind> <what>".
 #include <string>
 #include <vector>
 
 #include "platform/core/Time.h"
-#include "platform/core/World.h"
 #include "platform/sdk/Ads.h"
+#include "support/WorldTest.h"
 
 namespace sdktest {
 
 using Lines = std::vector<std::string>;
 inline const std::string kInter = "inter-unit";
 inline const std::string kReward = "reward-unit";
-constexpr float kDt = 1.0f / 60;
 
-struct AdsProbe {
-  engine::World world;
+struct AdsProbe : support::SteppedWorld<60> {
   engine::sdk::Ads& ads = engine::sdk::Ads::Of(world);
   Lines log;
 
@@ -45,9 +44,6 @@ struct AdsProbe {
     e.onRevenuePaid.AddListener([=, this](const AdInfo&) { Note(kind + " revenue"); });
     e.onReceivedReward.AddListener(
         [=, this](const AdInfo&, const engine::sdk::AdReward&) { Note(kind + " reward"); });
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.Tick(kDt);
   }
   /// Starts the SDK (ready at frame 1) and loads both kinds (ready at frame 2); clears the log.
   void StartAndLoad() {
