@@ -22,7 +22,7 @@ class Helpers : public LineWorld {
       u->immovable = false;
       u->speed = 2;
     }
-    Tick(2);
+    Frames(2);
     auto& spawn = enemy ? b.spawnPosEnemy : b.spawnPosFriendly;
     return *spawn->GetChild(0).gameObject().GetComponent<UnitController>();
   }
@@ -41,7 +41,7 @@ TEST_F(Helpers, UnitWalksToItsSideFirstPointThenAlongItsLine) {
     EXPECT_EQ(unit.unitState, UnitController::UnitState::Move);
     EXPECT_NEAR(unit.rigidbody->velocity().magnitude(), 2, 1e-3f);
 
-    Tick(1000);  // 20 s: at the first point and off to the line
+    Frames(1000);  // 20 s: at the first point and off to the line
     EXPECT_FLOAT_EQ(unit.moveTarget.z, c.lineZ);
     EXPECT_LE(std::abs(unit.moveTarget.x), 3);
     // It faces where it walks.
@@ -80,7 +80,7 @@ TEST_F(Helpers, LookAtCameraTurnsTowardsTheMainCamera) {
   bar.transform().SetPosition({0, 0, 0});
   bar.AddComponent<Legacy::LookAtCamera>();
 
-  Tick();
+  Frames(1);
 
   const engine::Vector3 f = bar.transform().forward();
   EXPECT_NEAR(f.z, -1, 1e-4f);

@@ -69,10 +69,10 @@ class Joystick : public HeroAndGold, public ::testing::WithParamInterface<Handle
 
 TEST_P(Joystick, HandleWithinTheDeadZoneLeavesTheHeroStanding) {
   const HandleCase c = GetParam();
-  Tick();
+  Frames(1);
   hero->joy->SetLocalPosition({c.x, c.y, 0});
 
-  Tick();
+  Frames(1);
 
   const engine::Vector3 v = hero->body->velocity();
   EXPECT_EQ(heroAnimator->GetInteger("state"), c.walks ? 1 : 0);
@@ -88,32 +88,32 @@ INSTANTIATE_TEST_SUITE_P(Handle, Joystick,
                                            HandleCase{-50, 50, true}));
 
 TEST_F(HeroAndGold, PointerDragMovesTheHandleWithinItsRange) {
-  Tick();
+  Frames(1);
   world.input().PointerDown({540, 600});
-  Tick();
+  Frames(1);
   world.input().PointerMove({570, 640});
-  Tick();
+  Frames(1);
   EXPECT_FLOAT_EQ(hero->joy->localPosition().x, 30);
   EXPECT_FLOAT_EQ(hero->joy->localPosition().y, 40);
 
   world.input().PointerMove({540, 300});
-  Tick(2);  // the handle moves in the frame update, the body at the next physics step
+  Frames(2);  // the handle moves in the frame update, the body at the next physics step
   EXPECT_FLOAT_EQ(hero->joy->localPosition().y, -PlayerController::kHandleRange);
   EXPECT_LT(hero->body->velocity().z, 0);
 
   world.input().PointerUp();
-  Tick(2);
+  Frames(2);
   EXPECT_FLOAT_EQ(hero->joy->localPosition().magnitude(), 0);
   EXPECT_EQ(heroAnimator->GetInteger("state"), 0);
 }
 
 TEST_F(HeroAndGold, HeroDeathRespawnsAtTheSpawnPointWithFullHealth) {
-  Tick();
+  Frames(1);
   hero->BulletHit(4);
   EXPECT_EQ(hero->hp, 6);
 
   hero->BulletHit(6);
-  Tick();
+  Frames(1);
 
   EXPECT_EQ(hero->hp, hero->maxHp);
   EXPECT_FLOAT_EQ(hero->transform().position().z, -20);
@@ -127,7 +127,7 @@ TEST_F(HeroAndGold, StartAttackArmsTheHeroAndHidesTheLine) {
   game->currentLine = &line.transform();
   std::vector<State> announced;
   game->OnChangeState.AddListener([&](State s) { announced.push_back(s); });
-  Tick();
+  Frames(1);
 
   hero->ButtonStartAttack();
   EXPECT_EQ(game->state, State::captureBase);
@@ -147,7 +147,7 @@ TEST_F(HeroAndGold, DiggerStopsAtThreePiecesUntilOneIsPickedUp) {
   digger.cooldown = 0.1f;
   digger.force = {0, 0, 0};  // pieces stay where they are thrown
 
-  Tick(150);  // 3 s: time for ten throws
+  Frames(150);  // 3 s: time for ten throws
   EXPECT_EQ(digger.goldCurrent, 3);
   ASSERT_EQ(diggerObject.transform().childCount(), 3);
 
@@ -156,7 +156,7 @@ TEST_F(HeroAndGold, DiggerStopsAtThreePiecesUntilOneIsPickedUp) {
   EXPECT_EQ(hero->goldAmount, 1);
   EXPECT_EQ(goldText->text, "1");
 
-  Tick(50);
+  Frames(50);
   EXPECT_EQ(digger.goldCurrent, 3);
   EXPECT_EQ(diggerObject.transform().childCount(), 3);
 }
@@ -170,7 +170,7 @@ TEST_F(HeroAndGold, PieceFromElsewhereChangesNoDiggerAndPaysOnce) {
 
   Touch(*piece);
   Touch(*piece);  // a second contact in the same step
-  Tick();
+  Frames(1);
 
   EXPECT_EQ(digger.goldCurrent, 2);
   EXPECT_EQ(hero->goldAmount, 1);
@@ -190,7 +190,7 @@ class UpgradeStation : public HeroAndGold {
     building->buildingName = "Barracks";
     auto& stationObject = world.CreateGameObject("Station", &building->transform());
     station = &stationObject.AddComponent<Legacy::goldSink>();
-    Tick();
+    Frames(1);
     station->OnTriggerEnter(*heroCollider);
   }
 

@@ -39,7 +39,7 @@ TEST_F(LineAndBases, EmptyEnemyBaseIsConqueredInItsFirstFrame) {
   base.backWall = &wall;
   base.previosBase = &previous;
 
-  Tick();
+  Frames(1);
 
   EXPECT_FALSE(base.enemy);
   EXPECT_FALSE(wall.activeSelf());
@@ -52,7 +52,7 @@ TEST_F(LineAndBases, ConquestMovesTheHeroToTheBaseSpawnPoint) {
   auto& hero = heroObject.AddComponent<Legacy::PlayerController>();
   auto& base = Base("Base1", 1, true);
 
-  Tick();
+  Frames(1);
 
   ASSERT_TRUE(hero.spawnPoint);
   EXPECT_EQ(hero.spawnPoint.get(), base.playerSpawnPoint.get());
@@ -64,7 +64,7 @@ TEST_F(LineAndBases, BaseWithAnEnemyBuildingStaysAndSumsStrength) {
   Building("Barracks", base, true, {Level(1, 0, 2, 3)});
   Building("Range", base, false, {Level(1, 0, 4, 5)});
 
-  Tick(2);
+  Frames(2);
 
   EXPECT_TRUE(base.enemy);
   EXPECT_FLOAT_EQ(base.friendlyPower, 2 * 3 + 4 * 5);
@@ -74,11 +74,11 @@ TEST_F(LineAndBases, BaseWithAnEnemyBuildingStaysAndSumsStrength) {
 TEST_F(LineAndBases, LineClosesAbout39PercentOfItsGapIn100Frames) {
   auto& line = Line(10);
   Building("Barracks", *mainBase, false, {Level(1, 0, 1, 5)});  // strength 5 of 10
-  Tick();                                                       // start: startPos taken
+  Frames(1);                                                    // start: startPos taken
   const float goalZ = line.startPos.z + 0.5f * line.maxDistance;
   const engine::Vector3 start = line.line->position();
 
-  Tick(100);
+  Frames(100);
 
   const engine::Vector3 now = line.line->position();
   EXPECT_FLOAT_EQ(line.finalLinePos.z, goalZ);
@@ -96,7 +96,7 @@ TEST_F(LineAndBases, FullStrengthHeadsForMaxDistanceAndWaitsAtTheLineQuietly) {
   int announced = 0;
   game->OnChangeState.AddListener([&](State) { ++announced; });
 
-  Tick(3);
+  Frames(3);
 
   EXPECT_FLOAT_EQ(line.finalLinePos.z, 4 + line.maxDistance);
   EXPECT_EQ(game->state, State::waitAtLine);
@@ -108,7 +108,7 @@ TEST_F(LineAndBases, LineDoesNotLeaveTheCaptureState) {
   Building("Barracks", *mainBase, false, {Level(1, 0, 2, 5)});
   game->SetGameState(State::captureBase);
 
-  Tick(3);
+  Frames(3);
 
   EXPECT_EQ(game->state, State::captureBase);
 }
@@ -118,7 +118,7 @@ TEST_F(LineAndBases, NonPositivePowerToWinLeavesTheLineWhereItIs) {
   auto& line = Line(0, 7);
   Building("Barracks", *mainBase, false, {Level(1, 0, 2, 5)});
 
-  Tick(50);
+  Frames(50);
 
   const engine::Vector3 at = line.line->position();
   EXPECT_FLOAT_EQ(at.x, 3);

@@ -20,6 +20,7 @@
 #include "prototype/ProductionBuilding.h"
 #include "prototype/UnitController.h"
 #include "prototype/WeaponController.h"
+#include "support/WorldTest.h"
 
 namespace prototypetest {
 
@@ -35,10 +36,9 @@ constexpr int kEnemyLayer = 8;
 constexpr int kFriendlyLayer = 9;
 constexpr int kDeadLayer = 10;
 
-class LineWorld : public ::testing::Test {
+/// Frames of one physics step each.
+class LineWorld : public support::WorldTest<50> {
  protected:
-  static constexpr float kDt = 0.02f;  // one physics step per frame
-
   void SetUp() override {
     engine::Layers::Set(kEnemyLayer, "Enemy");
     engine::Layers::Set(kFriendlyLayer, "Friendly");
@@ -57,10 +57,6 @@ class LineWorld : public ::testing::Test {
     engine::RegisterReflected<WeaponController>();
     engine::RegisterReflected<Legacy::BulletController>();
     engine::RegisterReflected<Legacy::PlayerController>();
-  }
-
-  void Tick(int frames = 1) {
-    for (int i = 0; i < frames; ++i) world.Tick(kDt);
   }
 
   engine::Transform& Point(const std::string& name, engine::Vector3 at) {
@@ -146,7 +142,6 @@ class LineWorld : public ::testing::Test {
     return out;
   }
 
-  engine::World world;
   GameController* game = nullptr;
 
  private:

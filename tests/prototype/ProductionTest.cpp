@@ -31,7 +31,7 @@ class Production : public LineWorld {
 TEST_F(Production, BuildingHoldsAtItsUnitCapUntilAUnitIsRemoved) {
   auto& b = Barracks(3);
 
-  Tick(100);  // 2 s: room for far more than three spawns
+  Frames(100);  // 2 s: room for far more than three spawns
   EXPECT_EQ(b.unitCounter, 3);
   EXPECT_EQ(Units(), 3);
 
@@ -41,7 +41,7 @@ TEST_F(Production, BuildingHoldsAtItsUnitCapUntilAUnitIsRemoved) {
       break;
     }
   EXPECT_EQ(b.unitCounter, 2);
-  Tick(10);  // the building looks again within 0.1 s
+  Frames(10);  // the building looks again within 0.1 s
   EXPECT_EQ(b.unitCounter, 3);
   EXPECT_EQ(Units(), 3);
 }
@@ -51,7 +51,7 @@ TEST_F(Production, SpawnedUnitsKnowTheirBuildingAndSide) {
   auto& b = Building("Den", base, true, {Level(1, 0, 1, 1)});
   game->currentLevel = 0;
 
-  Tick(2);
+  Frames(2);
 
   ASSERT_EQ(Units(), 1);
   auto* unit = b.spawnPosEnemy->GetChild(0).gameObject().GetComponent<UnitController>();
@@ -74,7 +74,7 @@ TEST_P(ProductionByBaseOrder, OnlyTheNextBaseProduces) {
   game->currentLevel = c.currentLevel;
   auto& b = Barracks(2, c.baseNumber);
 
-  Tick(30);
+  Frames(30);
 
   EXPECT_EQ(b.unitCounter > 0, c.produces);
 }
@@ -94,12 +94,12 @@ TEST_F(Production, CaptureStateStopsProductionAndFireButNotBulletsInFlight) {
   shooter.weapon = &weapon;
   auto& foe = Dummy("Foe", true, {0, 0, 5}, 10);
 
-  Tick(2);  // one spawn, one shot
+  Frames(2);  // one spawn, one shot
   ASSERT_EQ(b.unitCounter, 1);
   game->SetGameState(State::captureBase);
   const int spawned = b.unitCounter;
 
-  Tick(150);
+  Frames(150);
 
   EXPECT_EQ(b.unitCounter, spawned);
   EXPECT_EQ(foe.hp, 10 - weapon.damage);  // the first bullet still hit, no other was fired
@@ -110,13 +110,13 @@ TEST_F(Production, BulletWhoseTargetIsDestroyedFliesOnAndDealsNoDamage) {
   auto& weapon = shooter.gameObject().AddComponent<WeaponController>();
   weapon.bulletTemplate = &BulletTemplate(5);
   auto& foe = Dummy("Foe", true, {0, 0, 5});
-  Tick();
+  Frames(1);
   weapon.Shoot(foe);
-  Tick(10);  // on the way
+  Frames(10);  // on the way
   world.Destroy(foe.gameObject());
   auto& other = Dummy("Bystander", true, {0, 1.5f, 5});  // standing at the last known point
 
-  Tick(60);
+  Frames(60);
 
   int bullets = 0;
   for (auto* go : AllObjects()) bullets += go->GetComponent<Legacy::BulletController>() ? 1 : 0;
@@ -130,10 +130,10 @@ TEST_F(Production, BulletDamagesOnArrival) {
   weapon.bulletTemplate = &BulletTemplate(5);
   weapon.damage = 4;
   auto& foe = Dummy("Foe", true, {0, 0, 5});
-  Tick();
+  Frames(1);
 
   EXPECT_FLOAT_EQ(weapon.Shoot(foe), weapon.shootSpeed);
-  Tick(100);
+  Frames(100);
 
   EXPECT_EQ(foe.hp, 6);
 }
@@ -143,7 +143,7 @@ TEST_F(Production, BuildingAtNoHealthIsCapturedAgainOnEveryHit) {
   auto& b = Building("Den", base, true, {Level(1, 5, 1, 1), Level(2, 10, 2, 2), Level(3, 0, 3, 3)});
   b.startLevel = 2;
   b.baseLevelOnCapture = 0;
-  Tick();
+  Frames(1);
   ASSERT_EQ(b.level, 2);
 
   b.BulletHit(b.maxHp);
@@ -162,11 +162,11 @@ TEST_F(Production, BuildingAtNoHealthIsCapturedAgainOnEveryHit) {
 TEST_F(Production, CapturingTheLastEnemyBuildingConquersTheBase) {
   auto& base = Base("Base1", 1, true);
   auto& b = Building("Den", base, true, {Level(1, 0, 1, 1)});
-  Tick();
+  Frames(1);
   ASSERT_TRUE(base.enemy);
 
   b.BulletHit(b.maxHp);
-  Tick();
+  Frames(1);
 
   EXPECT_FALSE(base.enemy);
   EXPECT_EQ(game->currentLevel, 1);
@@ -177,18 +177,18 @@ TEST_F(Production, DeadUnitDropsGoldOnEveryDeathAndIsRemovedOnce) {
   auto& goldTpl = world.CreateTemplate("Gold");
   goldTpl.AddComponent<engine::Rigidbody>().useGravity = false;
   b.friendlyTemplate->GetComponent<UnitController>()->goldTemplate = &goldTpl;
-  Tick(2);
+  Frames(2);
   auto& unitObject = b.spawnPosFriendly->GetChild(0).gameObject();
   auto* unit = unitObject.GetComponent<UnitController>();
 
   unit->BulletHit(unit->maxHp);
-  Tick();
+  Frames(1);
   unit->BulletHit(1);  // a bullet that was already in flight
   EXPECT_EQ(unitObject.layer(), kDeadLayer);
   EXPECT_EQ(unit->unitState, UnitController::UnitState::Death);
   EXPECT_EQ(unitObject.transform().childCount(), 2);
 
-  Tick(260);  // past both removals
+  Frames(260);  // past both removals
 
   EXPECT_EQ(Units(), 0);
   EXPECT_EQ(b.unitCounter, 0);
@@ -200,7 +200,7 @@ TEST_F(Production, SearchTakesTheNearestLiveVulnerableFighterAndAcceptsBuildings
   auto& middle = Dummy("Middle", true, {0, 0, 2});
   auto& base = Base("Base1", 1, true);
   auto& building = Building("Den", base, true, {Level(1, 0, 0, 1)}, {0, 0, 3});
-  Tick();
+  Frames(1);
 
   EXPECT_EQ(Legacy::TargetSearch::Nearest({0, 0, 0}, 5, "Enemy"), &middle);
   middle.hp = -1;

@@ -16,7 +16,7 @@ namespace {
 
 const std::string kScene = std::string(MARCHLINE_SOURCE_DIR) + "/assets/scenes/lineprototype.json";
 
-class LineScene : public ::testing::Test {
+class LineScene : public support::WorldTest<60> {
  protected:
   void SetUp() override {
     engine::RegisterEngineComponents();
@@ -40,8 +40,6 @@ class LineScene : public ::testing::Test {
     EXPECT_NE(c, nullptr) << path;
     return *c;
   }
-
-  engine::World world;
 };
 
 TEST_F(LineScene, ValidatesClean) {
@@ -70,7 +68,7 @@ TEST_F(LineScene, BasesProduceInChainOrderAndTheLineMovesWithStrength) {
   engine::Log::Capture log;
   engine::LoadResult r = engine::SceneLoader::LoadFile(world, kScene);
   ASSERT_TRUE(r.ok()) << r.error;
-  for (int i = 0; i < 600; ++i) world.Tick(1.0f / 60);  // 10 s
+  Seconds(10);
 
   auto& barracks = On<ProductionBuilding>("/Bases/Base0/Barracks");
   auto& den = On<ProductionBuilding>("/Bases/Base1/Den");
@@ -93,7 +91,7 @@ TEST_F(LineScene, BasesProduceInChainOrderAndTheLineMovesWithStrength) {
 
 TEST_F(LineScene, HeroCapturesTheEnemyBaseAndMovesOn) {
   ASSERT_TRUE(engine::SceneLoader::LoadFile(world, kScene).ok());
-  world.Tick(1.0f / 60);
+  Frames(1);
   auto& hero = On<Legacy::PlayerController>("/Hero");
   engine::GameObject* line = world.Find("/Line");
   ASSERT_NE(line, nullptr);
@@ -102,7 +100,7 @@ TEST_F(LineScene, HeroCapturesTheEnemyBaseAndMovesOn) {
     auto& b = On<ProductionBuilding>(path);
     b.BulletHit(b.hp);
   }
-  world.Tick(1.0f / 60);
+  Frames(1);
 
   EXPECT_FALSE(On<BaseController>("/Bases/Base1").enemy);
   EXPECT_EQ(GameController::main->currentLevel, 1);
@@ -112,16 +110,13 @@ TEST_F(LineScene, HeroCapturesTheEnemyBaseAndMovesOn) {
 
 TEST_F(LineScene, HeroDraggedToADiggerPicksUpGold) {
   ASSERT_TRUE(engine::SceneLoader::LoadFile(world, kScene).ok());
-  auto tick = [&](int frames) {
-    for (int i = 0; i < frames; ++i) world.Tick(1.0f / 60);
-  };
-  tick(10);
+  Frames(10);
   world.input().PointerDown({540, 300});
-  tick(1);
+  Frames(1);
   world.input().PointerMove({480, 380});  // up and left, towards the western digger
-  tick(190);
+  Frames(190);
   world.input().PointerUp();
-  tick(200);
+  Frames(200);
 
   auto& hero = On<Legacy::PlayerController>("/Hero");
   EXPECT_LT(hero.transform().position().x, -8);
