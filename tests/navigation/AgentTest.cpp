@@ -10,16 +10,16 @@ using navtest::NavWorld;
 
 TEST_F(NavWorld, AgentWalksAcrossTheBridgeToItsDestination) {
   NavMeshAgent& a = Agent("walker", {0, 0, -5});
-  Run(1);
+  Frames(1);
   ASSERT_TRUE(nav().hasMesh());
   EXPECT_TRUE(a.SetDestination({2, 0, 32}));
-  Run(1);
+  Frames(1);
   EXPECT_TRUE(a.hasPath());
   EXPECT_TRUE(a.isOnNavMesh());
   EXPECT_GT(a.remainingDistance(), 36.0f);
   bool onBridge = false;
   for (int i = 0; i < 300 && Vector3::Distance(Pos(a), {2, 0, 32}) > 0.2f; ++i) {
-    Run(1);
+    Frames(1);
     Vector3 p = Pos(a);
     if (p.z > 11 && p.z < 19) {
       onBridge = true;
@@ -34,29 +34,29 @@ TEST_F(NavWorld, AgentWalksAcrossTheBridgeToItsDestination) {
 
 TEST_F(NavWorld, BridgeSwitchedOffAndMeshRebuiltTheAgentCannotCross) {
   NavMeshAgent& a = Agent("walker", {0, 0, -5});
-  Run(1);
+  Frames(1);
   int buildsBefore = nav().builds();
   bridge.SetActive(false);
   surface.BuildNavMesh();
   surface.BuildNavMesh();
   surface.BuildNavMesh();
-  Run(1);
+  Frames(1);
   EXPECT_EQ(surface.buildRequests(), 3);
   EXPECT_EQ(nav().buildRequests(), 3);
   EXPECT_EQ(nav().builds(), buildsBefore + 1) << "several requests in one frame build once";
   EXPECT_TRUE(a.isOnNavMesh()) << "agents survive a rebuild";
 
   a.SetDestination({0, 0, 30});
-  Run(300);
+  Frames(300);
   EXPECT_LT(Pos(a).z, 10.0f) << "stops at the near edge";
   EXPECT_GT(Pos(a).z, 7.0f) << "walks as close as it can";
 
   // Switched on and rebuilt: the same destination is reached.
   bridge.SetActive(true);
   surface.BuildNavMesh();
-  Run(1);
+  Frames(1);
   a.SetDestination({0, 0, 30.5f});
-  Run(300);
+  Frames(300);
   EXPECT_NEAR(Pos(a).z, 30.5f, 0.3f);
 }
 
@@ -64,20 +64,20 @@ TEST_F(NavWorld, VelocityLengthIsTheSpeedAtFullPaceAndZeroStanding) {
   NavMeshAgent& a = Agent("walker", {-8, 0, 0});
   a.speed = 3;
   a.acceleration = 20;
-  Run(2);
+  Frames(2);
   EXPECT_FLOAT_EQ(a.velocity().magnitude(), 0);
   a.SetDestination({8, 0, 0});
-  Run(40);  // two seconds: mid-way
+  Frames(40);  // two seconds: mid-way
   EXPECT_NEAR(a.velocity().magnitude(), 3, 0.1f);
   EXPECT_GT(a.velocity().x, 2.9f);
-  Run(100);
+  Frames(100);
   EXPECT_NEAR(a.velocity().magnitude(), 0, 0.05f);
   EXPECT_NEAR(Pos(a).x, 8, 0.2f);
 
   // A new speed takes effect at the next move.
   a.speed = 5;
   a.SetDestination({-8, 0, 0});
-  Run(30);
+  Frames(30);
   EXPECT_NEAR(a.velocity().magnitude(), 5, 0.15f);
 }
 
@@ -86,10 +86,10 @@ TEST_F(NavWorld, UpdateRotationTurnsTheBodyAlongItsPathOnlyWhenOn) {
   NavMeshAgent& fixed = Agent("fixed", {-8, 0, 4});
   fixed.updateRotation = false;
   turner.angularSpeed = 360;
-  Run(1);
+  Frames(1);
   turner.SetDestination({8, 0, -4});
   fixed.SetDestination({8, 0, 4});
-  Run(60);
+  Frames(60);
   Vector3 f = turner.transform().forward();
   EXPECT_GT(f.x, 0.99f) << "faces +x, the way it walks";
   EXPECT_NEAR(f.y, 0, 1e-3f) << "never tilts";
@@ -99,15 +99,15 @@ TEST_F(NavWorld, UpdateRotationTurnsTheBodyAlongItsPathOnlyWhenOn) {
 
 TEST_F(NavWorld, PositionWrittenFromOutsideIsAWarpAtTheNextMove) {
   NavMeshAgent& a = Agent("walker", {0, 0, 0});
-  Run(1);
+  Frames(1);
   a.SetDestination({5, 0, 5});
-  Run(2);
+  Frames(2);
   a.transform().SetPosition({0, 3, 30});  // above zone B
-  Run(1);
+  Frames(1);
   EXPECT_NEAR(Pos(a).z, 30, 0.3f) << "taken as a warp, snapped to the mesh";
   EXPECT_NEAR(Pos(a).y, 0, 0.3f);
   EXPECT_TRUE(a.hasPath()) << "the destination is kept";
-  Run(400);
+  Frames(400);
   EXPECT_NEAR(Pos(a).x, 5, 0.3f);
   EXPECT_NEAR(Pos(a).z, 5, 0.3f);
 
@@ -120,43 +120,43 @@ TEST_F(NavWorld, PositionWrittenFromOutsideIsAWarpAtTheNextMove) {
 
 TEST_F(NavWorld, DisabledAgentLeavesTheCrowdAndItsBodyWhereItIs) {
   NavMeshAgent& a = Agent("walker", {-8, 0, 0});
-  Run(1);
+  Frames(1);
   a.SetDestination({8, 0, 0});
-  Run(20);
+  Frames(20);
   a.SetEnabled(false);
   Vector3 stop = Pos(a);
-  Run(20);
+  Frames(20);
   EXPECT_EQ(Pos(a), stop);
   EXPECT_FALSE(a.isOnNavMesh());
   EXPECT_EQ(nav().agentCount(), 0u);
   a.SetEnabled(true);
   a.SetDestination({8, 0, 0});
-  Run(200);
+  Frames(200);
   EXPECT_NEAR(Pos(a).x, 8, 0.2f);
 }
 
 TEST_F(NavWorld, AgentOffTheMeshStandsAndJoinsWhenTheMeshReachesIt) {
   NavMeshAgent& a = Agent("stranded", {30, 0, 0});
-  Run(1);
+  Frames(1);
   a.SetDestination({0, 0, 0});
-  Run(20);
+  Frames(20);
   EXPECT_FALSE(a.isOnNavMesh());
   EXPECT_EQ(Pos(a), Vector3(30, 0, 0));
   // A new ground under it joins the zone; the rebuilt mesh reaches the agent.
   Ground("annex", {20, -0.5f, 0}, {22, 1, 6});
   surface.BuildNavMesh();
-  Run(2);
+  Frames(2);
   EXPECT_TRUE(a.isOnNavMesh());
-  Run(200);
+  Frames(200);
   EXPECT_NEAR(Pos(a).x, 0, 0.3f);
   EXPECT_NEAR(Pos(a).z, 0, 0.3f);
 }
 
 TEST_F(NavWorld, DestinationOffTheMeshGoesToTheNearestPoint) {
   NavMeshAgent& a = Agent("walker", {0, 0, 0});
-  Run(1);
+  Frames(1);
   a.SetDestination({25, 0, 0});  // 15 beyond zone A's +x edge
-  Run(200);
+  Frames(200);
   EXPECT_GT(Pos(a).x, 9.0f);
   EXPECT_LT(Pos(a).x, 10.0f);
   EXPECT_NEAR(Pos(a).z, 0, 0.3f);
@@ -166,49 +166,49 @@ TEST_F(NavWorld, DestinationOffTheMeshGoesToTheNearestPoint) {
 TEST_F(NavWorld, StoppingDistanceHoldsShortOfTheDestinationAndResetPathStands) {
   NavMeshAgent& a = Agent("walker", {-8, 0, 0});
   a.stoppingDistance = 3;
-  Run(1);
+  Frames(1);
   a.SetDestination({8, 0, 0});
-  Run(200);
+  Frames(200);
   EXPECT_NEAR(Pos(a).x, 5, 0.6f);
   EXPECT_TRUE(a.hasPath());
   EXPECT_NEAR(a.remainingDistance(), 3.0f, 0.3f);
 
   a.stoppingDistance = 0;
   a.SetDestination({-8, 0, 0});
-  Run(20);
+  Frames(20);
   a.ResetPath();
   EXPECT_FALSE(a.hasPath());
-  Run(20);
+  Frames(20);
   EXPECT_NEAR(a.velocity().magnitude(), 0, 0.05f) << "brakes to a stand";
   float x = Pos(a).x;
-  Run(20);
+  Frames(20);
   EXPECT_FLOAT_EQ(Pos(a).x, x);
 }
 
 TEST_F(NavWorld, IsStoppedHoldsAtOnceAndReleasingWalksOn) {
   NavMeshAgent& a = Agent("walker", {-8, 0, 0});
-  Run(1);
+  Frames(1);
   a.SetDestination({8, 0, 0});
-  Run(20);
+  Frames(20);
   a.isStopped = true;
-  Run(1);
+  Frames(1);
   float x = Pos(a).x;
-  Run(10);
+  Frames(10);
   EXPECT_NEAR(Pos(a).x, x, 0.01f);
   a.isStopped = false;
-  Run(200);
+  Frames(200);
   EXPECT_NEAR(Pos(a).x, 8, 0.2f);
 }
 
 TEST_F(NavWorld, AgentsAvoidEachOtherHeadOn) {
   NavMeshAgent& a = Agent("a", {-8, 0, 0});
   NavMeshAgent& b = Agent("b", {8, 0, 0});
-  Run(1);
+  Frames(1);
   a.SetDestination({8, 0, 0});
   b.SetDestination({-8, 0, 0});
   float closest = 100;
   for (int i = 0; i < 200; ++i) {
-    Run(1);
+    Frames(1);
     closest = std::min(closest, Vector3::Distance(Pos(a), Pos(b)));
   }
   EXPECT_GT(closest, 0.8f) << "two radii of 0.5 keep apart";
@@ -223,16 +223,16 @@ TEST_F(NavWorld, CrowdGrowsForABigWaveAndEveryAgentWalks) {
                -9.0f + static_cast<float>(i / 15) * 1.2f);
     wave.push_back(&Agent(std::to_string(i), at));
   }
-  Run(1);
+  Frames(1);
   EXPECT_GE(nav().crowdCapacity(), 150u);
   for (NavMeshAgent* a : wave) EXPECT_TRUE(a->isOnNavMesh());
   for (NavMeshAgent* a : wave) a->SetDestination({0, 0, 30});
-  Run(20);
+  Frames(20);
   for (NavMeshAgent* a : wave) EXPECT_GT(a->velocity().magnitude(), 0.1f) << a->gameObject().name();
 }
 
 TEST_F(NavWorld, SceneReloadDropsTheOldMeshAndTheNewSceneBuildsItsOwn) {
-  Run(1);
+  Frames(1);
   ASSERT_TRUE(nav().hasMesh());
   world.SetSceneLoader([](engine::World& w, int) {
     auto& ground = w.CreateGameObject("island");
@@ -241,7 +241,7 @@ TEST_F(NavWorld, SceneReloadDropsTheOldMeshAndTheNewSceneBuildsItsOwn) {
     w.CreateGameObject("nav").AddComponent<engine::NavMeshSurface>();
   });
   world.RequestSceneReload(0);
-  Run(2);
+  Frames(2);
   ASSERT_TRUE(nav().hasMesh());
   Vector3 p;
   EXPECT_FALSE(nav().NearestPoint({0, 0, 0}, {3, 3, 3}, &p)) << "the old zones are gone";
@@ -250,17 +250,17 @@ TEST_F(NavWorld, SceneReloadDropsTheOldMeshAndTheNewSceneBuildsItsOwn) {
 
 TEST_F(NavWorld, RebuildFromUnchangedGroundsKeepsItsMeshAndAMovedGroundMakesANewOne) {
   NavMeshAgent& a = Agent("walker", {0, 0, -5});
-  Run(1);
+  Frames(1);
   ASSERT_EQ(nav().meshesMade(), 1);
   surface.BuildNavMesh();
-  Run(1);
+  Frames(1);
   EXPECT_EQ(nav().builds(), 2);
   EXPECT_EQ(nav().meshesMade(), 1) << "nothing moved";
   EXPECT_TRUE(a.isOnNavMesh()) << "the crowd starts again as after any build";
 
   zoneB.transform().SetPosition({0, -0.5f, 31});
   surface.BuildNavMesh();
-  Run(1);
+  Frames(1);
   EXPECT_EQ(nav().meshesMade(), 2);
   Vector3 p;
   EXPECT_TRUE(nav().NearestPoint({0, 0, 40.5f}, {0.2f, 1, 0.2f}, &p)) << "the moved ground walks";
@@ -273,7 +273,7 @@ TEST_F(NavWorld, RebuildFromUnchangedGroundsKeepsItsMeshAndAMovedGroundMakesANew
     world.CreateGameObject("nav").AddComponent<engine::NavMeshSurface>();
   });
   world.RequestSceneReload(0);
-  Run(2);
+  Frames(2);
   ASSERT_TRUE(nav().hasMesh());
   EXPECT_EQ(nav().meshesMade(), 2);
   EXPECT_TRUE(nav().NearestPoint({0, 0, 40.5f}, {0.2f, 1, 0.2f}, &p));

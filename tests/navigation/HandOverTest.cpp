@@ -28,25 +28,25 @@ TEST_F(NavWorld, TheMeshGoesLiveAtItsHandOverFrameAndTheOldOneServesUntilThen) {
   NavMeshAgent& a = Agent("walker", {0, 0, -5});
   // The first frame asks (the surface's first enable); frames 1..4 have no mesh yet.
   for (int f = 1; f <= kHandOver; ++f) {
-    Run(1);
+    Frames(1);
     EXPECT_FALSE(nav().hasMesh()) << "frame " << f;
     EXPECT_FALSE(a.isOnNavMesh()) << "frame " << f;
   }
   EXPECT_EQ(nav().buildsInFlight(), 1u);
-  Run(1);
+  Frames(1);
   ASSERT_TRUE(nav().hasMesh()) << "live at the end of frame 1 + " << kHandOver;
   EXPECT_EQ(nav().buildsInFlight(), 0u);
-  Run(1);
+  Frames(1);
   EXPECT_TRUE(a.isOnNavMesh()) << "joins at its next move";
 
   // A rebuild without the bridge: the bridge stays walkable until the hand-over.
   bridge.SetActive(false);
   surface.BuildNavMesh();
   for (int f = 0; f < kHandOver; ++f) {
-    Run(1);
+    Frames(1);
     EXPECT_TRUE(Reaches(nav(), {0, 0, 15})) << "the old mesh, " << f << " frames after";
   }
-  Run(1);
+  Frames(1);
   EXPECT_FALSE(Reaches(nav(), {0, 0, 15})) << "the new mesh";
   EXPECT_TRUE(Reaches(nav(), {0, 0, 30}));
   EXPECT_EQ(nav().builds(), 2);
@@ -54,25 +54,25 @@ TEST_F(NavWorld, TheMeshGoesLiveAtItsHandOverFrameAndTheOldOneServesUntilThen) {
 
 TEST_F(NavWorld, RequestsInFlightHandOverInOrderEachAtItsOwnFrame) {
   nav().SetHandOverFrames(kHandOver);
-  Run(kHandOver + 1);
+  Frames(kHandOver + 1);
   ASSERT_TRUE(nav().hasMesh());
   bridge.SetActive(false);
   surface.BuildNavMesh();
-  Run(2);
+  Frames(2);
   bridge.SetActive(true);
   surface.BuildNavMesh();
-  Run(1);
+  Frames(1);
   EXPECT_EQ(nav().buildsInFlight(), 2u);
-  Run(kHandOver - 2);  // the first request's hand-over
+  Frames(kHandOver - 2);  // the first request's hand-over
   EXPECT_FALSE(Reaches(nav(), {0, 0, 15}));
-  Run(2);  // the second's
+  Frames(2);  // the second's
   EXPECT_TRUE(Reaches(nav(), {0, 0, 15}));
   EXPECT_EQ(nav().buildsInFlight(), 0u);
 }
 
 TEST_F(NavWorld, ASceneReloadAbandonsBuildsInFlight) {
   nav().SetHandOverFrames(kHandOver);
-  Run(kHandOver + 1);
+  Frames(kHandOver + 1);
   surface.BuildNavMesh();
   world.SetSceneLoader([](engine::World& w, int) {
     auto& ground = w.CreateGameObject("far");
@@ -81,11 +81,11 @@ TEST_F(NavWorld, ASceneReloadAbandonsBuildsInFlight) {
     w.CreateGameObject("nav").AddComponent<engine::NavMeshSurface>();
   });
   world.RequestSceneReload(0);
-  Run(1);  // ends with the reload
+  Frames(1);  // ends with the reload
   EXPECT_EQ(nav().buildsInFlight(), 0u) << "the old scene's build is dropped";
-  Run(1);
+  Frames(1);
   EXPECT_EQ(nav().buildsInFlight(), 1u) << "the new scene's own build";
-  Run(kHandOver);
+  Frames(kHandOver);
   EXPECT_TRUE(Reaches(nav(), {100, 0, 100}));
   EXPECT_FALSE(Reaches(nav(), {0, 0, 0}));
 }

@@ -5,18 +5,16 @@
 // All walkable tops are at y = 0.
 #include <gtest/gtest.h>
 
-#include "platform/core/World.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/BoxCollider.h"
+#include "support/WorldTest.h"
 
 namespace navtest {
 
-constexpr float kDt = 0.05f;
-
-struct NavWorld : ::testing::Test {
-  engine::World world;
+/// Frames of 0.05 s.
+struct NavWorld : support::WorldTest<20> {
   engine::GameObject& zoneA = Ground("zoneA", {0, -0.5f, 0}, {20, 1, 20});
   engine::GameObject& bridge = Ground("bridge", {0, -0.5f, 15}, {3, 1, 10});
   engine::GameObject& zoneB = Ground("zoneB", {0, -0.5f, 30}, {20, 1, 20});
@@ -38,9 +36,6 @@ struct NavWorld : ::testing::Test {
     auto& go = world.CreateGameObject(name);
     go.transform().SetPosition(at);
     return go.AddComponent<engine::NavMeshAgent>();
-  }
-  void Run(int frames) {
-    for (int i = 0; i < frames; ++i) world.Tick(kDt);
   }
   static engine::Vector3 Pos(const engine::NavMeshAgent& a) { return a.transform().position(); }
 };
