@@ -28,9 +28,9 @@ struct GroundWorld : ::testing::Test {
 TEST_F(GroundWorld, ImpulseThrowsABodyThatLandsAndRestsOnTheGround) {
   Rigidbody& rb = Ball("ball", {0, 0.5f, 0});
   rb.AddForce({1, 6, 0}, ForceMode::Impulse);
-  Step(world, 10);
+  Frames(world, 10);
   EXPECT_GT(rb.position().y, 1.0f) << "thrown upwards";
-  Step(world, 150);
+  Frames(world, 150);
   EXPECT_NEAR(rb.position().y, 0.5f, 0.05f) << "resting on the top face";
   EXPECT_GT(rb.position().x, 0.5f) << "carried sideways by the impulse";
   EXPECT_LT(rb.position().x, 5.0f);
@@ -43,7 +43,7 @@ TEST_F(GroundWorld, ImpulseThrowsABodyThatLandsAndRestsOnTheGround) {
 TEST_F(GroundWorld, BodyPastTheEdgeFallsOffUnderGravity) {
   Rigidbody& inside = Ball("inside", {4, 0.5f, 0});
   Rigidbody& outside = Ball("outside", {6, 0.5f, 0});
-  Step(world, 50);  // one second
+  Frames(world, 50);  // one second
   EXPECT_NEAR(inside.position().y, 0.5f, 0.05f);
   // Free fall for 1 s: 0.5 * 9.81 m, velocity about -9.8 m/s.
   EXPECT_NEAR(outside.position().y, 0.5f - 4.9f, 0.3f);
@@ -58,7 +58,7 @@ TEST_F(GroundWorld, IgnoredLayersFallThroughAndKinematicBodiesDoNotFall) {
   pinned.isKinematic = true;
   Rigidbody& floaty = Ball("floaty", {-2, 3, 0});
   floaty.useGravity = false;
-  Step(world, 50);
+  Frames(world, 50);
   EXPECT_LT(ghost.position().y, -3.0f);
   EXPECT_FLOAT_EQ(pinned.position().y, 3.0f);
   EXPECT_FLOAT_EQ(floaty.position().y, 3.0f);
@@ -69,21 +69,21 @@ TEST_F(GroundWorld, IgnoredLayersFallThroughAndKinematicBodiesDoNotFall) {
 TEST_F(GroundWorld, DetectCollisionsOffLetsABodyFallThroughAndBackOnLandsIt) {
   Rigidbody& rb = Ball("ball", {0, 0.5f, 0});
   rb.detectCollisions = false;
-  Step(world, 20);
+  Frames(world, 20);
   EXPECT_LT(rb.position().y, 0.0f);
   // Lift it and switch contacts back on: it lands again.
   rb.MovePosition({0, 2, 0});
   rb.SetVelocity(Vector3::zero());
   rb.detectCollisions = true;
-  Step(world, 100);
+  Frames(world, 100);
   EXPECT_NEAR(rb.position().y, 0.5f, 0.05f);
 }
 
 TEST_F(GroundWorld, TransformWrittenFromOutsideTeleportsADynamicBody) {
   Rigidbody& rb = Ball("ball", {0, 0.5f, 0});
-  Step(world, 10);
+  Frames(world, 10);
   rb.transform().SetPosition({3, 0.5f, 3});
-  Step(world, 10);
+  Frames(world, 10);
   EXPECT_NEAR(rb.position().x, 3, 0.01f);
   EXPECT_NEAR(rb.position().z, 3, 0.01f);
   EXPECT_NEAR(rb.position().y, 0.5f, 0.05f);
@@ -94,7 +94,7 @@ TEST_F(GroundWorld, VelocitySetAtStartSurvivesUntilTheBodyExists) {
   rb.useGravity = false;
   rb.SetVelocity({2, 0, 0});
   EXPECT_EQ(rb.velocity(), Vector3(2, 0, 0));
-  Step(world, 50);
+  Frames(world, 50);
   EXPECT_NEAR(rb.position().x, 2.0f, 0.05f);
 }
 
@@ -104,7 +104,7 @@ TEST_F(GroundWorld, CopiedBodyGetsItsOwnBodyAndColliders) {
   tmpl.AddComponent<Rigidbody>().mass = 3;
   auto& a = world.Instantiate(tmpl, Vector3(0, 2, 0), engine::Quaternion::identity());
   auto& b = world.Instantiate(tmpl, Vector3(0, 4, 0), engine::Quaternion::identity());
-  Step(world, 150);
+  Frames(world, 150);
   // Stacked: the second crate rests on the first.
   EXPECT_NEAR(a.transform().position().y, 0.5f, 0.06f);
   EXPECT_NEAR(b.transform().position().y, 1.5f, 0.1f);
@@ -129,14 +129,14 @@ TEST(Collision, ExitWhenBodiesPartAndContactDataOnEnter) {
   auto& rb = ball.AddComponent<Rigidbody>();
   rb.useGravity = false;
   rb.SetVelocity({5, 0, 0});
-  Step(world, 40);
+  Frames(world, 40);
   EXPECT_EQ(probe.enters, 1);
   EXPECT_EQ(probe.exits, 0) << "stopped against the wall";
   EXPECT_LT(probe.normal.x, -0.9f) << "the normal points from the wall towards the ball";
   EXPECT_GT(probe.relative.x, 4.0f) << "ball moving into the wall when it hit";
   EXPECT_NEAR(rb.velocity().x, 0.0f, 0.1f);
   rb.SetVelocity({-5, 0, 0});
-  Step(world, 10);
+  Frames(world, 10);
   EXPECT_EQ(probe.exits, 1);
   EXPECT_EQ(probe.enters, 1);
 }

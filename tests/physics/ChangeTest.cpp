@@ -18,24 +18,24 @@ TEST(Changes, GrowingATriggerBeginsAndShrinkingItEnds) {
   Log log;
   auto& pad = Sphere(world, "pad", {0, 0, 0}, 0.5f, true, &log);
   Sphere(world, "ball", {2, 0, 0}, 0.5f, false, &log);
-  Step(world, 1);
+  Frames(world, 1);
   EXPECT_TRUE(log.empty());
   pad.GetComponent<SphereCollider>()->radius = 2;
-  Step(world, 1);
+  Frames(world, 1);
   EXPECT_EQ(Drain(log), (Log{"pad enter ball", "ball enter pad"}));
   // Scale counts too: half the size is out of reach again.
   pad.transform().SetLocalScale({0.5f, 0.5f, 0.5f});
-  Step(world, 1);
+  Frames(world, 1);
   EXPECT_EQ(Drain(log), (Log{"pad exit ball", "ball exit pad"}));
 }
 
 TEST(Changes, LayerChangeMovesAColliderBetweenQueryMasksAndTheMatrix) {
   World world;
   auto& unit = Sphere(world, "unit", {0, 0, 0}, 0.5f, false);
-  Step(world, 1);
+  Frames(world, 1);
   EXPECT_EQ(Physics::OverlapSphere({}, 1, engine::LayerMask::Of(9)).size(), 0u);
   unit.SetLayer(9);
-  Step(world, 1);
+  Frames(world, 1);
   EXPECT_EQ(Physics::OverlapSphere({}, 1, engine::LayerMask::Of(9)).size(), 1u);
 }
 
@@ -43,17 +43,17 @@ TEST(Changes, AddingABodyMakesAStaticColliderFallAndSwitchingItOffStopsIt) {
   World world;
   Box(world, "ground", {0, -0.5f, 0}, {10, 1, 10}, false);
   auto& crate = Box(world, "crate", {0, 5, 0}, {1, 1, 1}, false);
-  Step(world, 10);
+  Frames(world, 10);
   EXPECT_FLOAT_EQ(crate.transform().position().y, 5) << "static without a body";
   auto& rb = crate.AddComponent<Rigidbody>();
-  Step(world, 25);
+  Frames(world, 25);
   float y = crate.transform().position().y;
   EXPECT_LT(y, 4.0f);
   rb.SetEnabled(false);
-  Step(world, 25);
+  Frames(world, 25);
   EXPECT_FLOAT_EQ(crate.transform().position().y, y) << "static again where it was";
   rb.SetEnabled(true);
-  Step(world, 150);
+  Frames(world, 150);
   EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
 }
 
@@ -63,12 +63,12 @@ TEST(Changes, IsTriggerFlipTurnsASolidIntoASensor) {
   Box(world, "ground", {0, -0.5f, 0}, {10, 1, 10}, false, &log);
   auto& ball = Sphere(world, "ball", {0, 0.5f, 0}, 0.5f, false);
   auto& rb = ball.AddComponent<Rigidbody>();
-  Step(world, 50);
+  Frames(world, 50);
   EXPECT_NEAR(rb.position().y, 0.5f, 0.05f);
   Drain(log);
   // A trigger on a body is no part of its solid shape: the body has nothing left to land with.
   ball.GetComponent<SphereCollider>()->isTrigger = true;
-  Step(world, 30);
+  Frames(world, 30);
   EXPECT_LT(rb.position().y, -0.5f);
 }
 
@@ -88,7 +88,7 @@ TEST(Changes, CollisionCallbackDestroyingTheOtherSideIsSafe) {
     auto& b = Sphere(world, "ball", {i * 1.5f - 3, 0.6f, 0}, 0.5f, false);
     b.AddComponent<Rigidbody>();
   }
-  Step(world, 20);
+  Frames(world, 20);
   EXPECT_EQ(crusher.hits, 5);
   EXPECT_EQ(world.System<engine::PhysicsSystem>().stats().bodies, 0u);
   EXPECT_EQ(world.objectCount(), 1u);

@@ -1,6 +1,6 @@
 #pragma once
 // A component that writes the contacts its object hears about into a shared log, and a few
-// builders for small physics worlds.
+// builders for small physics worlds, ticked with support::Frames (one physics step a frame).
 #include <string>
 #include <vector>
 
@@ -10,11 +10,13 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "support/WorldTest.h"
 
 namespace phystest {
 
 using Log = std::vector<std::string>;
-constexpr float kDt = 0.02f;  // one frame = one physics step
+using support::Frames;
+using support::kPhysicsStep;
 
 class ContactLog : public engine::Behaviour {
  public:
@@ -58,10 +60,6 @@ inline engine::GameObject& Box(engine::World& w, const std::string& name, engine
   c.isTrigger = trigger;
   if (log) go.AddComponent<ContactLog>(log);
   return go;
-}
-
-inline void Step(engine::World& w, int frames) {
-  for (int i = 0; i < frames; ++i) w.Tick(kDt);
 }
 
 }  // namespace phystest

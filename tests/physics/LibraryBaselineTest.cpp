@@ -37,7 +37,7 @@ struct Scene {
     if (f == 50) world.System<engine::PhysicsSystem>().IgnoreLayerCollision(0, 0, true);
     if (f == 60) world.System<engine::PhysicsSystem>().IgnoreLayerCollision(0, 0, false);
     if (f == 70) world.Destroy(crate);
-    world.Tick(kDt);
+    world.Tick(kPhysicsStep);
   }
 };
 }  // namespace
@@ -50,7 +50,7 @@ TEST(LibraryBaseline, MeasuringBetweenFramesLeavesTheWorldsContactsAlone) {
     plain->Frame(f);
     measured->Frame(f);
     physics.DetectLibraryOnly();
-    physics.StepLibraryOnly(kDt);
+    physics.StepLibraryOnly(kPhysicsStep);
   }
   EXPECT_FALSE(plain->log.empty());
   EXPECT_EQ(measured->log, plain->log);

@@ -32,7 +32,7 @@ TEST(Overlap, FindsShapesByExactDistanceLayerAndIncludesTriggers) {
   auto& cap = world.CreateGameObject("capsule");
   cap.transform().SetPosition({0, 4, 0});
   cap.AddComponent<engine::CapsuleCollider>();  // bottom at y = 3
-  Step(world, 1);
+  Frames(world, 1);
 
   struct Case {
     float radius;
@@ -54,7 +54,7 @@ TEST(Overlap, FindsShapesByExactDistanceLayerAndIncludesTriggers) {
 
 TEST(Overlap, SeesCollidersEnabledSinceTheLastStepButNotSwitchedOffOnes) {
   World world;
-  Step(world, 1);
+  Frames(world, 1);
   auto& late = Sphere(world, "late", {1, 0, 0}, 0.5f, false);
   EXPECT_EQ(Names(Physics::OverlapSphere(Vector3::zero(), 1)), (std::vector<std::string>{"late"}));
   late.SetActive(false);
@@ -68,11 +68,11 @@ TEST(Overlap, FindsCollidersOfABodyAndTheBodyKeepsItsChildren) {
   rb.useGravity = false;
   auto& arm = Box(world, "arm", {2, 0, 0}, {1, 1, 1}, false);
   arm.transform().SetParent(&unit.transform());
-  Step(world, 1);
+  Frames(world, 1);
   EXPECT_EQ(Names(Physics::OverlapSphere({2, 0, 0}, 0.1f)), (std::vector<std::string>{"arm"}));
   EXPECT_EQ(arm.GetComponent<engine::BoxCollider>()->attachedRigidbody(), &rb);
   rb.SetVelocity({0, 0, 1});
-  Step(world, 50);
+  Frames(world, 50);
   EXPECT_NEAR(arm.transform().position().z, 1.0f, 0.02f) << "the child moved with the body";
   EXPECT_EQ(Names(Physics::OverlapSphere({2, 0, 1}, 0.1f)), (std::vector<std::string>{"arm"}));
 }
@@ -82,7 +82,7 @@ TEST(Raycast, NearestHitWithinDistanceAndMask) {
   Box(world, "near", {0, 0, 5}, {2, 2, 1}, false);  // front face at z = 4.5
   auto& far = Box(world, "far", {0, 0, 10}, {2, 2, 1}, false);
   far.SetLayer(3);
-  Step(world, 1);
+  Frames(world, 1);
   engine::Ray ray{{0, 0, 0}, {0, 0, 1}};
   engine::RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast(ray, 100, LayerMask::kEverything, &hit));
@@ -100,7 +100,7 @@ TEST(Raycast, TriggersAreHitTooAndTheNearestOfEitherKindWins) {
   Box(world, "mist", {0, 0, 8}, {2, 2, 1}, true);   // a trigger behind it
   Box(world, "gate", {3, 0, 3}, {2, 2, 1}, true);   // a trigger, face at 2.5
   Box(world, "back", {3, 0, 6}, {2, 2, 1}, false);  // behind it, face at 5.5
-  Step(world, 1);
+  Frames(world, 1);
   engine::RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({{0, 0, 0}, {0, 0, 1}}, 100, LayerMask::kEverything, &hit));
   EXPECT_EQ(hit.collider->gameObject().name(), "wall");

@@ -130,7 +130,7 @@ TEST(TriggerCrowd, EveryStepHearsExactlyTheOverlappingShapes) {
   Crowd crowd(rng);
   for (int step = 0; step < 30; ++step) {
     Shuffle(crowd, rng);
-    Step(crowd.world, 1);
+    Frames(crowd.world, 1);
     crowd.Listen();
     crowd.Check(step);
     if (HasFailure()) return;
@@ -147,7 +147,7 @@ TEST(TriggerCrowd, AnyNumberOfThreadsHearsTheSameInTheSameOrder) {
     Log all;
     for (int step = 0; step < 8; ++step) {
       Shuffle(crowd, rng);
-      Step(crowd.world, 1);
+      Frames(crowd.world, 1);
       all.insert(all.end(), crowd.log.begin(), crowd.log.end());
       crowd.Listen();
       crowd.Check(step);

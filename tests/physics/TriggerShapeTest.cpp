@@ -127,7 +127,7 @@ TEST(TriggerShape, OverlapIsDecidedByTheShapesThemselves) {
     Log log;
     Make(world, "trigger", c.trigger, true, &log);
     Make(world, "other", c.other, false, &log);
-    Step(world, 2);
+    Frames(world, 2);
     Log expected;
     if (c.overlap) expected = {"trigger enter other", "other enter trigger"};
     EXPECT_EQ(Sorted(log), Sorted(expected)) << c.what;
@@ -147,13 +147,13 @@ TEST(TriggerShape, EachPartOfABodyBeginsOnItsOwn) {
       .transform()
       .SetParent(&unit.transform(), false);
   auto& pad = Make(world, "pad", {Kind::Sphere, {2.8f, 0, 0}}, true, &log);
-  Step(world, 2);
+  Frames(world, 2);
   EXPECT_EQ(Sorted(Drain(log)), (Log{"pad enter right", "unit enter pad"}))
       << "only the right part reaches";
   pad.transform().SetPosition({0, 0, 0});  // between the parts, touching neither
-  Step(world, 1);
+  Frames(world, 1);
   EXPECT_EQ(Sorted(Drain(log)), (Log{"pad exit right", "unit exit pad"}));
   unit.transform().SetPosition({2, 0, 0});  // the left part comes over the pad
-  Step(world, 1);
+  Frames(world, 1);
   EXPECT_EQ(Sorted(Drain(log)), (Log{"pad enter left", "unit enter pad"}));
 }

@@ -31,58 +31,58 @@ struct PadWorld : ::testing::Test {
 }  // namespace
 
 TEST_F(PadWorld, EnterOnceWhileStayingThenExitOnce) {
-  Step(world, 2);
+  Frames(world, 2);
   EXPECT_TRUE(log.empty()) << "apart: nothing";
   MoveBall(0.2f);
-  Step(world, 1);
+  Frames(world, 1);
   EXPECT_EQ(Drain(log), (Log{"pad enter ball", "ball enter pad"}));
   MoveBall(-0.3f);
-  Step(world, 5);
+  Frames(world, 5);
   EXPECT_TRUE(log.empty()) << "staying inside, even moving, begins nothing new";
   MoveBall(5);
-  Step(world, 1);
+  Frames(world, 1);
   EXPECT_EQ(Drain(log), (Log{"pad exit ball", "ball exit pad"}));
-  Step(world, 3);
+  Frames(world, 3);
   EXPECT_TRUE(log.empty());
 }
 
 TEST_F(PadWorld, SwitchingOffRemovesContactsSilentlyAndOnStartsFresh) {
   MoveBall(0);
-  Step(world, 1);
+  Frames(world, 1);
   Drain(log);
 
   ball.SetActive(false);
-  Step(world, 3);
+  Frames(world, 3);
   EXPECT_TRUE(log.empty()) << "no end for an object switched off";
   ball.SetActive(true);
-  Step(world, 1);
+  Frames(world, 1);
   EXPECT_EQ(Drain(log), (Log{"pad enter ball", "ball enter pad"}));
 
   // Switching the collider component alone behaves the same.
   pad.GetComponent<engine::BoxCollider>()->SetEnabled(false);
-  Step(world, 2);
+  Frames(world, 2);
   EXPECT_TRUE(log.empty());
   pad.GetComponent<engine::BoxCollider>()->SetEnabled(true);
-  Step(world, 1);
+  Frames(world, 1);
   EXPECT_EQ(Sides(Drain(log)), (Log{"ball enter pad", "pad enter ball"}));
 }
 
 TEST_F(PadWorld, OffAndOnWithinOneFrameStillBeginsAgain) {
   MoveBall(0);
-  Step(world, 1);
+  Frames(world, 1);
   Drain(log);
   ball.SetActive(false);
   ball.SetActive(true);
-  Step(world, 1);
+  Frames(world, 1);
   EXPECT_EQ(Drain(log), (Log{"pad enter ball", "ball enter pad"}));
 }
 
 TEST_F(PadWorld, DestroyedObjectEndsNothing) {
   MoveBall(0);
-  Step(world, 1);
+  Frames(world, 1);
   Drain(log);
   world.Destroy(ball);
-  Step(world, 3);
+  Frames(world, 3);
   EXPECT_TRUE(log.empty());
   EXPECT_EQ(world.System<engine::PhysicsSystem>().stats().touchingPairs, 0u);
 }
@@ -91,10 +91,10 @@ TEST_F(PadWorld, LeavingAndEnteringInOneStepEndsBeforeItBegins) {
   auto& pad2 = Box(world, "pad2", {10, 0, 0}, {2, 2, 2}, true, &log);
   (void)pad2;
   MoveBall(0);
-  Step(world, 1);
+  Frames(world, 1);
   Drain(log);
   MoveBall(10);
-  Step(world, 1);
+  Frames(world, 1);
   Log got = Drain(log);
   ASSERT_EQ(got.size(), 4u);
   EXPECT_EQ(Sides({got[0], got[1]}), (Log{"ball exit pad", "pad exit ball"}));
@@ -106,12 +106,12 @@ TEST(Trigger, TwoTriggersOverlappingReportToBoth) {
   Log log;
   Sphere(world, "a", {0, 0, 0}, 1, true, &log);
   auto& b = Sphere(world, "b", {5, 0, 0}, 1, true, &log);
-  Step(world, 1);
+  Frames(world, 1);
   b.transform().SetPosition({1.5f, 0, 0});
-  Step(world, 1);
+  Frames(world, 1);
   EXPECT_EQ(Drain(log), (Log{"a enter b", "b enter a"}));
   b.transform().SetPosition({2.5f, 0, 0});
-  Step(world, 1);
+  Frames(world, 1);
   EXPECT_EQ(Drain(log), (Log{"a exit b", "b exit a"}));
 }
 
@@ -120,7 +120,7 @@ TEST(Trigger, TriggerInsideABigGroundBoxIsAnOverlap) {
   Log log;
   Box(world, "ground", {0, -1, 0}, {50, 2, 50}, false, &log);
   Sphere(world, "sensor", {3, -1, 3}, 0.3f, true, &log);
-  Step(world, 1);
+  Frames(world, 1);
   EXPECT_EQ(Drain(log), (Log{"ground enter sensor", "sensor enter ground"}));
 }
 
@@ -134,13 +134,13 @@ TEST(Trigger, ChildTriggerOfABodyMovesWithItAndIgnoresItsOwnBody) {
   rb.SetVelocity({0, 0, 5});
   auto& sense = Sphere(world, "sense", {0, 0, 0}, 1.5f, true, &log);
   sense.transform().SetParent(&unit.transform(), false);
-  Step(world, 1);
+  Frames(world, 1);
   EXPECT_TRUE(log.empty()) << "a body's own trigger touches nothing of the body";
-  Step(world, 40);
+  Frames(world, 40);
   // The sense sphere (radius 1.5) reaches the gate first; the unit's object hears its child's
   // contacts too.
   EXPECT_EQ(Drain(log), (Log{"gate enter sense", "sense enter gate", "unit enter gate"}));
-  Step(world, 40);
+  Frames(world, 40);
   Log got = Drain(log);
   auto count = [&](const std::string& line) { return std::count(got.begin(), got.end(), line); };
   EXPECT_EQ(count("gate enter unit"), 1) << "then the unit's own sphere";
@@ -175,11 +175,11 @@ TEST(Trigger, CallbackThatSwitchesTheOtherSideOffStopsItsDelivery) {
   auto& ball = Sphere(world, "ball", {0, 0, 0}, 0.5f, false, &log);
   auto& s = pad.AddComponent<Saboteur>();
   s.victim = &ball;
-  Step(world, 1);
+  Frames(world, 1);
   EXPECT_EQ(s.enters, 1);
   EXPECT_TRUE(log.empty()) << "the ball was switched off before its turn";
   ball.SetActive(true);
-  Step(world, 1);
+  Frames(world, 1);
   EXPECT_EQ(s.enters, 2) << "switched on again inside: begins fresh";
 }
 
@@ -189,10 +189,10 @@ TEST(Trigger, CallbackThatDestroysItselfStillLetsTheOtherSideHear) {
   auto& mine = Sphere(world, "mine", {0, 0, 0}, 1, true);
   mine.AddComponent<Saboteur>().destroySelf = true;
   Sphere(world, "walker", {0.5f, 0, 0}, 0.5f, false, &log);
-  Step(world, 1);
+  Frames(world, 1);
   // Destroy is deferred to the frame's end: the other side is still told in this step.
   EXPECT_EQ(Drain(log), (Log{"walker enter mine"}));
-  Step(world, 2);
+  Frames(world, 2);
   EXPECT_TRUE(log.empty());
 }
 
@@ -201,15 +201,15 @@ TEST(Trigger, AfterASceneReloadTheNewSceneStartsFresh) {
   Log log;
   Box(world, "pad", {0, 0, 0}, {2, 2, 2}, true, &log);
   Sphere(world, "ball", {0, 0, 0}, 0.5f, false, &log);
-  Step(world, 1);
+  Frames(world, 1);
   ASSERT_EQ(Drain(log).size(), 2u);
   world.SetSceneLoader([&log](World& w, int) {
     Box(w, "pad", {0, 0, 0}, {2, 2, 2}, true, &log);
     Sphere(w, "ball", {0, 0, 0}, 0.5f, false, &log);
   });
   world.RequestSceneReload(0);
-  Step(world, 1);
+  Frames(world, 1);
   EXPECT_TRUE(log.empty()) << "the old scene's contacts end silently";
-  Step(world, 1);
+  Frames(world, 1);
   EXPECT_EQ(Sides(Drain(log)), (Log{"ball enter pad", "pad enter ball"}));
 }
