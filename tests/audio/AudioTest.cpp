@@ -9,16 +9,14 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/core/World.h"
 #include "platform/serialization/EngineComponents.h"
 #include "platform/serialization/SceneLoader.h"
 #include "platform/serialization/StateDump.h"
+#include "support/WorldTest.h"
 
 using namespace engine;
 
 namespace {
-constexpr float kDt = 1.0f / 60;
-
 const char* kScene = R"({
   "format": "marchline-scene/1", "name": "sound",
   "assets": {"sounds": {"Shot": {"synth": "shot", "volume": 0.8},
@@ -28,30 +26,26 @@ const char* kScene = R"({
     {"name": "Explosion", "components": [{"type": "AudioSource",
                                           "fields": {"clip": "sound:Boom", "volume": 0.5}}]}]}]})";
 
-struct SoundScene : ::testing::Test {
-  World world;
+struct SoundScene : support::WorldTest<60> {
   AudioSource* shoot = nullptr;
   AudioSource* explosion = nullptr;
 
   void SetUp() override {
     RegisterEngineComponents();
-    AudioListener::SetVolume(1);
     LoadResult r = SceneLoader::LoadText(world, kScene, "/tmp/sound.json");
     ASSERT_TRUE(r.ok()) << r.error;
     shoot = world.Find("/Sound/Shoot")->GetComponent<AudioSource>();
     explosion = world.Find("/Sound/Explosion")->GetComponent<AudioSource>();
   }
-  void TearDown() override { AudioListener::SetVolume(1); }
   const std::vector<AudioLog::Entry>& played() { return world.System<AudioLog>().entries(); }
 };
 }  // namespace
 
 TEST_F(SoundScene, EveryPlayIsRecordedWithSourceFramePitchAndHeardVolume) {
-  world.Tick(kDt);
+  Frames(1);
   shoot->pitch = 1.2f;
   shoot->Play();
-  world.Tick(kDt);
-  world.Tick(kDt);
+  Frames(2);
   explosion->Play();
   shoot->pitch = 0.9f;
   shoot->Play();
@@ -101,13 +95,13 @@ TEST_F(SoundScene, AClipPlaysForItsLengthOverPitchInRealTimeEvenWhilePaused) {
   Time::SetTimeScale(0);
   shoot->pitch = 0.5f;  // a 0.15 s shot lasts 0.3 s at half speed
   shoot->Play();
-  for (int i = 0; i < 15; ++i) world.Tick(kDt);
+  Frames(15);
   EXPECT_TRUE(shoot->isPlaying()) << "0.25 s in";
-  for (int i = 0; i < 4; ++i) world.Tick(kDt);
+  Frames(4);
   EXPECT_FALSE(shoot->isPlaying()) << "0.32 s in";
   shoot->loop = true;
   shoot->Play();
-  for (int i = 0; i < 60; ++i) world.Tick(kDt);
+  Frames(60);
   EXPECT_TRUE(shoot->isPlaying());
   shoot->Stop();
   EXPECT_FALSE(shoot->isPlaying());
