@@ -5,18 +5,15 @@
 #include "economy/SpawnerBonuses.h"
 #include "movement/AgentMovement.h"
 #include "platform/animation/Animator.h"
-#include "platform/core/World.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/physics/BoxCollider.h"
+#include "support/WorldTest.h"
 
 using engine::Vector3;
 
 namespace {
-constexpr float kDt = 0.02f;
-
-struct Field : ::testing::Test {
-  engine::World world;
+struct Field : support::WorldTest<50> {
   Field() {
     auto& ground = world.CreateGameObject("Ground");
     ground.transform().SetPosition({0, -0.5f, 0});
@@ -34,9 +31,6 @@ struct Field : ::testing::Test {
     auto& m = go.AddComponent<AgentMovement>();
     m.agent = &agent;
     return m;
-  }
-  void Seconds(float s) {
-    for (int i = 0; i < static_cast<int>(s / kDt + 0.5f); ++i) world.Tick(kDt);
   }
 };
 }  // namespace
