@@ -3,19 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Time.h"
-#include "platform/core/World.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/serialization/EngineComponents.h"
 #include "platform/serialization/SceneLoader.h"
+#include "support/WorldTest.h"
 
 using namespace engine;
 
 namespace {
-constexpr float kDt = 1.0f / 60;
-
-struct Effects : ::testing::Test {
-  World world;
-
+struct Effects : support::WorldTest<60> {
   GameObject& Template(const char* name, float duration, bool looping, bool destroyOnStop) {
     GameObject& t = world.CreateTemplate(name);
     auto& ps = t.AddComponent<ParticleSystem>();
@@ -23,9 +19,6 @@ struct Effects : ::testing::Test {
     ps.looping = looping;
     ps.destroyOnStop = destroyOnStop;
     return t;
-  }
-  void Run(float seconds) {
-    for (int i = 0, n = static_cast<int>(std::lround(seconds / kDt)); i < n; ++i) world.Tick(kDt);
   }
 };
 }  // namespace
@@ -36,10 +29,10 @@ TEST_F(Effects, ATemplateAskingToBeDestroyedGoesAfterItsDuration) {
   Ref<ParticleSystem> ps = copy->GetComponent<ParticleSystem>();
   EXPECT_TRUE(ps->isPlaying()) << "plays as soon as it is switched on";
 
-  Run(0.95f);
+  Seconds(0.95f);
   EXPECT_TRUE(copy);
   EXPECT_TRUE(ps->isPlaying());
-  Run(0.1f);
+  Seconds(0.1f);
   EXPECT_FALSE(copy) << "destroyed once its second was over";
   EXPECT_TRUE(explosion.alive()) << "the template itself stays";
   EXPECT_FALSE(explosion.GetComponent<ParticleSystem>()->isPlaying());
@@ -48,7 +41,7 @@ TEST_F(Effects, ATemplateAskingToBeDestroyedGoesAfterItsDuration) {
 TEST_F(Effects, KeptEffectsAndLoopingEffectsStay) {
   Ref<GameObject> kept = &world.Instantiate(Template("Puff", 0.5f, false, false));
   Ref<GameObject> loop = &world.Instantiate(Template("Marker", 0.5f, true, true));
-  Run(2.1f);
+  Seconds(2.1f);
   ASSERT_TRUE(kept);
   ASSERT_TRUE(loop);
   EXPECT_FALSE(kept->GetComponent<ParticleSystem>()->isPlaying()) << "finished, stopped, kept";
@@ -61,24 +54,24 @@ TEST_F(Effects, StoppingADestroyOnStopEffectRemovesItAtTheFrameEnd) {
   Ref<GameObject> marker = &world.Instantiate(Template("Marker", 5.0f, true, true));
   marker->GetComponent<ParticleSystem>()->Stop();
   EXPECT_TRUE(marker) << "destruction is deferred to the end of the frame";
-  world.Tick(kDt);
+  Frames(1);
   EXPECT_FALSE(marker);
 }
 
 TEST_F(Effects, SwitchingOffIsNotAnEndAndThePauseHoldsTheClock) {
   Ref<GameObject> fx = &world.Instantiate(Template("Smoke", 1.0f, false, true));
   fx->SetActive(false);
-  Run(2.0f);
+  Seconds(2.0f);
   ASSERT_TRUE(fx) << "switched off: cleared but not destroyed";
   EXPECT_FALSE(fx->GetComponent<ParticleSystem>()->isPlaying());
 
   fx->SetActive(true);
   EXPECT_TRUE(fx->GetComponent<ParticleSystem>()->isPlaying()) << "plays again when switched on";
   Time::SetTimeScale(0);
-  Run(2.0f);
+  Seconds(2.0f);
   EXPECT_TRUE(fx) << "no scaled time passes while paused";
   Time::SetTimeScale(1);
-  Run(1.05f);
+  Seconds(1.05f);
   EXPECT_FALSE(fx);
 }
 
@@ -110,11 +103,11 @@ TEST_F(Effects, AnEffectPrefabFromAFileCleansItselfUpAfterItsDuration) {
   ASSERT_TRUE(r.ok()) << r.error;
   ASSERT_NE(r.root, nullptr);
   Ref<GameObject> a = &world.Instantiate(*r.root, Vector3(1, 0, 0), Quaternion::identity());
-  Run(0.25f);
+  Seconds(0.25f);
   Ref<GameObject> b = &world.Instantiate(*r.root, Vector3(2, 0, 0), Quaternion::identity());
-  Run(0.3f);
+  Seconds(0.3f);
   EXPECT_FALSE(a) << "0.55 s after it started";
   EXPECT_TRUE(b) << "0.3 s after it started";
-  Run(0.25f);
+  Seconds(0.25f);
   EXPECT_FALSE(b);
 }
