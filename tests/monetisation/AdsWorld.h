@@ -97,8 +97,7 @@ class AdsWorld : public support::WorldTest<20> {
     engine::PlayerPrefs::Reset();
     engine::Application::Reset();
     engine::Time::SetTimeScale(1);
-    Utility::RewardController::Reset();
-    AM_Analytics::Instance = nullptr;
+    Utility::RewardController::Reset();  // its pending reward is no class-wide value
   }
 };
 

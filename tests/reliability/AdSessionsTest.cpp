@@ -24,6 +24,7 @@
 #include "reliability/Scale.h"
 #include "services/AM_Analytics.h"
 #include "services/RewardController.h"
+#include "support/WorldTest.h"
 
 namespace reliability {
 namespace {
@@ -180,7 +181,8 @@ class Session {
     Frames(3);
   }
 
-  void Seconds(float s) { Frames(static_cast<int>(s / kDt + 0.5f)); }
+  void Seconds(float s) { Frames(support::FramesIn(s, kDt)); }
+  /// Frames of 0.05 s, the wall clock moving with them.
   void Frames(int n) {
     for (int i = 0; i < n; ++i) {
       world_->Tick(kDt);
@@ -193,8 +195,7 @@ class Session {
   static void Fresh() {
     engine::PlayerPrefs::Reset();
     engine::Application::Reset();
-    Utility::RewardController::Reset();
-    AM_Analytics::Instance = nullptr;
+    Utility::RewardController::Reset();  // its pending reward is no class-wide value
   }
 
   uint64_t seed_;
