@@ -14,24 +14,21 @@
 #include "game/GameRegistry.h"
 #include "movement/BoundAirPlane.h"
 #include "platform/core/Time.h"
-#include "platform/core/World.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/serialization/EngineComponents.h"
 #include "platform/serialization/SceneLoader.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "support/WorldTest.h"
 
 namespace {
 
-constexpr float kDt = 0.02f;
-
-class BossScene : public ::testing::Test {
+class BossScene : public support::WorldTest<50> {
  protected:
   void SetUp() override {
     engine::RegisterEngineComponents();
     game::RegisterGameComponents();
     engine::PlayerPrefs::Reset();
     engine::Time::SetTimeScale(1);
-    Target::friendlyPoses_.clear();
     auto r = engine::SceneLoader::LoadFile(
         world, std::string(MARCHLINE_SOURCE_DIR) + "/tests/bosses/fixtures/boss_zone.json");
     ASSERT_TRUE(r.ok()) << r.error;
@@ -39,9 +36,6 @@ class BossScene : public ::testing::Test {
   void TearDown() override {
     engine::PlayerPrefs::Reset();
     engine::Time::SetTimeScale(1);
-  }
-  void Seconds(float s) {
-    for (int i = 0; i < static_cast<int>(s / kDt + 0.5f); ++i) world.Tick(kDt);
   }
   template <class T>
   T& On(const char* path) {
@@ -51,7 +45,6 @@ class BossScene : public ::testing::Test {
     EXPECT_NE(c, nullptr) << path;
     return *c;
   }
-  engine::World world;
 };
 
 TEST_F(BossScene, TheLoaderWiresBossesVehiclesAndTheRewardedUnit) {
