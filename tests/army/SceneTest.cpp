@@ -11,42 +11,33 @@
 #include "economy/MoneyUI.h"
 #include "economy/SpawnerBonuses.h"
 #include "flow/GameManager.h"
-#include "flow/GoldUpgradeUI.h"
 #include "flow/Level.h"
 #include "game/GameRegistry.h"
 #include "platform/core/Time.h"
-#include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/serialization/EngineComponents.h"
 #include "platform/serialization/SceneLoader.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "support/WorldTest.h"
 #include "upgrades/SpawnerUpgradeUI.h"
 #include "upgrades/UpgradeZone.h"
 
 namespace {
 
-constexpr float kDt = 0.02f;
-
-class ArmyScene : public ::testing::Test {
+class ArmyScene : public support::WorldTest<50> {
  protected:
   void SetUp() override {
     engine::RegisterEngineComponents();
     game::RegisterGameComponents();
     engine::PlayerPrefs::Reset();
     engine::Time::SetTimeScale(1);
-    Target::friendlyPoses_.clear();
-    UpgradeZone::actives = 0;
-    GoldUpgradeUI::goldLevel = 0;
     GameManager::GameState = GameState::Game;
     auto r = engine::SceneLoader::LoadFile(
         world, std::string(MARCHLINE_SOURCE_DIR) + "/tests/army/fixtures/army_scene.json");
     ASSERT_TRUE(r.ok()) << r.error;
   }
   void TearDown() override { engine::PlayerPrefs::Reset(); }
-  void Seconds(float s) {
-    for (int i = 0; i < static_cast<int>(s / kDt + 0.5f); ++i) world.Tick(kDt);
-  }
   template <class T>
   std::vector<T*> Live() {
     std::vector<T*> out;
@@ -56,7 +47,6 @@ class ArmyScene : public ::testing::Test {
     return out;
   }
   Level& Zone(int i) { return *GameManager::Instance->levels[static_cast<size_t>(i)]; }
-  engine::World world;
 };
 
 TEST_F(ArmyScene, WavesOfBothSidesMarchCannonsFireAndTheBaseDiggerPays) {
