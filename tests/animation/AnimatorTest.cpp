@@ -6,16 +6,14 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/core/Log.h"
-#include "platform/core/World.h"
 #include "platform/serialization/EngineComponents.h"
 #include "platform/serialization/SceneLoader.h"
 #include "platform/serialization/StateDump.h"
+#include "support/WorldTest.h"
 
 using namespace engine;
 
 namespace {
-constexpr float kDt = 1.0f / 60;
-
 const char* kScene = R"({
   "format": "marchline-scene/1", "name": "anim",
   "assets": {"animators": {
@@ -27,8 +25,7 @@ const char* kScene = R"({
   "objects": [{"name": "Chest", "components": [
     {"type": "Animator", "fields": {"runtimeAnimatorController": "animator:Chest"}}]}]})";
 
-struct ChestScene : ::testing::Test {
-  World world;
+struct ChestScene : support::WorldTest<60> {
   Animator* anim = nullptr;
   void SetUp() override {
     RegisterEngineComponents();
@@ -44,20 +41,20 @@ TEST_F(ChestScene, StartsInTheDefaultStateAndATriggerMovesItAtTheNextUpdate) {
   anim->SetTrigger("Open");
   EXPECT_EQ(anim->currentState(), "Close") << "transitions run in the animator's update";
   EXPECT_TRUE(anim->IsTriggerSet("Open"));
-  world.Tick(kDt);
+  Frames(1);
   EXPECT_EQ(anim->currentState(), "Open");
   EXPECT_FALSE(anim->IsTriggerSet("Open")) << "the transition used the trigger up";
 
   anim->SetTrigger("Open");  // no transition out of Open uses it
-  world.Tick(kDt);
+  Frames(1);
   EXPECT_TRUE(anim->IsTriggerSet("Open")) << "an unused trigger stays set";
   anim->SetTrigger("Close");
-  world.Tick(kDt);
+  Frames(1);
   EXPECT_EQ(anim->currentState(), "Open")
       << "the waiting Open fires first: Close, then back to Open in the same update";
   anim->ResetTrigger("Open");
   anim->SetTrigger("Close");
-  world.Tick(kDt);
+  Frames(1);
   EXPECT_EQ(anim->currentState(), "Close");
   EXPECT_TRUE(anim->triggers().empty());
 }
@@ -91,7 +88,7 @@ TEST_F(ChestScene, ParametersAreReadBackAndASwapStartsTheNewControllerFresh) {
   EXPECT_TRUE(anim->triggers().empty());
   EXPECT_TRUE(anim->parameters().empty());
   anim->SetTrigger("Win");
-  world.Tick(kDt);
+  Frames(1);
   EXPECT_EQ(anim->currentState(), "Dance");
 }
 
