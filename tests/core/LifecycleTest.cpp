@@ -5,14 +5,15 @@
 
 #include "Recorder.h"
 #include "platform/core/World.h"
+#include "support/WorldTest.h"
 
 using coretest::LateRecorder;
 using coretest::Log;
 using coretest::Recorder;
 using engine::World;
+using support::kPhysicsStep;  // one frame = exactly one physics step
 
 namespace {
-constexpr float kDt = 0.02f;  // one frame = exactly one physics step
 
 Log Drain(Log& log) {
   Log out;
@@ -28,9 +29,9 @@ TEST(Lifecycle, CreationAwakesAtOnceAndStartsBeforeTheFirstUpdates) {
   go.AddComponent<Recorder>(&log, "a");
   EXPECT_EQ(Drain(log), (Log{"a.Awake", "a.OnEnable"}));
 
-  world.Tick(kDt);
+  world.Tick(kPhysicsStep);
   EXPECT_EQ(Drain(log), (Log{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
-  world.Tick(kDt);
+  world.Tick(kPhysicsStep);
   EXPECT_EQ(Drain(log), (Log{"a.FixedUpdate", "a.Update", "a.LateUpdate"}));
 }
 
@@ -41,7 +42,7 @@ TEST(Lifecycle, UpdateRunsByExecutionOrderThenCreationOrder) {
   go.AddComponent<LateRecorder>(&log, "late");
   go.AddComponent<Recorder>(&log, "first");
   world.CreateGameObject("b").AddComponent<Recorder>(&log, "second");
-  world.Tick(kDt);
+  world.Tick(kPhysicsStep);
   Log updates;
   for (auto& l : log)
     if (l.ends_with(".Update")) updates.push_back(l);
@@ -61,9 +62,9 @@ TEST(Lifecycle, ComponentMadeDuringUpdateStartsNextFrame) {
   Log log;  // outlives the world: teardown logs too
   World world;
   world.CreateGameObject("s").AddComponent<Spawner>().log = &log;
-  world.Tick(kDt);
+  world.Tick(kPhysicsStep);
   EXPECT_EQ(Drain(log), (Log{"child.Awake", "child.OnEnable"}));
-  world.Tick(kDt);
+  world.Tick(kPhysicsStep);
   EXPECT_EQ(Drain(log),
             (Log{"child.Start", "child.FixedUpdate", "child.Update", "child.LateUpdate"}));
 }
@@ -83,17 +84,18 @@ TEST(Lifecycle, DestroyIsDeferredToTheFrameEndAndEndsEveryCallback) {
   auto& child = world.CreateGameObject("child", &victim.transform());
   child.AddComponent<Recorder>(&log, "c");
   engine::Ref<Recorder> childRecorder = child.GetComponent<Recorder>();
-  world.Tick(kDt);
+  world.Tick(kPhysicsStep);
   Drain(log);
   killer.victim = &victim;
 
-  world.Tick(kDt);  // the killer destroys during Update; the victim still gets its LateUpdate
+  world.Tick(
+      kPhysicsStep);  // the killer destroys during Update; the victim still gets its LateUpdate
   EXPECT_EQ(Drain(log),
             (Log{"v.FixedUpdate", "c.FixedUpdate", "v.Update", "c.Update", "v.LateUpdate",
                  "c.LateUpdate", "v.OnDisable", "c.OnDisable", "v.OnDestroy", "c.OnDestroy"}));
   EXPECT_FALSE(childRecorder);
   EXPECT_EQ(world.Find("victim"), nullptr);
-  world.Tick(kDt);
+  world.Tick(kPhysicsStep);
   EXPECT_TRUE(log.empty());
 }
 
@@ -107,21 +109,21 @@ TEST(Lifecycle, SetActiveSendsDisableAndEnableThroughTheHierarchy) {
   auto& off = world.CreateGameObject("off", &parent.transform());
   off.SetActive(false);
   off.AddComponent<Recorder>(&log, "off");  // inactive: not awoken yet
-  world.Tick(kDt);
+  world.Tick(kPhysicsStep);
   Drain(log);
 
   parent.SetActive(false);
   EXPECT_EQ(Drain(log), (Log{"p.OnDisable", "on.OnDisable"}));
   EXPECT_FALSE(on.activeInHierarchy());
   EXPECT_TRUE(on.activeSelf());
-  world.Tick(kDt);
+  world.Tick(kPhysicsStep);
   EXPECT_TRUE(log.empty()) << "switched-off objects get no frame callbacks";
 
   parent.SetActive(true);
   EXPECT_EQ(Drain(log), (Log{"p.OnEnable", "on.OnEnable"}));
   off.SetActive(true);  // first activation: Awake now, Start at the next frame
   EXPECT_EQ(Drain(log), (Log{"off.Awake", "off.OnEnable"}));
-  world.Tick(kDt);
+  world.Tick(kPhysicsStep);
   EXPECT_EQ(log.front(), "off.Start");
 }
 
@@ -130,10 +132,10 @@ TEST(Lifecycle, DisabledComponentWaitsForItsStartUntilEnabled) {
   World world;
   auto& r = world.CreateGameObject("a").AddComponent<Recorder>(&log, "a");
   r.SetEnabled(false);
-  world.Tick(kDt);
+  world.Tick(kPhysicsStep);
   EXPECT_EQ(Drain(log), (Log{"a.Awake", "a.OnEnable", "a.OnDisable"}));
   r.SetEnabled(true);
-  world.Tick(kDt);
+  world.Tick(kPhysicsStep);
   EXPECT_EQ(Drain(log),
             (Log{"a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
 }
