@@ -73,7 +73,6 @@ class WinPopupWorld : public cosmeticstest::SkinWorld {
     WinPopup::Show();
     popup->_slider->SetValue(v);
   }
-  void Seconds(float s) { Frames(static_cast<int>(s / kDt + 0.5f)); }
   bool Shown(const engine::Component* c) const { return c->gameObject().activeSelf(); }
 
   GemsUI* gems = nullptr;
