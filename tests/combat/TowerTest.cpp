@@ -108,7 +108,7 @@ TEST_F(TowerArena, SearchesTwiceASecondOfGameTimeAndNotWhilePaused) {
   engine::Time::SetTimeScale(0);
   auto& other = Walker("other", false, {0, 0, 2});
   (void)other;
-  for (int i = 0; i < 100; ++i) world.Tick(kDt);
+  Frames(100);
   EXPECT_FALSE(tower.unitTarget) << "the search wait does not advance while paused";
   engine::Time::SetTimeScale(1);
   Seconds(0.6f);
