@@ -21,6 +21,7 @@
 #include "services/RateUsUI.h"
 #include "services/SettingsUI.h"
 #include "services/StoredDateTime.h"
+#include "support/WorldTest.h"
 
 namespace montest {
 namespace {
@@ -36,7 +37,7 @@ TimePoint Utc(int y, unsigned m, unsigned d, int h) {
   return TimePoint(days) + hours(h);
 }
 
-class Settings : public ::testing::Test {
+class Settings : public support::WorldTest<50> {
  protected:
   void SetUp() override {
     engine::RegisterEngineComponents();
@@ -44,9 +45,6 @@ class Settings : public ::testing::Test {
     Fresh();
   }
   void TearDown() override { Fresh(); }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.Tick(0.02f);
-  }
   /// A clock one hour ahead of UTC standing at `utc`.
   void ClockAt(TimePoint utc) {
     engine::Application::SetClock(std::make_shared<engine::FixedClock>(utc, hours(1)));
@@ -54,10 +52,8 @@ class Settings : public ::testing::Test {
   static void Fresh() {
     PlayerPrefs::Reset();
     engine::Application::Reset();
-    engine::AudioListener::SetVolume(1);
     engine::Time::SetTimeScale(1);
   }
-  engine::World world;
 };
 
 TEST_F(Settings, SoundToggleFlipsTheStoredFlagVolumeAndCross) {
