@@ -18,11 +18,12 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Text.h"
 #include "services/RewardController.h"
+#include "support/WorldTest.h"
 
 namespace menutest {
 namespace {
 
-class ScreensScene : public ::testing::Test {
+class ScreensScene : public support::WorldTest<50> {
  protected:
   void SetUp() override {
     engine::RegisterEngineComponents();
@@ -38,10 +39,6 @@ class ScreensScene : public ::testing::Test {
     SkinChanger::ResetCatalogue();
     Utility::RewardController::Reset();
     engine::Time::SetTimeScale(1);
-    JoyStick::Enabled = true;
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.Tick(0.02f);
   }
   engine::GameObject& At(const char* path) {
     // Inactive objects too (Find skips them).
@@ -49,7 +46,6 @@ class ScreensScene : public ::testing::Test {
     EXPECT_NE(go, nullptr) << path;
     return *go;
   }
-  engine::World world;
 };
 
 TEST_F(ScreensScene, SkinScreenOpensDressesTheCopyAndCloses) {
