@@ -13,13 +13,14 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Shader.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "support/WorldTest.h"
 
 namespace {
 using engine::GameObject;
 using engine::PlayerPrefs;
 
-struct HintWorld {
-  engine::World world;
+/// Frames of 1/60 s.
+struct HintWorld : support::SteppedWorld<60> {
   GameObject& knob = world.CreateGameObject("Knob");
   GameObject& hint = world.CreateGameObject("Hint");
   GameObject& hand = world.CreateGameObject("Hand", &hint.transform());
@@ -28,9 +29,6 @@ struct HintWorld {
     auto& h = hint.AddComponent<DragHint>();
     h.hand = &hand.transform();
     h.content = &hand;
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.Tick(1.0f / 60);
   }
 };
 
