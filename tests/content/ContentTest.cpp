@@ -17,8 +17,11 @@
 #include "platform/serialization/SceneLoader.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "storage/TempDir.h"
+#include "support/DumpQuery.h"
 
 using nlohmann::json;
+using support::FieldsOf;
+using support::ObjectAt;
 
 namespace {
 
@@ -34,17 +37,11 @@ void Walk(const json& o, const std::string& path,
   for (const json& c : o["children"]) Walk(c, path + "/" + c["name"].get<std::string>(), visit);
 }
 
-const json* Component(const json& o, const std::string& type) {
-  for (const json& c : o["components"])
-    if (c["type"] == type) return &c["fields"];
-  return nullptr;
-}
-
 /// The objects below `o` carrying a component of `type`, by path.
 std::map<std::string, const json*> WithComponent(const json& o, const std::string& type) {
   std::map<std::string, const json*> found;
   Walk(o, "", [&](const json& x, const std::string& p) {
-    if (Component(x, type)) found[p] = &x;
+    if (FieldsOf(x, type)) found[p] = &x;
   });
   return found;
 }
@@ -118,7 +115,7 @@ TEST(ContentFiles, ValidateLeavesTheHerosCurrentGunToTheGame) {
 
 TEST_F(GameScene, TenZonesInPlayOrderAlongPlusZ) {
   ASSERT_EQ(zones_.size(), 10u);
-  const json* gm = Component(Root("Managers"), "GameManager");
+  const json* gm = FieldsOf(Root("Managers"), "GameManager");
   ASSERT_NE(gm, nullptr);
   ASSERT_EQ((*gm)["levels"].size(), zones_.size());
   float lastZ = -1e9f;
@@ -134,7 +131,7 @@ TEST_F(GameScene, TenZonesInPlayOrderAlongPlusZ) {
 TEST_F(GameScene, EveryZoneHasItsParts) {
   for (const json& zone : zones_) {
     std::string name = zone["name"];
-    const json* level = Component(zone, "Level");
+    const json* level = FieldsOf(zone, "Level");
     ASSERT_NE(level, nullptr) << name;
     for (const char* ref : {"frontBridge", "backBridge", "enemyTower", "friendlyTower",
                             "playerSpawnPoint", "minPoint"})
@@ -144,8 +141,8 @@ TEST_F(GameScene, EveryZoneHasItsParts) {
       EXPECT_FALSE(WithComponent(zone, type).empty()) << name << " has no " << type;
     auto towers = WithComponent(zone, "Tower");
     ASSERT_EQ(towers.size(), 2u) << name;
-    EXPECT_EQ((*Component(*towers["/EnemyTower"], "Tower"))["isEnemy"], true) << name;
-    EXPECT_EQ((*Component(*towers["/FriendlyTower"], "Tower"))["isEnemy"], false) << name;
+    EXPECT_EQ((*FieldsOf(*towers["/EnemyTower"], "Tower"))["isEnemy"], true) << name;
+    EXPECT_EQ((*FieldsOf(*towers["/FriendlyTower"], "Tower"))["isEnemy"], false) << name;
     // Every army group has a pad below it.
     auto groups = WithComponent(zone, "UnitSpawner");
     auto cannons = WithComponent(zone, "Pooshka");
@@ -161,22 +158,22 @@ TEST_F(GameScene, ThePlayedChainHoldsEveryArmyTypeBossesAndBothRewardedVehicles)
   bool boss = false, walkBoss = false, tank = false, plane = false, miniBoss = false;
   for (size_t k = 0; k < Played(); ++k) {
     for (const auto& [p, g] : WithComponent(zones_[k], "UnitSpawner"))
-      types.insert((*Component(*g, "UnitSpawner"))["typeArmy"]);
+      types.insert((*FieldsOf(*g, "UnitSpawner"))["typeArmy"]);
     for (const auto& [p, g] : WithComponent(zones_[k], "Pooshka"))
-      types.insert((*Component(*g, "Pooshka"))["TypeArmy"]);
+      types.insert((*FieldsOf(*g, "Pooshka"))["TypeArmy"]);
     bool hasBoss = !WithComponent(zones_[k], "Boss").empty();
     boss |= hasBoss;
     walkBoss |= !WithComponent(zones_[k], "WalkBoss").empty();
     if (hasBoss) {
-      EXPECT_EQ((*Component(zones_[k], "Level"))["IsBossLevel"], true);
+      EXPECT_EQ((*FieldsOf(zones_[k], "Level"))["IsBossLevel"], true);
     }
     for (const auto& [p, u] : WithComponent(zones_[k], "RewardUnit")) {
-      tank |= Component(*u, "TankMovement") != nullptr;
-      plane |= Component(*u, "AirPlaneMovement") != nullptr;
+      tank |= FieldsOf(*u, "TankMovement") != nullptr;
+      plane |= FieldsOf(*u, "AirPlaneMovement") != nullptr;
       EXPECT_FALSE(WithComponent(*u, "RewardTrigger").empty()) << p;
     }
     for (const auto& [p, u] : WithComponent(zones_[k], "UnitController"))
-      miniBoss |= (*Component(*u, "UnitController"))["miniBoss"] == true;
+      miniBoss |= (*FieldsOf(*u, "UnitController"))["miniBoss"] == true;
   }
   EXPECT_EQ(types, (std::set<std::string>{"Pistol", "Shootgun", "AK", "Snimper", "Bazooka", "Cars",
                                           "Tanks", "Airplanes", "Pushka"}));
@@ -193,7 +190,7 @@ TEST_F(GameScene, EnemyTowersGrowStrongerAlongTheChain) {
     const json& towers = zones_[k];
     int hp = 0;
     for (const json& c : towers["children"])
-      if (c["name"] == "EnemyTower") hp = (*Component(c, "Tower"))["maxHp"];
+      if (c["name"] == "EnemyTower") hp = (*FieldsOf(c, "Tower"))["maxHp"];
     EXPECT_GE(hp, last) << zones_[k]["name"];
     last = hp;
   }
@@ -238,12 +235,6 @@ TEST_F(GameScene, SingleInstanceManagers) {
     EXPECT_EQ(count[type], 1) << type;
 }
 
-const json* FindIn(const json& dump, const std::string& path) {
-  for (const json& o : dump["objects"])
-    if (o["path"] == path) return &o;
-  return nullptr;
-}
-
 /// Runs the game headless for `frames` with the script `events` (a JSON list), starting with
 /// the hero on base zone `base`; returns the final dump.
 json Play(const std::string& events, long long frames, int base = 0) {
@@ -278,9 +269,9 @@ TEST(GameRun, APlayerWinsTheFirstZoneAndTheNextOneStarts) {
   EXPECT_EQ(end["prefs"]["LevelsFinished"], 1);
   EXPECT_EQ(end["prefs"]["Level"], 1);
   EXPECT_EQ(end["prefs"]["Gems"], 15) << "the win popup paid";
-  EXPECT_EQ(FindIn(end, "/Zones/Level0"), nullptr) << "the old base is gone";
-  EXPECT_EQ(Component(*FindIn(end, "/Zones/Level1"), "Level")->at("isFriendly"), true);
-  EXPECT_TRUE((*FindIn(end, "/Zones/Level2"))["active"]) << "the next hostile zone started";
+  EXPECT_EQ(ObjectAt(end, "/Zones/Level0"), nullptr) << "the old base is gone";
+  EXPECT_EQ(FieldsOf(*ObjectAt(end, "/Zones/Level1"), "Level")->at("isFriendly"), true);
+  EXPECT_TRUE((*ObjectAt(end, "/Zones/Level2"))["active"]) << "the next hostile zone started";
   EXPECT_EQ(end["statics"]["GameManager.GameState"], "Game");
   EXPECT_GT(end["prefs"]["Moneys"], 0) << "diggers and ingots paid";
 }
@@ -298,20 +289,20 @@ TEST(GameRun, TheRewardedTankOfZoneThreeCanBeTakenAndDriven) {
     {"frame": 1101, "pointer": "move", "x": 540, "y": 700},
     {"frame": 1500, "pointer": "up"}])",
                   1510, 2);
-  const json* tank = FindIn(end, "/Zones/Level3/RewardTank");
+  const json* tank = ObjectAt(end, "/Zones/Level3/RewardTank");
   ASSERT_NE(tank, nullptr);
-  EXPECT_FALSE((*FindIn(end, "/Hero"))["active"]) << "the hero rides inside";
-  EXPECT_EQ(Component(*FindIn(end, "/Camera"), "CameraController")->at("target"),
+  EXPECT_FALSE((*ObjectAt(end, "/Hero"))["active"]) << "the hero rides inside";
+  EXPECT_EQ(FieldsOf(*ObjectAt(end, "/Camera"), "CameraController")->at("target"),
             "/Zones/Level3/RewardTank");
   EXPECT_GT((*tank)["position"][2].get<float>(), 163.f) << "driven up the zone";
-  EXPECT_EQ(FindIn(end, "/Zones/Level3/RewardTank/Offer"), nullptr) << "an offer is taken once";
+  EXPECT_EQ(ObjectAt(end, "/Zones/Level3/RewardTank/Offer"), nullptr) << "an offer is taken once";
 }
 
 TEST(GameRun, HostileAeroplanesOfZoneSevenTakeOff) {
   json end = Play("[]", 480, 6);  // one spawn tick, 6 s before the next
   int flying = 0, planes = 0;
   for (const json& o : end["objects"]) {
-    const json* plane = Component(o, "AirPlane");
+    const json* plane = FieldsOf(o, "AirPlane");
     if (!plane || !(*plane)["isEnemy"].get<bool>()) continue;
     ++planes;
     if (o["position"][1].get<float>() > 2.f) ++flying;
