@@ -5,15 +5,16 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "app/ScenarioRunner.h"
 #include "hero/ZoneScene.h"
+#include "support/DumpQuery.h"
 
 namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
+using support::ObjectAt;
 
 /// Runs the win script on the hero zone scene for `frames` frames and returns the dump.
 json RunFor(long long frames) {
@@ -27,24 +28,15 @@ json RunFor(long long frames) {
   o.dataDir = dir.string();
   o.dump = (dir / "dump.json").string();
   EXPECT_EQ(marchline::ScenarioRunner(o).Run(), 0);
-  std::ifstream in(o.dump);
-  json dump = json::parse(in, nullptr, false);
+  json dump = support::ReadDump(o.dump);
   fs::remove_all(dir);
   return dump;
 }
 
-const json* Object(const json& dump, const std::string& path) {
-  for (const auto& o : dump["objects"])
-    if (o["path"] == path) return &o;
-  return nullptr;
-}
-
+/// A copy of the fields (null when there are none), for short checks.
 json Fields(const json& dump, const std::string& path, const std::string& type) {
-  const json* o = Object(dump, path);
-  if (!o) return json();
-  for (const auto& c : (*o)["components"])
-    if (c["type"] == type) return c["fields"];
-  return json();
+  const json* fields = support::FieldsAt(dump, path, type);
+  return fields ? *fields : json();
 }
 }  // namespace
 
@@ -55,7 +47,7 @@ TEST(HeroScenario, ThePointerAloneWinsTheZone) {
   json level = Fields(mid, "/Zones/Level1", "Level");
   EXPECT_TRUE(level["levelCompleted"]) << "the hero's gun felled the tower on the way";
   EXPECT_FALSE(level["isFriendly"]) << "not won at the touch";
-  float z = (*Object(mid, "/Hero"))["position"][2];
+  float z = (*ObjectAt(mid, "/Hero"))["position"][2];
   EXPECT_GT(z, 27);
   EXPECT_LT(z, 33) << "the hero stopped on the flag when released";
   EXPECT_TRUE(Fields(mid, "/Zones/Level1/Flag", "FlagTrigger")["used"]);
@@ -64,9 +56,10 @@ TEST(HeroScenario, ThePointerAloneWinsTheZone) {
   ASSERT_TRUE(won.is_object());
   EXPECT_TRUE(Fields(won, "/Zones/Level1", "Level")["isFriendly"]);
   EXPECT_EQ(won["prefs"]["LevelsFinished"], 1);
-  EXPECT_EQ(Object(won, "/Zones/Level0"), nullptr) << "the zone behind is removed";
-  EXPECT_FALSE((*Object(won, "/Zones/Level1/BackBridge"))["active"]) << "hidden after the win";
+  EXPECT_EQ(ObjectAt(won, "/Zones/Level0"), nullptr) << "the zone behind is removed";
+  EXPECT_FALSE((*ObjectAt(won, "/Zones/Level1/BackBridge"))["active"]) << "hidden after the win";
   EXPECT_EQ(Fields(won, "/Camera", "CameraController")["additionalOffset"], json({0.0, 8.0, -6.0}));
-  EXPECT_EQ((*Object(won, "/UI/Stick/Knob"))["position"], (*Object(won, "/UI/Stick"))["position"])
+  EXPECT_EQ((*ObjectAt(won, "/UI/Stick/Knob"))["position"],
+            (*ObjectAt(won, "/UI/Stick"))["position"])
       << "the knob rests at the centre of the hidden joystick";
 }
