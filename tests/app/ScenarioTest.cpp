@@ -11,9 +11,11 @@
 #include "app/ScenarioRunner.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "storage/TempDir.h"
+#include "support/DumpQuery.h"
 
 using namespace marchline;
 using nlohmann::json;
+using support::FieldsAt;
 
 namespace {
 const std::string kScenarioFixtures = std::string(MARCHLINE_TEST_DATA) + "/app/fixtures/";
@@ -25,11 +27,8 @@ std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
-const json* ComponentOf(const json& dump, const std::string& path) {
-  for (const json& o : dump["objects"])
-    if (o["path"] == path) return &o["components"][0];
-  return nullptr;
-}
+/// The fixtures' probe components, by their dumped type.
+const std::string kRecorder = "app_probe::InputRecorder", kPressable = "app_probe::Pressable";
 
 class ScenarioTest : public ::testing::Test {
  protected:
@@ -80,19 +79,19 @@ TEST_F(ScenarioTest, EventsReachTheGameAtTheirFrames) {
 
   json d3 = json::parse(ReadFile(Out("d3.json")));
   EXPECT_EQ(d3["frame"], 3);
-  const json& rec3 = (*ComponentOf(d3, "/Probe"))["fields"];
+  const json& rec3 = *FieldsAt(d3, "/Probe", kRecorder);
   EXPECT_EQ(rec3["downs"], 1);
   EXPECT_EQ(rec3["downFrame"], 2);
   EXPECT_EQ(rec3["lastX"], 640);  // the move of frame 3 is seen in frame 3
 
   json d8 = json::parse(ReadFile(Out("d8.json")));
   EXPECT_EQ(d8["frame"], 8);
-  const json& rec8 = (*ComponentOf(d8, "/Probe"))["fields"];
+  const json& rec8 = *FieldsAt(d8, "/Probe", kRecorder);
   EXPECT_EQ(rec8["keyFrame"], 4);
   EXPECT_EQ(rec8["upFrame"], 5);
-  EXPECT_EQ((*ComponentOf(d8, "/UI/Button"))["fields"]["clicks"], 2);
-  EXPECT_EQ((*ComponentOf(d8, "/UI/Locked"))["fields"]["clicks"], 0);  // not interactable
-  EXPECT_EQ((*ComponentOf(d8, "/UI/Hidden"))["fields"]["clicks"], 0);  // not active
+  EXPECT_EQ((*FieldsAt(d8, "/UI/Button", kPressable))["clicks"], 2);
+  EXPECT_EQ((*FieldsAt(d8, "/UI/Locked", kPressable))["clicks"], 0);  // not interactable
+  EXPECT_EQ((*FieldsAt(d8, "/UI/Hidden", kPressable))["clicks"], 0);  // not active
   EXPECT_EQ(d8["prefs"]["clicks"], 2);
 
   // With no --frames the run ends at the script's last event, and --dump is that state.
@@ -114,7 +113,7 @@ TEST_F(ScenarioTest, AScriptPressOnAButtonPressesItAndStaysOutOfTheGameAsAPlayer
   o.dump = Out("end.json");
   ASSERT_EQ(ScenarioRunner(o).Run(), kExitOk);
   json end = json::parse(ReadFile(o.dump));
-  const json& probe = (*ComponentOf(end, "/Probe"))["fields"];
+  const json& probe = *FieldsAt(end, "/Probe", kRecorder);
   EXPECT_EQ(probe["buttonClicks"], 1) << "pressed and released over it; the second slid off";
   EXPECT_EQ(probe["downs"], 1) << "only the press beside the button reached the game";
   EXPECT_EQ(probe["downFrame"], 6);
