@@ -27,7 +27,6 @@ class SkinScreen : public SkinWorld {
  protected:
   void TearDown() override {
     engine::Time::SetTimeScale(1);
-    JoyStick::Enabled = true;
     Utility::RewardController::Reset();
     SkinWorld::TearDown();
   }

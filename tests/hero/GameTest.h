@@ -32,7 +32,6 @@ class GameTest : public support::WorldTest<50> {
  private:
   static void Fresh() {
     engine::PlayerPrefs::Reset();
-    JoyStick::Enabled = true;
     engine::Time::SetTimeScale(1);
   }
 };

@@ -23,7 +23,6 @@ class Continue : public flowtest::ChainFixture, public ::testing::WithParamInter
  protected:
   void TearDown() override {
     engine::Application::Reset();
-    JoyStick::Enabled = true;
     ChainFixture::TearDown();
   }
 };
