@@ -15,8 +15,10 @@
 #include "platform/storage/SettingsStore.h"
 #include "storage/FaultVfs.h"
 #include "storage/TempDir.h"
+#include "support/WorldTest.h"
 
 using namespace engine;
+using support::Frames;  // the frames commit; their length does not matter here
 using testing_vfs::Fault;
 using testing_vfs::FaultOn;
 namespace fs = std::filesystem;
@@ -83,9 +85,6 @@ class SaveFaultTest : public ::testing::TestWithParam<SaveFault> {
       return lock;
     }
     return std::make_shared<FaultOn>(GetParam().vfs);
-  }
-  void Frames(World& world, int n) {
-    for (int i = 0; i < n; ++i) world.Tick(1.0f / 60);
   }
   /// What the next start reads, the fault gone.
   std::map<std::string, SettingsStore::Value> NextStart() {
