@@ -14,12 +14,12 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Assets.h"
 #include "platform/render/MeshRenderer.h"
+#include "support/WorldTest.h"
 
 using namespace engine;
 using nlohmann::json;
 
 namespace {
-constexpr float kClipDt = 1.0f / 60;
 
 AnimationClipPtr Clip(const char* name, const char* text) {
   std::string error;
@@ -67,15 +67,11 @@ LeggedBody MakeLegged(World& world) {
   return b;
 }
 
-struct Legged : ::testing::Test {
-  World world;
+struct Legged : support::WorldTest<60> {
   LeggedBody parts = MakeLegged(world);
   GameObject* body = parts.body;
   Transform* leg = parts.leg;
   Animator* anim = parts.anim;
-  void Tick(int frames) {
-    for (int i = 0; i < frames; ++i) world.Tick(kClipDt);
-  }
 };
 }  // namespace
 
@@ -167,29 +163,29 @@ TEST(AnimatorController, AStateNamesItsClipSpeedAndBlend) {
 }
 
 TEST_F(Legged, AParameterBlendsTwoClipsAndPlayingAStateCrossFades) {
-  Tick(1);
+  Frames(1);
   EXPECT_NEAR(YawOf(*leg), 0, 0.01f);
   anim->SetFloat("velocity", 2);  // halfway between 0 and 4
-  Tick(1);
+  Frames(1);
   EXPECT_NEAR(YawOf(*leg), 40, 0.05f);
   EXPECT_NEAR(leg->localPosition().x, 1, 1e-4f);
   anim->SetFloat("velocity", 9);
-  Tick(1);
+  Frames(1);
   EXPECT_NEAR(YawOf(*leg), 80, 0.05f) << "the weight stops at the blend's end";
 
   anim->SetFloat("velocity", 0);
   anim->Play("Stride");
   EXPECT_EQ(anim->fadingState(), "idle");
-  Tick(15);  // a quarter second of a half-second fade
+  Frames(15);  // a quarter second of a half-second fade
   EXPECT_NEAR(anim->fadeWeight(), 0.5f, 1e-3f);
   EXPECT_NEAR(YawOf(*leg), 40, 0.1f);
-  Tick(15);
+  Frames(15);
   EXPECT_EQ(anim->fadeWeight(), 1);
   EXPECT_EQ(anim->fadingState(), "");
   EXPECT_NEAR(YawOf(*leg), 80, 0.05f);
 
   anim->Play("Bare");  // no motion: the leg fades back to where it stood
-  Tick(30);
+  Frames(30);
   EXPECT_NEAR(YawOf(*leg), 0, 0.05f);
   EXPECT_NEAR(leg->localPosition().x, 0, 1e-4f);
 }
@@ -204,7 +200,7 @@ TEST_F(Legged, PartsTheGameReadsAreNeverMoved) {
   c->motions = {{"Grab", "TestGrab", 1, "", "", 0, 1}};
   anim->SetRuntimeAnimatorController(c);
   Log::Capture capture;
-  Tick(3);
+  Frames(3);
   EXPECT_EQ(body->transform().Find("Muzzle")->localPosition(), Vector3(0, 0, 0));
   EXPECT_EQ(body->transform().Find("Sensor")->localScale(), Vector3(1, 1, 1));
   EXPECT_EQ(capture.Count("is not animated"), 3) << "each refused part is told once";
@@ -226,8 +222,8 @@ TEST_F(Legged, TwoWorldsPlayingTheSameInputsPoseAlike) {
       anim->Play("Stride");
       anim2->Play("Stride");
     }
-    world.Tick(kClipDt);
-    other.Tick(kClipDt);
+    Frames(1);
+    other.Tick(kDt);
     Quaternion a = leg->localRotation(), b = leg2->localRotation();
     ASSERT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w) << "frame " << f;
   }
