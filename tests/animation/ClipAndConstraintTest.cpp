@@ -4,15 +4,11 @@
 #include "platform/animation/Animation.h"
 #include "platform/animation/LookAtConstraint.h"
 #include "platform/core/World.h"
+#include "support/WorldTest.h"
 
 using namespace engine;
-
-namespace {
-constexpr float kFrameTime = 1.0f / 60;
-void TickFrames(World& w, int frames) {
-  for (int i = 0; i < frames; ++i) w.Tick(kFrameTime);
-}
-}  // namespace
+using support::Frames;
+using support::kFrameTime;
 
 TEST(Animation, PlaysItsDefaultClipWhenSwitchedOnForTheClipLength) {
   World world;
@@ -23,14 +19,14 @@ TEST(Animation, PlaysItsDefaultClipWhenSwitchedOnForTheClipLength) {
   anim.clipLength = 0.5f;
   flag.SetActive(true);
   EXPECT_TRUE(anim.IsPlaying("Raise"));
-  TickFrames(world, 29);
+  Frames(world, 29, kFrameTime);
   EXPECT_TRUE(anim.isPlaying());
-  TickFrames(world, 2);
+  Frames(world, 2, kFrameTime);
   EXPECT_FALSE(anim.isPlaying());
 
   anim.looping = true;
   EXPECT_TRUE(anim.Play());
-  TickFrames(world, 120);
+  Frames(world, 120, kFrameTime);
   EXPECT_TRUE(anim.isPlaying());
   EXPECT_FALSE(anim.Play("Wave")) << "not one of its clips";
   EXPECT_EQ(anim.playingClip(), "Raise");
