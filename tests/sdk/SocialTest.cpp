@@ -5,13 +5,11 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/World.h"
 #include "platform/sdk/Social.h"
+#include "support/WorldTest.h"
 
 using namespace engine;
 using namespace engine::sdk;
-
-namespace {
-constexpr float kFrameTime = 1.0f / 60;
-}
+using support::kFrameTime;
 
 TEST(Social, InitCompletesInTheNextFrameAndHideShowReachesTheGame) {
   World world;
