@@ -11,12 +11,15 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/serialization/EngineComponents.h"
 #include "platform/serialization/SceneLoader.h"
+#include "support/WorldTest.h"
 
 using engine::Vector3;
 
-TEST(SceneFile, LoadsTheFieldsAndTheLevelWalks) {
+/// Frames of 0.05 s.
+using SceneFile = support::WorldTest<20>;
+
+TEST_F(SceneFile, LoadsTheFieldsAndTheLevelWalks) {
   engine::RegisterEngineComponents();
-  engine::World world;
   auto result =
       engine::SceneLoader::LoadFile(world, MARCHLINE_TEST_DATA "/navigation/fixtures/bridge.json");
   ASSERT_TRUE(result.ok()) << result.error;
@@ -35,9 +38,9 @@ TEST(SceneFile, LoadsTheFieldsAndTheLevelWalks) {
 
   // The first frame asks for the mesh; it goes live at the end of the hand-over frame.
   auto& nav = world.System<engine::NavigationSystem>();
-  for (int i = 0; i < engine::NavigationSystem::kDefaultHandOverFrames; ++i) world.Tick(0.05f);
+  Frames(engine::NavigationSystem::kDefaultHandOverFrames);
   EXPECT_FALSE(nav.hasMesh());
-  world.Tick(0.05f);
+  Frames(1);
   ASSERT_TRUE(nav.hasMesh());
   Vector3 p;
   EXPECT_FALSE(nav.NearestPoint({0, 0, 50}, {2, 2, 2}, &p)) << "Decor's layer is not walkable";
@@ -49,7 +52,7 @@ TEST(SceneFile, LoadsTheFieldsAndTheLevelWalks) {
   EXPECT_EQ(surface->buildRequests(), 1);
 
   agent->SetDestination({0, 0, 30});
-  for (int i = 0; i < 200; ++i) world.Tick(0.05f);
+  Frames(200);
   EXPECT_NEAR(agent->transform().position().z, 29.5f, 0.4f);
   EXPECT_NEAR(crate->position().y, 0.5f, 0.05f) << "the crate fell onto zone A";
 }
