@@ -26,6 +26,7 @@
 #include "platform/serialization/ReflectedClasses.h"
 #include "platform/serialization/SceneLoader.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "support/WorldTest.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ std::vector<std::string> CopyFaults(engine::Component& original, int& built) {
   return faults;
 }
 
-class Copying : public ::testing::Test {
+class Copying : public support::WorldTest<60> {
  protected:
   void SetUp() override {
     engine::RegisterEngineComponents();
@@ -78,9 +79,9 @@ class Copying : public ::testing::Test {
   /// units have spawned and fought, and runtime state is not what a new component has.
   void PlayGame(float seconds) {
     engine::LoadResult r =
-        engine::SceneLoader::LoadFile(world_, MARCHLINE_SOURCE_DIR "/assets/scenes/game.json");
+        engine::SceneLoader::LoadFile(world, MARCHLINE_SOURCE_DIR "/assets/scenes/game.json");
     ASSERT_TRUE(r.ok()) << r.error;
-    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) world_.Tick(1.0f / 60);
+    Seconds(seconds);
   }
 
   /// Calls `visit` on every game component of the scene and its templates.
@@ -88,11 +89,9 @@ class Copying : public ::testing::Test {
     auto onGame = [&](engine::Component& c) {
       if (IsGameClass(c.type())) visit(c);
     };
-    for (engine::Transform* root : world_.roots()) VisitTree(*root, onGame);
-    for (engine::Transform* root : world_.templateRoots()) VisitTree(*root, onGame);
+    for (engine::Transform* root : world.roots()) VisitTree(*root, onGame);
+    for (engine::Transform* root : world.templateRoots()) VisitTree(*root, onGame);
   }
-
-  engine::World world_;
 };
 
 TEST_F(Copying, EveryReflectedFieldOfEveryGameComponentComesOverAndRuntimeStateStartsAfresh) {
