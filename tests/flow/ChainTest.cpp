@@ -13,6 +13,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/Text.h"
+#include "support/WorldTest.h"
 
 using engine::PlayerPrefs;
 using flowtest::ChainFixture;
@@ -25,7 +26,7 @@ bool On(Level& l) { return l.gameObject().activeSelf(); }
 void WinFrontZone(engine::World& world, Level& front) {
   front.LevelComplete();
   front.PlayerJoinLevel();
-  for (int i = 0; i < 200; ++i) world.Tick(0.02f);  // 1 s zoom, 2 s wait, one frame
+  support::Frames(world, 200);  // 1 s zoom, 2 s wait, one frame
 }
 }  // namespace
 

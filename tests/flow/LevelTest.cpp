@@ -3,6 +3,7 @@
 
 #include "flow/Level.h"
 #include "platform/core/World.h"
+#include "support/WorldTest.h"
 
 namespace {
 struct ZoneWorld {
@@ -18,7 +19,7 @@ struct ZoneWorld {
     level->StartLevel.AddListener([this] { log.push_back("StartLevel"); });
   }
   void Frame() {
-    world.Tick(0.02f);
+    world.Tick(support::kPhysicsStep);
     log.push_back("|");
   }
 };
