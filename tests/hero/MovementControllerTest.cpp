@@ -29,12 +29,12 @@ class Mover : public GameTest {
 
 TEST_F(Mover, TheInputGrowsEachStepAndTheBodyFacesAlongItsVelocity) {
   auto& m = Make({1, 0}, 2);
-  world.Tick(0.02f);  // one physics step
+  Frames(1);  // one physics step
   EXPECT_FLOAT_EQ(m.move.x, 2);
   ExpectNear(m.body->velocity(), {2, 0, 0});
   ExpectNear(m.transform().forward(), {1, 0, 0}, 1e-3f);
   EXPECT_FLOAT_EQ(m.animator->GetFloat("velocity"), 2);
-  world.Tick(0.02f);
+  Frames(1);
   EXPECT_FLOAT_EQ(m.move.x, 4);
 }
 
@@ -43,7 +43,7 @@ TEST_F(Mover, ALookPointWinsOverTheVelocity) {
   auto& point = world.CreateGameObject("Point");
   point.transform().SetPosition({-5, 0, 0});
   m.look = &point.transform();
-  world.Tick(0.02f);
+  Frames(1);
   ExpectNear(m.body->velocity(), {0, 0, 1});
   ExpectNear(m.transform().forward(), {-1, 0, 0}, 1e-3f);
 }
