@@ -30,7 +30,7 @@ class Pool {
   }
   int helpers() const { return static_cast<int>(helpers_.size()); }
 
-  void Run(size_t count, size_t grain, const std::function<void(size_t)>& fn) {
+  void Run(size_t count, size_t grain, const std::function<void(size_t, int)>& fn) {
     fn_ = &fn;
     count_ = count;
     grain_ = grain;
@@ -39,7 +39,7 @@ class Pool {
     const int woken = static_cast<int>(std::min<size_t>(helpers_.size(), chunks - 1));
     busy_ = woken;
     for (int i = 0; i < woken; ++i) helpers_[i].go.release();
-    Work();
+    Work(0);
     for (int left; (left = busy_.load()) != 0;) busy_.wait(left);
   }
 
@@ -48,11 +48,11 @@ class Pool {
     std::binary_semaphore go{0};
   };
 
-  void Work() {
+  void Work(int slot) {
     for (;;) {
       size_t begin = next_.fetch_add(grain_);
       if (begin >= count_) return;
-      for (size_t i = begin, end = std::min(count_, begin + grain_); i < end; ++i) (*fn_)(i);
+      for (size_t i = begin, end = std::min(count_, begin + grain_); i < end; ++i) (*fn_)(i, slot);
     }
   }
 
@@ -60,13 +60,13 @@ class Pool {
     for (;;) {
       helpers_[index].go.acquire();
       if (stopping_) return;
-      Work();
+      Work(index + 1);
       if (busy_.fetch_sub(1) == 1) busy_.notify_one();
     }
   }
 
   // Set by Run before it releases the helpers (the release orders the writes).
-  const std::function<void(size_t)>* fn_ = nullptr;
+  const std::function<void(size_t, int)>* fn_ = nullptr;
   size_t count_ = 0, grain_ = 1;
   std::atomic<size_t> next_{0};
   std::atomic<int> busy_{0};
@@ -85,11 +85,16 @@ int Threads() { return gThreads; }
 int MachineThreads() { return DefaultThreads(); }
 
 void For(size_t count, const std::function<void(size_t)>& fn, size_t grain) {
+  ForSlots(
+      count, [&fn](size_t i, int) { fn(i); }, grain);
+}
+
+void ForSlots(size_t count, const std::function<void(size_t, int)>& fn, size_t grain) {
   grain = std::max<size_t>(1, grain);
   int threads = Threads();
   std::unique_lock lock(gPoolMutex, std::try_to_lock);
   if (threads <= 1 || count <= grain || !lock.owns_lock()) {
-    for (size_t i = 0; i < count; ++i) fn(i);
+    for (size_t i = 0; i < count; ++i) fn(i, 0);
     return;
   }
   if (!gPool || gPool->helpers() != threads - 1) {

@@ -24,4 +24,9 @@ int MachineThreads();
 /// nested) runs its whole range on its own thread.
 void For(size_t count, const std::function<void(size_t)>& fn, size_t grain = 1);
 
+/// As For, and fn(i, slot) learns which thread runs it: slots 0 .. Threads() - 1, each held by
+/// one thread for the whole call (0 is the caller's), so fn may use scratch kept per slot
+/// without locks. The scratch must not change the result: which slot takes an index varies.
+void ForSlots(size_t count, const std::function<void(size_t, int)>& fn, size_t grain = 1);
+
 }  // namespace engine::Workers

@@ -14,6 +14,7 @@
 #include "platform/core/World.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshSurface.h"
+#include "platform/navigation/detour/CrowdStepper.h"
 #include "platform/navigation/detour/NavMeshBuildWorker.h"
 #include "platform/navigation/detour/NavMeshBuilder.h"
 #include "platform/physics/Collider.h"
@@ -109,6 +110,9 @@ struct NavigationSystem::Impl {
   long long frame = 0;      // frames ended (EndFrame calls)
   bool speculated = false;  // this scene's later grounds handed to the worker
   std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
+  // Updates `crowd`; made and dropped with it (and so declared after it).
+  std::unique_ptr<detail::CrowdStepper> stepper;
+  bool libraryUpdate = false;  // UseLibraryCrowdUpdate
   int capacity = 0;
   float crowdRadius = 0;
   std::vector<NavMeshSurface*> surfaces;
@@ -128,6 +132,7 @@ struct NavigationSystem::Impl {
   std::shared_ptr<detail::NavMeshBuilder> Gather(int mask, bool orLater);
   void HandOver(PendingBuild& b);
   void MakeCrowd(int capacity, float radius);
+  void DropCrowd();
   void EnsureCrowd();
   int NeededCapacity() const;
   float NeededRadius() const;
@@ -213,12 +218,13 @@ void NavigationSystem::Impl::HandOver(PendingBuild& b) {
   }
   // The crowd starts again all the same, as after any build, and every agent is re-added.
   for (NavMeshAgent* a : agents) Leave(*a);
-  crowd.reset();
+  DropCrowd();
   if (mesh) MakeCrowd(NeededCapacity(), NeededRadius());
 }
 
 void NavigationSystem::Impl::MakeCrowd(int cap, float radius) {
   for (NavMeshAgent* a : agents) Leave(*a);
+  DropCrowd();
   crowd.reset(dtAllocCrowd());
   capacity = cap;
   crowdRadius = radius;
@@ -228,7 +234,13 @@ void NavigationSystem::Impl::MakeCrowd(int cap, float radius) {
     return;
   }
   SetAvoidanceLevels(*crowd);
+  stepper = std::make_unique<detail::CrowdStepper>(*crowd, *mesh->mesh);
   for (NavMeshAgent* a : agents) Join(*a, a->transform().position());
+}
+
+void NavigationSystem::Impl::DropCrowd() {
+  stepper.reset();
+  crowd.reset();
 }
 
 int NavigationSystem::Impl::NeededCapacity() const {
@@ -387,7 +399,12 @@ void NavigationSystem::AfterUpdate(float dt) {
     m.Apply(*a);
     if (a->requestPending_) m.Request(*a);
   }
-  if (dt > 0) m.crowd->update(dt, nullptr);
+  if (dt > 0) {
+    if (m.libraryUpdate)
+      m.crowd->update(dt, nullptr);
+    else
+      m.stepper->Update(dt);
+  }
   for (NavMeshAgent* a : m.agents)
     if (a->crowdIndex_ >= 0) m.Write(*a, dt);
 }
@@ -412,7 +429,7 @@ size_t NavigationSystem::buildsInFlight() const { return impl_->pending.size(); 
 
 void NavigationSystem::BeforeSceneUnload() {
   for (NavMeshAgent* a : impl_->agents) impl_->Leave(*a);
-  impl_->crowd.reset();
+  impl_->DropCrowd();
   if (impl_->mesh) impl_->spare = std::move(impl_->mesh);
   impl_->buildPending = false;
   // Builds for the scene going away are abandoned (the worker finishes and drops them).
@@ -423,6 +440,8 @@ void NavigationSystem::BeforeSceneUnload() {
 void NavigationSystem::StepCrowdOnly(float dt) {
   if (impl_->crowd) impl_->crowd->update(dt, nullptr);
 }
+
+void NavigationSystem::UseLibraryCrowdUpdate(bool on) { impl_->libraryUpdate = on; }
 
 void NavigationSystem::Add(NavMeshSurface& s) { impl_->surfaces.push_back(&s); }
 void NavigationSystem::Remove(NavMeshSurface& s) { std::erase(impl_->surfaces, &s); }

@@ -73,9 +73,13 @@ class NavigationSystem final : public WorldSystem {
   // ---- Measuring ----
   size_t agentCount() const;
   size_t crowdCapacity() const;
-  /// Only the crowd library's own update of the same agents: the baseline the move step's
-  /// overhead is measured on.
+  /// Only the crowd library's own update of the same agents (dtCrowd::update, on one thread):
+  /// the baseline the move step's overhead is measured on.
   void StepCrowdOnly(float dt);
+  /// The move step updates the crowd with the library's own dtCrowd::update on one thread
+  /// instead of the per-agent phases spread over the workers (which end in the same state): for
+  /// the tests that compare the two, and benches. Default off.
+  void UseLibraryCrowdUpdate(bool on);
 
  private:
   struct Impl;

@@ -1,0 +1,379 @@
+#include "platform/navigation/detour/CrowdStepper.h"
+
+#include <recastnavigation/DetourCommon.h>
+#include <recastnavigation/DetourCrowd.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+#include <recastnavigation/DetourObstacleAvoidance.h>
+
+#include <cassert>
+#include <cstring>
+
+#include "platform/core/Workers.h"
+
+namespace engine::detail {
+
+// The update's first phases work on state the library keeps private (the path requests and
+// their queue). They are called through pointers to the library's own member functions, taken
+// in an explicit instantiation, where access is not checked: the library stays as it is.
+namespace crowd_library {
+using AgentsPhase = void (dtCrowd::*)(dtCrowdAgent**, const int, const float);
+using RequestPhase = void (dtCrowd::*)(const float);
+
+template <class Tag, typename Tag::type Member>
+struct Expose {
+  friend typename Tag::type Get(Tag) { return Member; }
+};
+struct CheckPathValidity {
+  using type = AgentsPhase;
+  friend type Get(CheckPathValidity);
+};
+struct UpdateMoveRequest {
+  using type = RequestPhase;
+  friend type Get(UpdateMoveRequest);
+};
+struct UpdateTopologyOptimization {
+  using type = AgentsPhase;
+  friend type Get(UpdateTopologyOptimization);
+};
+template struct Expose<CheckPathValidity, &dtCrowd::checkPathValidity>;
+template struct Expose<UpdateMoveRequest, &dtCrowd::updateMoveRequest>;
+template struct Expose<UpdateTopologyOptimization, &dtCrowd::updateTopologyOptimization>;
+}  // namespace crowd_library
+
+namespace {
+// As the library's crowd sets up its own query and sampler.
+constexpr int kQueryNodes = 512;
+constexpr int kAvoidCircles = 6, kAvoidSegments = 8;
+constexpr int kCollisionIterations = 4;
+constexpr float kCollisionResolveFactor = 0.7f;
+
+bool Walking(const dtCrowdAgent& ag) { return ag.state == DT_CROWDAGENT_STATE_WALKING; }
+bool FollowsPath(const dtCrowdAgent& ag) {
+  return ag.targetState != DT_CROWDAGENT_TARGET_NONE &&
+         ag.targetState != DT_CROWDAGENT_TARGET_VELOCITY;
+}
+
+// The helpers below are the library's crowd helpers, operation for operation, so that the
+// floating point results are the same.
+
+/// Inserts a neighbour by its (squared) distance, keeping at most maxNeis.
+int AddNeighbour(int idx, float dist, dtCrowdNeighbour* neis, int nneis, int maxNeis) {
+  dtCrowdNeighbour* nei = nullptr;
+  if (!nneis) {
+    nei = &neis[nneis];
+  } else if (dist >= neis[nneis - 1].dist) {
+    if (nneis >= maxNeis) return nneis;
+    nei = &neis[nneis];
+  } else {
+    int i = 0;
+    for (; i < nneis; ++i)
+      if (dist <= neis[i].dist) break;
+    const int tgt = i + 1;
+    const int n = dtMin(nneis - i, maxNeis - tgt);
+    if (n > 0) std::memmove(&neis[tgt], &neis[i], sizeof(dtCrowdNeighbour) * n);
+    nei = &neis[i];
+  }
+  std::memset(nei, 0, sizeof(dtCrowdNeighbour));
+  nei->idx = idx;
+  nei->dist = dist;
+  return dtMin(nneis + 1, maxNeis);
+}
+
+/// The nearest agents within `range` of `pos` (indices into `agents`), nearest first.
+int Neighbours(const float* pos, float height, float range, const dtCrowdAgent* skip,
+               dtCrowdNeighbour* result, int maxResult, dtCrowdAgent* const* agents,
+               const dtProximityGrid& grid) {
+  constexpr int kMaxIds = 32;
+  unsigned short ids[kMaxIds];
+  const int nids =
+      grid.queryItems(pos[0] - range, pos[2] - range, pos[0] + range, pos[2] + range, ids, kMaxIds);
+  int n = 0;
+  for (int i = 0; i < nids; ++i) {
+    const dtCrowdAgent* ag = agents[ids[i]];
+    if (ag == skip) continue;
+    float diff[3];
+    dtVsub(diff, pos, ag->npos);
+    if (dtMathFabsf(diff[1]) >= (height + ag->params.height) / 2.0f) continue;
+    diff[1] = 0;
+    const float distSqr = dtVlenSqr(diff);
+    if (distSqr > dtSqr(range)) continue;
+    n = AddNeighbour(ids[i], distSqr, result, n, maxResult);
+  }
+  return n;
+}
+
+float DistanceToGoal(const dtCrowdAgent& ag, float range) {
+  if (!ag.ncorners) return range;
+  const bool endOfPath = (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END) != 0;
+  if (endOfPath) return dtMin(dtVdist2D(ag.npos, &ag.cornerVerts[(ag.ncorners - 1) * 3]), range);
+  return range;
+}
+
+void SmoothSteerDirection(const dtCrowdAgent& ag, float* dir) {
+  if (!ag.ncorners) {
+    dtVset(dir, 0, 0, 0);
+    return;
+  }
+  const float* p0 = &ag.cornerVerts[0];
+  const float* p1 = &ag.cornerVerts[dtMin(1, ag.ncorners - 1) * 3];
+  float dir0[3], dir1[3];
+  dtVsub(dir0, p0, ag.npos);
+  dtVsub(dir1, p1, ag.npos);
+  dir0[1] = 0;
+  dir1[1] = 0;
+  const float len0 = dtVlen(dir0);
+  const float len1 = dtVlen(dir1);
+  if (len1 > 0.001f) dtVscale(dir1, dir1, 1.0f / len1);
+  dir[0] = dir0[0] - dir1[0] * len0 * 0.5f;
+  dir[1] = 0;
+  dir[2] = dir0[2] - dir1[2] * len0 * 0.5f;
+  dtVnormalize(dir);
+}
+
+void StraightSteerDirection(const dtCrowdAgent& ag, float* dir) {
+  if (!ag.ncorners) {
+    dtVset(dir, 0, 0, 0);
+    return;
+  }
+  dtVsub(dir, &ag.cornerVerts[0], ag.npos);
+  dir[1] = 0;
+  dtVnormalize(dir);
+}
+
+void Integrate(dtCrowdAgent& ag, float dt) {
+  // The library's stand-in for a dynamic limit: the velocity turns at most maxAcceleration.
+  const float maxDelta = ag.params.maxAcceleration * dt;
+  float dv[3];
+  dtVsub(dv, ag.nvel, ag.vel);
+  const float ds = dtVlen(dv);
+  if (ds > maxDelta) dtVscale(dv, dv, maxDelta / ds);
+  dtVadd(ag.vel, ag.vel, dv);
+  if (dtVlen(ag.vel) > 0.0001f)
+    dtVmad(ag.npos, ag.npos, ag.vel, dt);
+  else
+    dtVset(ag.vel, 0, 0, 0);
+}
+}  // namespace
+
+struct CrowdStepper::Scratch {
+  dtNavMeshQuery* query = dtAllocNavMeshQuery();
+  dtObstacleAvoidanceQuery* avoid = dtAllocObstacleAvoidanceQuery();
+  ~Scratch() {
+    dtFreeObstacleAvoidanceQuery(avoid);
+    dtFreeNavMeshQuery(query);
+  }
+};
+
+void CrowdStepper::ScratchDeleter::operator()(Scratch* s) const { delete s; }
+
+CrowdStepper::CrowdStepper(dtCrowd& crowd, const dtNavMesh& mesh) : crowd_(crowd), mesh_(mesh) {}
+CrowdStepper::~CrowdStepper() = default;
+
+CrowdStepper::Scratch& CrowdStepper::ScratchFor(int slot) { return *scratch_[slot]; }
+
+template <class Fn>
+void CrowdStepper::EachAgent(Fn&& fn) {
+  if (agents_.size() < kSpreadFrom) {
+    for (dtCrowdAgent* ag : agents_) fn(*ag, ScratchFor(0));
+    return;
+  }
+  Workers::ForSlots(
+      agents_.size(), [&](size_t i, int slot) { fn(*agents_[i], ScratchFor(slot)); }, kChunk);
+}
+
+void CrowdStepper::Update(float dt) {
+  assert(dt > 0);
+  const int slots = Workers::Threads();
+  while (scratch_.size() < static_cast<size_t>(slots)) {
+    std::unique_ptr<Scratch, ScratchDeleter> s(new Scratch);
+    bool ready = s->query && s->avoid && dtStatusSucceed(s->query->init(&mesh_, kQueryNodes)) &&
+                 s->avoid->init(kAvoidCircles, kAvoidSegments);
+    assert(ready && "out of memory for the crowd's scratch");
+    if (!ready) return;
+    scratch_.push_back(std::move(s));
+  }
+  agents_.resize(static_cast<size_t>(crowd_.getAgentCount()));
+  agents_.resize(
+      static_cast<size_t>(crowd_.getActiveAgents(agents_.data(), crowd_.getAgentCount())));
+  dtCrowdAgent** agents = agents_.data();
+  const int count = static_cast<int>(agents_.size());
+  // Phases over shared state, on this thread, the library's own.
+  (crowd_.*Get(crowd_library::CheckPathValidity{}))(agents, count, dt);
+  (crowd_.*Get(crowd_library::UpdateMoveRequest{}))(dt);
+  (crowd_.*Get(crowd_library::UpdateTopologyOptimization{}))(agents, count, dt);
+  // The grid is the crowd's own; it is only read from here on.
+  dtProximityGrid& grid = *const_cast<dtProximityGrid*>(crowd_.getGrid());
+  grid.clear();
+  for (int i = 0; i < count; ++i) {
+    const float* p = agents[i]->npos;
+    const float r = agents[i]->params.radius;
+    grid.addItem(static_cast<unsigned short>(i), p[0] - r, p[2] - r, p[0] + r, p[2] + r);
+  }
+  // Per agent from here. Each pass reads of the other agents only what earlier passes wrote.
+  EachAgent([&](dtCrowdAgent& ag, Scratch& s) {
+    Sense(ag, s);
+    Steer(ag);
+  });
+  EachAgent([&](dtCrowdAgent& ag, Scratch& s) { Avoid(ag, s); });
+  EachAgent([&](dtCrowdAgent& ag, Scratch&) {
+    if (Walking(ag)) Integrate(ag, dt);
+  });
+  for (int iter = 0; iter < kCollisionIterations; ++iter) {
+    EachAgent([&](dtCrowdAgent& ag, Scratch&) { Push(ag); });
+    const bool last = iter == kCollisionIterations - 1;
+    EachAgent([&](dtCrowdAgent& ag, Scratch& s) {
+      if (!Walking(ag)) return;
+      dtVadd(ag.npos, ag.npos, ag.disp);
+      if (last) Settle(ag, s);
+    });
+  }
+}
+
+void CrowdStepper::Sense(dtCrowdAgent& ag, Scratch& s) {
+  if (!Walking(ag)) return;
+  const dtQueryFilter* filter = crowd_.getFilter(ag.params.queryFilterType);
+  // The walls near the agent, again once it has moved a quarter of its query range or they
+  // are no longer valid.
+  const float updateThr = ag.params.collisionQueryRange * 0.25f;
+  if (dtVdist2DSqr(ag.npos, ag.boundary.getCenter()) > dtSqr(updateThr) ||
+      !ag.boundary.isValid(s.query, filter)) {
+    ag.boundary.update(ag.corridor.getFirstPoly(), ag.npos, ag.params.collisionQueryRange, s.query,
+                       filter);
+  }
+  ag.nneis = Neighbours(ag.npos, ag.params.height, ag.params.collisionQueryRange, &ag, ag.neis,
+                        DT_CROWDAGENT_MAX_NEIGHBOURS, agents_.data(), *crowd_.getGrid());
+  const dtCrowdAgent* base = crowd_.getEditableAgent(0);
+  for (int j = 0; j < ag.nneis; ++j)
+    ag.neis[j].idx = static_cast<int>(agents_[ag.neis[j].idx] - base);
+  if (!FollowsPath(ag)) return;
+  // The corners to steer to; a shortcut when the corner after the next is in sight.
+  ag.ncorners = ag.corridor.findCorners(ag.cornerVerts, ag.cornerFlags, ag.cornerPolys,
+                                        DT_CROWDAGENT_MAX_CORNERS, s.query, filter);
+  if ((ag.params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && ag.ncorners > 0) {
+    const float* target = &ag.cornerVerts[dtMin(1, ag.ncorners - 1) * 3];
+    ag.corridor.optimizePathVisibility(target, ag.params.pathOptimizationRange, s.query, filter);
+  }
+  assert((ag.ncorners == 0 ||
+          !(ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_OFFMESH_CONNECTION)) &&
+         "an off-mesh link on the path: the stepper does not take them");
+}
+
+void CrowdStepper::Steer(dtCrowdAgent& ag) {
+  if (!Walking(ag) || ag.targetState == DT_CROWDAGENT_TARGET_NONE) return;
+  float dvel[3] = {0, 0, 0};
+  if (ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
+    dtVcopy(dvel, ag.targetPos);
+    ag.desiredSpeed = dtVlen(ag.targetPos);
+  } else {
+    if (ag.params.updateFlags & DT_CROWD_ANTICIPATE_TURNS)
+      SmoothSteerDirection(ag, dvel);
+    else
+      StraightSteerDirection(ag, dvel);
+    // Slows down near the end of the path.
+    const float slowDownRadius = ag.params.radius * 2;
+    const float speedScale = DistanceToGoal(ag, slowDownRadius) / slowDownRadius;
+    ag.desiredSpeed = ag.params.maxSpeed;
+    dtVscale(dvel, dvel, ag.desiredSpeed * speedScale);
+  }
+  if (ag.params.updateFlags & DT_CROWD_SEPARATION) {
+    const dtCrowdAgent* base = crowd_.getEditableAgent(0);
+    const float separationDist = ag.params.collisionQueryRange;
+    const float invSeparationDist = 1.0f / separationDist;
+    const float separationWeight = ag.params.separationWeight;
+    float w = 0;
+    float disp[3] = {0, 0, 0};
+    for (int j = 0; j < ag.nneis; ++j) {
+      const dtCrowdAgent* nei = &base[ag.neis[j].idx];
+      float diff[3];
+      dtVsub(diff, ag.npos, nei->npos);
+      diff[1] = 0;
+      const float distSqr = dtVlenSqr(diff);
+      if (distSqr < 0.00001f) continue;
+      if (distSqr > dtSqr(separationDist)) continue;
+      const float dist = dtMathSqrtf(distSqr);
+      const float weight = separationWeight * (1.0f - dtSqr(dist * invSeparationDist));
+      dtVmad(disp, disp, diff, weight / dist);
+      w += 1.0f;
+    }
+    if (w > 0.0001f) {
+      dtVmad(dvel, dvel, disp, 1.0f / w);
+      // No faster than the desired speed.
+      const float speedSqr = dtVlenSqr(dvel);
+      const float desiredSqr = dtSqr(ag.desiredSpeed);
+      if (speedSqr > desiredSqr) dtVscale(dvel, dvel, desiredSqr / speedSqr);
+    }
+  }
+  dtVcopy(ag.dvel, dvel);
+}
+
+void CrowdStepper::Avoid(dtCrowdAgent& ag, Scratch& s) {
+  if (!Walking(ag)) return;
+  if (!(ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE)) {
+    dtVcopy(ag.nvel, ag.dvel);
+    return;
+  }
+  const dtCrowdAgent* base = crowd_.getEditableAgent(0);
+  dtObstacleAvoidanceQuery& q = *s.avoid;
+  q.reset();
+  for (int j = 0; j < ag.nneis; ++j) {
+    const dtCrowdAgent* nei = &base[ag.neis[j].idx];
+    q.addCircle(nei->npos, nei->params.radius, nei->vel, nei->dvel);
+  }
+  // Walls on the agent's side only.
+  for (int j = 0; j < ag.boundary.getSegmentCount(); ++j) {
+    const float* seg = ag.boundary.getSegment(j);
+    if (dtTriArea2D(ag.npos, seg, seg + 3) < 0.0f) continue;
+    q.addSegment(seg, seg + 3);
+  }
+  q.sampleVelocityAdaptive(ag.npos, ag.params.radius, ag.desiredSpeed, ag.vel, ag.dvel, ag.nvel,
+                           crowd_.getObstacleAvoidanceParams(ag.params.obstacleAvoidanceType));
+}
+
+void CrowdStepper::Push(dtCrowdAgent& ag) {
+  if (!Walking(ag)) return;
+  const dtCrowdAgent* base = crowd_.getEditableAgent(0);
+  const int idx0 = static_cast<int>(&ag - base);
+  dtVset(ag.disp, 0, 0, 0);
+  float w = 0;
+  for (int j = 0; j < ag.nneis; ++j) {
+    const dtCrowdAgent* nei = &base[ag.neis[j].idx];
+    const int idx1 = ag.neis[j].idx;
+    float diff[3];
+    dtVsub(diff, ag.npos, nei->npos);
+    diff[1] = 0;
+    float dist = dtVlenSqr(diff);
+    if (dist > dtSqr(ag.params.radius + nei->params.radius)) continue;
+    dist = dtMathSqrtf(dist);
+    float pen = (ag.params.radius + nei->params.radius) - dist;
+    if (dist < 0.0001f) {
+      // On top of each other: apart in diverging directions.
+      if (idx0 > idx1)
+        dtVset(diff, -ag.dvel[2], 0, ag.dvel[0]);
+      else
+        dtVset(diff, ag.dvel[2], 0, -ag.dvel[0]);
+      pen = 0.01f;
+    } else {
+      pen = (1.0f / dist) * (pen * 0.5f) * kCollisionResolveFactor;
+    }
+    dtVmad(ag.disp, ag.disp, diff, pen);
+    w += 1.0f;
+  }
+  if (w > 0.0001f) {
+    const float iw = 1.0f / w;
+    dtVscale(ag.disp, ag.disp, iw);
+  }
+}
+
+void CrowdStepper::Settle(dtCrowdAgent& ag, Scratch& s) {
+  // Back onto the mesh along the corridor.
+  const dtQueryFilter* filter = crowd_.getFilter(ag.params.queryFilterType);
+  ag.corridor.movePosition(ag.npos, s.query, filter);
+  dtVcopy(ag.npos, ag.corridor.getPos());
+  // Without a path the corridor is cut to the polygon the agent stands on.
+  if (!FollowsPath(ag)) {
+    ag.corridor.reset(ag.corridor.getFirstPoly(), ag.npos);
+    ag.partial = false;
+  }
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,65 @@
+#pragma once
+// CrowdStepper: the crowd's update (the library's dtCrowd::update, same phases, same arithmetic)
+// with its per-agent phases spread over engine::Workers. The library runs every phase agent by
+// agent, and within a phase an agent writes only its own state and reads of the others only what
+// an earlier phase wrote: so each phase runs over the agents in parallel, each agent with the
+// scratch of the thread that takes it (a mesh query, an avoidance sampler), and the crowd ends
+// each update bit for bit as the library's update leaves it, for any number of threads.
+// The phases that share state (path validity, the path requests and their queue, the topology
+// optimisation and the proximity grid) run on the calling thread, in the library's order; the
+// first three are the library's own functions.
+//
+// Off-mesh links are not handled: the meshes made here have none (NavMeshBuilder), so no agent
+// ever takes one.
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+class dtCrowd;
+class dtNavMesh;
+class dtNavMeshQuery;
+class dtObstacleAvoidanceQuery;
+struct dtCrowdAgent;
+
+namespace engine::detail {
+
+class CrowdStepper {
+ public:
+  /// `crowd` must stay alive (and on `mesh`) while this stepper is used.
+  CrowdStepper(dtCrowd& crowd, const dtNavMesh& mesh);
+  ~CrowdStepper();
+  CrowdStepper(const CrowdStepper&) = delete;
+  CrowdStepper& operator=(const CrowdStepper&) = delete;
+
+  /// One update of the crowd over `dt` seconds (> 0), as dtCrowd::update(dt, nullptr).
+  void Update(float dt);
+
+  /// Fewer active agents than this are updated on the calling thread alone: waking the
+  /// workers a dozen times a frame would cost more.
+  static constexpr size_t kSpreadFrom = 128;
+  /// Agents a worker takes at a time.
+  static constexpr size_t kChunk = 32;
+
+ private:
+  struct Scratch;
+  struct ScratchDeleter {
+    void operator()(Scratch* s) const;
+  };
+
+  Scratch& ScratchFor(int slot);
+  /// fn(agent, scratch) for every active agent, on the workers when there are enough.
+  template <class Fn>
+  void EachAgent(Fn&& fn);
+  void Sense(dtCrowdAgent& ag, Scratch& s);
+  void Steer(dtCrowdAgent& ag);
+  void Avoid(dtCrowdAgent& ag, Scratch& s);
+  void Push(dtCrowdAgent& ag);
+  void Settle(dtCrowdAgent& ag, Scratch& s);
+
+  dtCrowd& crowd_;
+  const dtNavMesh& mesh_;
+  std::vector<dtCrowdAgent*> agents_;  // the active agents, in the library's order
+  std::vector<std::unique_ptr<Scratch, ScratchDeleter>> scratch_;  // per worker slot
+};
+
+}  // namespace engine::detail
