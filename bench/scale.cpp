@@ -3,7 +3,7 @@
 //   build/bench_scale memory [N] [frames]   peak and steady resident memory (default 4000, 3000)
 //   build/bench_scale overhead [N...]       full tick against the raw tick, and the growth fit
 //   build/bench_scale sensing               one sensor over up to 500 bodies
-//   build/bench_scale tick N frames         the full tick alone, for a profiler
+//   build/bench_scale tick N frames [T]     the full tick alone (on T threads), for a profiler
 //   build/bench_scale soak [N] [minutes]    a constant population, resident memory (500, 10)
 //   build/bench_scale avoidance [N]         the tick and the crowd by avoidance quality (1000)
 //   build/bench_scale threads [N]           the tick on 1, 2, 4, 8 worker threads (4000)
@@ -317,7 +317,8 @@ int main(int argc, char** argv) {
   if (part == "avoidance") Avoidance(args.empty() ? 1000 : args[0]);
   if (part == "threads") Threads(args.empty() ? 4000 : args[0]);
   if (part == "soak") Soak(args.size() > 0 ? args[0] : 500, args.size() > 1 ? args[1] : 10);
-  if (part == "tick" && args.size() == 2) {
+  if (part == "tick" && args.size() >= 2) {
+    if (args.size() > 2) engine::Workers::SetThreads(args[2]);
     bench::StressScene scene(args[0]);
     auto t0 = Clock::now();
     for (int i = 0; i < args[1]; ++i) scene.world.Tick(bench::StressScene::kDt);

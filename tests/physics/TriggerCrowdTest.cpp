@@ -137,8 +137,9 @@ TEST(TriggerCrowd, EveryStepHearsExactlyTheOverlappingShapes) {
   }
 }
 
-// Enough triggers for the sensing to be spread over the workers: every thread count hears the
-// same enters and exits in the same order, and they are the true overlaps.
+// Enough triggers (and touching pairs) for the sensing and the sorting of the contacts to be
+// spread over the workers: every thread count hears the same enters and exits in the same
+// order, and they are the true overlaps.
 TEST(TriggerCrowd, AnyNumberOfThreadsHearsTheSameInTheSameOrder) {
   auto play = [](int threads) {
     engine::Workers::SetThreads(threads);

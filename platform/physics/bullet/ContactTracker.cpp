@@ -1,7 +1,6 @@
 #include "platform/physics/bullet/ContactTracker.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
@@ -46,32 +45,10 @@ void ContactTracker::Collect(PhysicsWorld& world) {
       break;
     }
   }
-  SortByKey(current_, scratch_);
+  SortByKey(current_, scratch_);  // over the workers when there are many
   current_.erase(std::unique(current_.begin(), current_.end(),
                              [](const Touch& x, const Touch& y) { return x.key == y.key; }),
                  current_.end());
-}
-
-void ContactTracker::SortByKey(std::vector<Touch>& v, std::vector<Touch>& scratch) {
-  auto byKey = [](const Touch& x, const Touch& y) { return x.key < y.key; };
-  if (v.size() < 64) {
-    std::stable_sort(v.begin(), v.end(), byKey);
-    return;
-  }
-  // Radix sort on bytes: linear in the pairs; the bytes all keys share (the high bytes of
-  // small ids) are skipped.
-  uint64_t differ = 0;
-  for (const Touch& t : v) differ |= t.key ^ v.front().key;
-  scratch.resize(v.size());
-  for (int shift = 0; shift < 64; shift += 8) {
-    if (((differ >> shift) & 0xff) == 0) continue;
-    uint32_t count[256] = {};
-    for (const Touch& t : v) ++count[(t.key >> shift) & 0xff];
-    uint32_t sum = 0;
-    for (uint32_t& c : count) sum += std::exchange(c, sum);
-    for (const Touch& t : v) scratch[count[(t.key >> shift) & 0xff]++] = t;
-    v.swap(scratch);
-  }
 }
 
 void ContactTracker::Gather(PhysicsWorld& world) {

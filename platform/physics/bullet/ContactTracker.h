@@ -8,6 +8,7 @@
 
 #include "platform/core/Ref.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/bullet/KeySort.h"
 
 class btDispatcher;
 
@@ -38,12 +39,11 @@ class ContactTracker {
   };
 
   void Collect(PhysicsWorld& world);
-  /// Sorts by key, stable, in time linear in the touches.
-  static void SortByKey(std::vector<Touch>& v, std::vector<Touch>& scratch);
   void QueueCollision(PhysicsWorld& world, const Touch& t, Kind kind);
   void Send(PhysicsWorld& world, const Event& e, uint32_t self, uint32_t other, const Collision& c);
 
-  std::vector<Touch> current_, previous_, scratch_;
+  std::vector<Touch> current_, previous_;
+  KeySortScratch<Touch> scratch_;
   std::vector<Event> queue_;
 };
 
