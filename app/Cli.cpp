@@ -6,10 +6,12 @@
 #include <iostream>
 
 #include "app/CliChecks.h"
+#include "app/CrashReport.h"
 #include "app/GameData.h"
 #include "app/Replay.h"
 #include "app/RunReports.h"
 #include "app/ScenarioRunner.h"
+#include "app/SessionLog.h"
 #include "app/Validate.h"
 #include "app/WindowFrontEnd.h"
 #include "platform/core/Workers.h"
@@ -111,7 +113,7 @@ bool DefaultScene(std::string& scene) {
 
 }  // namespace
 
-int RunCli(int argc, char** argv) {
+int RunCli(int argc, char** argv, ProcessServices services) {
   CLI::App app{"Marchline: a 3D action-strategy game, in a window or headless"};
   app.set_version_flag("--version", std::string("marchline ") + MARCHLINE_VERSION);
   app.require_subcommand(0, 1);
@@ -145,22 +147,34 @@ int RunCli(int argc, char** argv) {
   // Names a file does not hold come from the game's data; with none, from nowhere.
   engine::SceneLoader::SetGameAssetRoot(
       GameData().found.empty() ? ThisProgramsPlaces().besideProgram : GameData().found);
-  if (*validate) return ValidateFile(file);
-  if (*run) {
-    runOptions.autoplay = autoplay;
-    if (autoplay && recordOptions.replay.empty() && !DefaultScene(runOptions.scene))
-      return kExitBadInput;
-    std::string error;
-    if (!AttachRunReports(runOptions, reports, error)) {
-      std::cerr << "marchline run: " << error << "\n";
-      return kExitBadInput;
+  auto command = [&]() -> int {
+    if (*validate) return ValidateFile(file);
+    if (*run) {
+      runOptions.autoplay = autoplay;
+      if (autoplay && recordOptions.replay.empty() && !DefaultScene(runOptions.scene))
+        return kExitBadInput;
+      std::string error;
+      if (!AttachRunReports(runOptions, reports, error)) {
+        std::cerr << "marchline run: " << error << "\n";
+        return kExitBadInput;
+      }
+      return RunWithRecording(runOptions, recordOptions);
     }
-    return RunWithRecording(runOptions, recordOptions);
-  }
-  // Bare `marchline` plays headless with the autopilot when there is no display.
-  playOptions.headlessFallback = app.get_subcommands().empty();
-  if (!DefaultScene(playOptions.scene)) return kExitBadInput;
-  return RunWindowFrontEnd(playOptions);
+    // Bare `marchline` plays headless with the autopilot when there is no display.
+    playOptions.headlessFallback = app.get_subcommands().empty();
+    if (!DefaultScene(playOptions.scene)) return kExitBadInput;
+    return RunWindowFrontEnd(playOptions);
+  };
+  if (!services.sessionLog || *validate) return command();
+  SessionLog log(StateFolder(), std::vector<std::string>(argv, argv + argc));
+  log.Note("game data: " + (GameData().found.empty() ? "none found" : GameData().found));
+  CrashReport::Install(log.file().empty() ? "" : StateFolder(), log.stamp(), log.file(),
+                       log.descriptor());
+  CrashReport::CrashIfTestAsks();
+  int code = command();
+  CrashReport::ForgetLog();
+  log.End(code);
+  return code;
 }
 
 }  // namespace marchline

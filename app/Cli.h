@@ -20,6 +20,14 @@ namespace marchline {
 
 enum ExitCode { kExitOk = 0, kExitGameFailed = 1, kExitBadInput = 2 };
 
-int RunCli(int argc, char** argv);
+/// What the program does for the whole process besides its command: the executable's main
+/// turns these on; tests that call RunCli in their own process leave them off.
+struct ProcessServices {
+  /// A session's log file and crash reports in the state folder (app/SessionLog.h,
+  /// app/CrashReport.h), for play, run and bare `marchline` (not --help, --version, validate).
+  bool sessionLog = false;
+};
+
+int RunCli(int argc, char** argv, ProcessServices services = {});
 
 }  // namespace marchline

@@ -15,6 +15,11 @@ std::vector<Log::Capture*>& Captures() {
   return captures;
 }
 
+Log::Sink& TheSink() {
+  static Log::Sink sink = nullptr;
+  return sink;
+}
+
 spdlog::level::level_enum ToSpd(LogLevel l) {
   switch (l) {
     case LogLevel::Debug:
@@ -47,12 +52,17 @@ spdlog::logger& Logger() {
 
 void Log::Write(LogLevel level, std::string_view message) {
   Logger().log(ToSpd(level), "{}", message);
+  if (Sink sink = TheSink();
+      sink && (level >= LogLevel::Info || Logger().should_log(spdlog::level::debug)))
+    sink(level, message);
   for (Capture* c : Captures()) c->lines_.emplace_back(message);
 }
 
 void Log::Exception(const std::exception& e) { Error("exception: {}", e.what()); }
 
 void Log::SetConsoleLevel(LogLevel level) { Logger().set_level(ToSpd(level)); }
+
+void Log::SetSink(Sink sink) { TheSink() = sink; }
 
 Log::Capture::Capture() { Captures().push_back(this); }
 

@@ -36,6 +36,13 @@ class Log {
   /// Lowest level written to the console (default Info; MARCHLINE_LOG=debug|info|warn|error).
   static void SetConsoleLevel(LogLevel level);
 
+  /// Receives every line besides the console, at Info and above whatever the console's level
+  /// (Debug too when the console shows it): the session's log file (app/SessionLog.h). Called
+  /// on the thread that logs, in no lock of the log's; nullptr stops it. Set and cleared by
+  /// the front end around a session, while no other thread logs.
+  using Sink = void (*)(LogLevel level, std::string_view message);
+  static void SetSink(Sink sink);
+
   /// Collects every line written while it lives (tests read what was logged).
   class Capture {
    public:
