@@ -28,7 +28,7 @@ constexpr Fault kFaults[] = {
 
 /// What the handler reads: fixed buffers filled before any crash.
 struct Prepared {
-  char report[4096] = {};  // the report's path; empty: standard error only
+  char report[4096] = {};   // the report's path; empty: standard error only
   char logFile[4096] = {};  // the session's log, named in the report
   int log = -1;
 };
@@ -115,8 +115,9 @@ void Keep(char (&to)[N], std::string text) {
 
 void CrashReport::Install(const std::string& folder, const std::string& stamp,
                           const std::string& logFile, int logDescriptor) {
-  Keep(g_prepared.report,
-       folder.empty() ? "" : (std::filesystem::path(folder) / ("crash-" + stamp + ".txt")).string());
+  Keep(
+      g_prepared.report,
+      folder.empty() ? "" : (std::filesystem::path(folder) / ("crash-" + stamp + ".txt")).string());
   Keep(g_prepared.logFile, logFile);
   g_prepared.log = logDescriptor;
   if (!folder.empty()) KeepNewest(folder, "crash-", ".txt", kKept);

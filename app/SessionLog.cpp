@@ -42,8 +42,7 @@ std::string Now(bool forFileName) {
   tm utc{};
   gmtime_r(&tv.tv_sec, &utc);
   char text[32];
-  std::strftime(text, sizeof text, forFileName ? "%Y-%m-%dT%H-%M-%S" : "%Y-%m-%d %H:%M:%S",
-                &utc);
+  std::strftime(text, sizeof text, forFileName ? "%Y-%m-%dT%H-%M-%S" : "%Y-%m-%d %H:%M:%S", &utc);
   return forFileName ? fmt::format("{}.{:06}", text, tv.tv_usec)
                      : fmt::format("{}.{:03}", text, tv.tv_usec / 1000);
 }

@@ -94,10 +94,9 @@ TEST_F(SessionFiles, SixSessionsLeaveTheNewestFiveLogs) {
 TEST_F(SessionFiles, UnwritableStateFolderLeavesStandardErrorOnly) {
   // A file where the folder should be: no permission bits to lean on (tests may run as root).
   std::ofstream(temp_.path() + "/taken") << "not a folder";
-  ProgramResult r =
-      Marchline({"run", "--scene", kFixtures + "quiet.json", "--script",
-                 kFixtures + "click-nowhere.json"},
-                temp_.path() + "/taken");
+  ProgramResult r = Marchline(
+      {"run", "--scene", kFixtures + "quiet.json", "--script", kFixtures + "click-nowhere.json"},
+      temp_.path() + "/taken");
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.err.find("marchline: cannot write a log in " + temp_.path() + "/taken/marchline ("),
             0u)
