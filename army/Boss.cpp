@@ -6,6 +6,7 @@
 #include "flow/PlayerController.h"
 #include "movement/AgentMovement.h"
 #include "platform/animation/Animator.h"
+#include "platform/render/EffectFeed.h"
 #include "platform/serialization/Reflection.h"
 
 engine::Vector3 Boss::BaseSpawnPoint(engine::Vector3 fallback) {
@@ -51,6 +52,7 @@ void Boss::Attack() { StartCoroutine(Strike()); }
 engine::Routine Boss::Strike() {
   _block = true;
   if (_animator) _animator->SetTrigger("hit");
+  if (auto* fx = engine::EffectFeed::Of(world())) fx->Shake(0.45f);
   // A copy: victims that die leave `targets` during the walk.
   std::vector<engine::Ref<Target>> victims = targets;
   for (auto& v : victims)

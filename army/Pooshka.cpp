@@ -13,6 +13,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/render/EffectFeed.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/serialization/Reflection.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -73,6 +74,8 @@ engine::Routine Pooshka::DelayShoot() {
 engine::Routine Pooshka::Effect() {
   co_await engine::WaitForSeconds(kMuzzleDelay);
   if (poof) poof->Play();
+  auto* fx = engine::EffectFeed::Of(world());
+  if (fx && poof) fx->Shot(poof->transform().position());
 }
 
 void Pooshka::Shoot() {

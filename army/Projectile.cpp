@@ -8,14 +8,16 @@
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/EffectFeed.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/serialization/Reflection.h"
 #include "services/SoundManager.h"
 
 namespace {
-constexpr float kGravity = 9.81f;  // world units per second squared
-}
+constexpr float kGravity = 9.81f;         // world units per second squared
+constexpr float kExplosionShake = 0.35f;  // of the window's full screen shake
+}  // namespace
 
 void Projectile::Init(float explosionRange, float speed, int damage, bool isFriendly) {
   _explosionRange = explosionRange;
@@ -42,6 +44,7 @@ void Projectile::Explode() {
     auto& fx = world().Instantiate(*boom, transform().position(), engine::Quaternion::identity());
     if (auto* ps = fx.GetComponent<engine::ParticleSystem>()) ps->Play();
   }
+  if (auto* fx = engine::EffectFeed::Of(world())) fx->Shake(kExplosionShake);
   Damage();
   world().Destroy(gameObject());
 }

@@ -166,6 +166,7 @@ void UnitController::Die() {
 
 engine::Routine UnitController::DieRoutine() {
   if (Animator) Animator->SetTrigger("death");
+  BurstFeedback();
   isDie = true;
   if (agent) agent->Stop();
   co_await engine::WaitForSeconds(kDeathDelay);

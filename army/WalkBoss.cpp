@@ -3,6 +3,7 @@
 #include "army/Boss.h"
 #include "flow/MenuUI.h"
 #include "movement/AgentMovement.h"
+#include "platform/render/EffectFeed.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/serialization/Reflection.h"
 #include "services/SoundManager.h"
@@ -26,6 +27,7 @@ void WalkBoss::Fail() { StartCoroutine(FailRoutine()); }
 engine::Routine WalkBoss::FailRoutine() {
   if (boom) boom->Play();
   if (SoundManager::Instance) SoundManager::Instance->Explosion();
+  if (auto* fx = engine::EffectFeed::Of(world())) fx->Shake(0.7f);
   co_await engine::WaitForSeconds(kFailDelay);
   if (MenuUI::Instance) MenuUI::Instance->ShowFail();
 }

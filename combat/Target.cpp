@@ -7,6 +7,9 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/render/EffectFeed.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
 #include "platform/serialization/Reflection.h"
 
 Target::Target() { targets.reserve(16); }
@@ -34,6 +37,7 @@ void Target::OnDestroy() {
 void Target::TakeDamageIn(Target* /*attacker*/, int damage) {
   if (Health == 0 || isDie) return;
   Health -= damage;
+  if (auto* fx = engine::EffectFeed::Of(world())) fx->Hit(gameObject(), damage, !isEnemy);
   changeHealth.Invoke(Health, maxHp);
   if (Health <= 0) Die();
 }
@@ -50,8 +54,29 @@ void Target::RemoveTarget(Target* target) {
 }
 
 void Target::Die() {
+  if (!isDie) BurstFeedback();  // a combatant that was dying burst when it began
   dieEvent.Invoke(this);
   if (alive() && !gameObject().destroyPending()) world().Destroy(gameObject());
+}
+
+void Target::BurstFeedback() {
+  auto* fx = engine::EffectFeed::Of(world());
+  if (!fx) return;
+  engine::Color color{0.5f, 0.5f, 0.5f, 1};
+  float height = 1.8f;
+  bool first = true;
+  engine::Bounds all;
+  for (const engine::Renderer* r : gameObject().GetComponentsInChildren<engine::Renderer>()) {
+    if (first && r->sharedMaterial()) color = r->sharedMaterial()->color();
+    if (first)
+      all = r->bounds();
+    else
+      all.Encapsulate(r->bounds());
+    first = false;
+  }
+  if (!first) height = all.size().y;
+  // A soldier's height bursts at 1; a tower or a boss a good deal bigger.
+  fx->Burst(transform().position(), color, std::clamp(height / 1.8f, 0.8f, 2.5f));
 }
 
 Target* Target::NearestTarget() const {

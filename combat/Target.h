@@ -94,6 +94,9 @@ class Target : public engine::Behaviour {
   /// RemoveTarget of the combatants that pick targets: also drops the current target (and
   /// searches again) when it is the one removed.
   void RemoveTargetAndRetarget(Target* target);
+  /// The window's burst of pieces for this combatant's death, in the colour of its first
+  /// renderer and scaled by its height; nothing headless.
+  void BurstFeedback();
   /// Seconds between searches while nothing is in range.
   static constexpr float kSearchPeriod = 0.5f;
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/render/EffectFeed.h"
 #include "platform/serialization/Reflection.h"
 #include "platform/ui/Text.h"
 
@@ -23,6 +24,8 @@ void GemsUI::AddGems(int gemsIn) {
   Gems = stored_.Add(Gems, gemsIn);
   if (!stored_.loaded()) return;  // shown and announced by the load
   if (gemsText) gemsText->text = std::to_string(Gems);
+  auto* fx = engine::EffectFeed::Of(world());
+  if (fx && gemsText && gemsIn != 0) fx->Counter(gemsText->gameObject());
   GemsChanged().Invoke(Gems);
 }
 

@@ -6,7 +6,9 @@
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/EffectFeed.h"
 #include "platform/serialization/Reflection.h"
+#include "platform/ui/Text.h"
 
 namespace GoldDigger {
 
@@ -21,6 +23,9 @@ void GoldIngot::Update() {
 
 void GoldIngot::OnTriggerEnter(engine::Collider& other) {
   if (gameObject().destroyPending() || !other.gameObject().CompareTag("Player")) return;
+  auto* fx = engine::EffectFeed::Of(world());
+  if (fx && MoneyUI::Instance && MoneyUI::Instance->moneyText)
+    fx->Ingot(transform().position(), MoneyUI::Instance->moneyText->gameObject());
   if (MoneyUI::Instance) MoneyUI::Instance->AddMoney(cost);
   world().Destroy(gameObject());
 }

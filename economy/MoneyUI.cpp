@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/render/EffectFeed.h"
 #include "platform/serialization/Reflection.h"
 #include "platform/ui/Text.h"
 
@@ -23,6 +24,8 @@ void MoneyUI::AddMoney(int moneyIn) {
   Money = stored_.Add(Money, moneyIn);
   if (!stored_.loaded()) return;  // shown and announced by the load
   if (moneyText) moneyText->text = std::to_string(Money);
+  auto* fx = engine::EffectFeed::Of(world());
+  if (fx && moneyText && moneyIn != 0) fx->Counter(moneyText->gameObject());
   MoneyChanged().Invoke(Money);
 }
 

@@ -86,6 +86,7 @@ void PlayerController::Show(engine::Vector3 pos) {
 }
 
 void PlayerController::Die() {
+  BurstFeedback();
   dieEvent.Invoke(this);
   if (MenuUI::Instance) MenuUI::Instance->ShowFail();
 }

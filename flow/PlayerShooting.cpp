@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/render/EffectFeed.h"
 #include "platform/serialization/Reflection.h"
 #include "services/SoundManager.h"
 
@@ -58,6 +59,7 @@ void PlayerShooting::Shoot(int damageIn) {
   if (SoundManager::Instance) SoundManager::Instance->Shoot(1);
   if (bulletPref && target) {
     engine::Vector3 at = shootPoint ? shootPoint->position() : transform().position();
+    if (auto* fx = engine::EffectFeed::Of(world())) fx->Shot(at);
     auto& bullet =
         world().Instantiate(bulletPref->gameObject(), at, engine::Quaternion::identity());
     if (auto* b = bullet.GetComponent<BulletController>())

@@ -7,6 +7,7 @@
 #include "flow/BulletController.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/render/EffectFeed.h"
 #include "platform/serialization/Reflection.h"
 #include "services/SoundManager.h"
 
@@ -56,6 +57,7 @@ void ShootController::Shoot(int damageIn) {
   if (SoundManager::Instance) SoundManager::Instance->ShootEnemy(pitch);
   if (!bulletPref || !target) return;
   engine::Vector3 at = shootPoint ? shootPoint->position() : transform().position();
+  if (auto* fx = engine::EffectFeed::Of(world())) fx->Shot(at);
   auto& bullet = world().Instantiate(bulletPref->gameObject(), at, engine::Quaternion::identity());
   if (auto* b = bullet.GetComponent<BulletController>())
     b->Init(main.get(), target.get(), speed, damageIn);

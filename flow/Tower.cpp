@@ -8,6 +8,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/render/EffectFeed.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/serialization/Reflection.h"
@@ -50,6 +51,7 @@ void Tower::TargetDie(Target* target) {
 
 void Tower::Die() {
   if (SoundManager::Instance) SoundManager::Instance->Explosion();
+  if (auto* fx = engine::EffectFeed::Of(world())) fx->Shake(0.6f);
   if (level) level->LevelComplete();
   if (poof) {
     auto& smoke =

@@ -2,7 +2,11 @@
 
 #include <imgui.h>
 
+#include "platform/backend/EffectDrawer.h"
 #include "platform/backend/GameWindow.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/render/EffectFeed.h"
 
 namespace engine::backend {
 
@@ -31,14 +35,17 @@ void FramePresenter::Frame(World& world, GameWindow& window, const Button* press
   int w = 0, h = 0;
   window.DrawableSize(w, h);
   view_ = ScreenView::Fit(w, h);
+  EffectFeed& fx = world.System<EffectFeed>();
+  fx.Advance(Time::unscaledDeltaTime());
   collector_.Collect(world, kLogicalWidth, kLogicalHeight, list_);
+  AddEffectsToScene(fx, list_);
   renderer_.Draw(list_, view_);
   window.BeginInterface();
   painter_.Layout(world, kLogicalWidth, kLogicalHeight, pressed);
   renderer_.DrawPreviews(painter_.previews(), FontTexture(), w, h);
   // ImGui draws in window points, which differ from drawable pixels on high-density screens.
   const ScreenView points = view_.Scaled(1.0f / window.PixelsPerPoint());
-  painter_.Draw(points);
+  DrawInterfaceWithEffects(fx, painter_, list_, points);
   if (overlay) overlay(points);
   stats_ = renderer_.stats();
   stats_.interfaceDrawCalls = window.EndInterface();

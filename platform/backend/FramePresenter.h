@@ -1,8 +1,9 @@
 #pragma once
 // FramePresenter: everything that draws one frame of the world into the window: the scene
-// (SceneCollector, SceneRenderer), then the interface over it (UiPainter), both laid out on
-// the game's fixed screen and drawn where ScreenView puts it in the window. Made once the
-// window's GL context is current.
+// (SceneCollector, SceneRenderer) with the combat feedback (EffectDrawer.h), then the
+// interface over it (UiPainter), both laid out on the game's fixed screen and drawn where
+// ScreenView puts it in the window. Made once the window's GL context is current. The first
+// frame makes the world's EffectFeed, so game code reports feedback from then on.
 #include <functional>
 #include <string>
 

@@ -12,6 +12,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/EffectFeed.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
@@ -24,6 +25,7 @@ namespace engine::backend {
 namespace {
 constexpr float kShadowHeight = 0.02f;  // just above a ground at y = 0
 constexpr int kParticlesPerBurst = 24;
+constexpr float kFlashWhite = 0.8f;  // how far a struck object's colours go to white
 // The player's parts hidden behind something: a pale see-through blue.
 constexpr Color kSilhouette{0.85f, 0.93f, 1.0f, 0.6f};
 
@@ -122,6 +124,8 @@ void SceneCollector::Collect(World& world, int width, int height, DrawList& out)
   Camera* camera = Camera::main();
   if (!camera) return;
   SetCamera(*camera, width, height, out);
+  feed_ = EffectFeed::Of(world);
+  if (feed_ && feed_->flashes().empty()) feed_ = nullptr;
   for (Transform* root : world.roots()) Visit(root->gameObject(), false, out);
   AddOutlines(*camera, out);
   trails_.Sweep();
@@ -155,6 +159,8 @@ void SceneCollector::Visit(const GameObject& go, bool player, DrawList& out) {
   if (auto* canvas = go.GetComponent<Canvas>(); canvas && !canvas->isWorldSpace()) return;
   player = player || go.CompareTag("Player");
   playerPart_ = player;
+  const float inherited = flash_;
+  if (feed_) flash_ = std::max(flash_, feed_->FlashOf(go));
   for (const auto& c : go.components()) {
     if (!c->enabled()) continue;
     switch (KindOf(*c)) {
@@ -181,6 +187,7 @@ void SceneCollector::Visit(const GameObject& go, bool player, DrawList& out) {
   }
   const Transform& t = go.transform();
   for (int i = 0; i < t.childCount(); ++i) Visit(t.GetChild(i).gameObject(), player, out);
+  flash_ = inherited;
 }
 
 SceneCollector::Drawn SceneCollector::KindOf(const Component& c) {
@@ -213,6 +220,11 @@ void SceneCollector::AddRenderer(const Renderer& r, const MeshPtr& mesh, DrawLis
   MeshInstance inst = InstanceOf(r, *mesh);
   auto slot = static_cast<size_t>(mesh->primitive());
   bool solid = inst.color[3] >= 0.999f;
+  if (flash_ > 0) {
+    Color lit = Color::Lerp({inst.color[0], inst.color[1], inst.color[2], inst.color[3]},
+                            Color::white(), kFlashWhite * flash_);
+    inst.color = {lit.r, lit.g, lit.b, inst.color[3]};
+  }
   (solid ? out.opaque : out.transparent)[slot].push_back(inst);
   if (playerPart_ && solid) {
     out.player[slot].push_back(inst);

@@ -21,6 +21,7 @@ class Renderer;
 class TrailRenderer;
 class ParticleSystem;
 class Component;
+class EffectFeed;
 }  // namespace engine
 
 namespace engine::backend {
@@ -55,6 +56,10 @@ class SceneCollector {
   Vector3 cameraRight_{1, 0, 0}, cameraUp_{0, 1, 0}, cameraForward_{0, 0, 1};
   float now_ = 0;
   bool playerPart_ = false;  // the renderers being visited belong to the player
+  /// The window's feedback while something flashes (else null), and how bright the hit
+  /// flash of the renderers being visited is (an object's flash lights its whole subtree).
+  const EffectFeed* feed_ = nullptr;
+  float flash_ = 0;
 };
 
 /// The instance of `r` drawing `mesh` (colour, tiling, progress and model matrix filled in).

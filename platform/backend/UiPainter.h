@@ -47,8 +47,11 @@ class UiPainter {
   void Draw();
   /// The tiles of the frame last laid out (their instances collected by Layout).
   const PreviewAtlas& previews() const { return previews_; }
-  /// The frame last laid out.
+  /// The frame last laid out (changeable between Layout and Draw: effects retouch it).
   const UiFrame& frame() const { return frame_; }
+  UiFrame& frame() { return frame_; }
+  /// The interface font (ImGui's own until LoadFont).
+  ImFont* font() const { return font_; }
 
  private:
   void Gather(const GameObject& go, const CanvasMapping& map, const Button* pressed);
