@@ -15,6 +15,12 @@ namespace marchline {
 
 namespace {
 
+#ifdef MARCHLINE_SANITIZED
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 struct Fault {
   int signal;
   const char* name;
@@ -125,6 +131,8 @@ void CrashReport::Install(const std::string& folder, const std::string& stamp,
   static bool installed = false;
   if (installed) return;
   installed = true;
+  // Under the sanitizers their own reports of a fault say more: they keep their handlers.
+  if (kSanitized) return;
   // backtrace() loads libgcc on its first call, which a signal handler must not be the one
   // to do.
   void* warm[2];
