@@ -30,13 +30,13 @@ struct OpenLog {
   std::mutex lock;
   std::FILE* out = nullptr;
 };
-OpenLog& Current() {
+OpenLog& OpenSessionLog() {
   static OpenLog log;
   return log;
 }
 
 /// "2026-12-25 01:33:15.123" in UTC, or the same with '-' and 'T' for a file name.
-std::string Now(bool forFileName) {
+std::string SessionClock(bool forFileName) {
   timeval tv{};
   gettimeofday(&tv, nullptr);
   tm utc{};
@@ -48,10 +48,10 @@ std::string Now(bool forFileName) {
 }
 
 void WriteLine(std::string_view tag, std::string_view text) {
-  OpenLog& log = Current();
+  OpenLog& log = OpenSessionLog();
   std::lock_guard hold(log.lock);
   if (!log.out) return;
-  fmt::print(log.out, "{} [{}] {}\n", Now(false), tag, text);
+  fmt::print(log.out, "{} [{}] {}\n", SessionClock(false), tag, text);
   std::fflush(log.out);
 }
 
@@ -121,7 +121,7 @@ void KeepNewest(const std::string& folder, const std::string& prefix, const std:
 }
 
 SessionLog::SessionLog(const std::string& folder, const std::vector<std::string>& commandLine) {
-  stamp_ = Now(true) + "-" + std::to_string(getpid());
+  stamp_ = SessionClock(true) + "-" + std::to_string(getpid());
   std::string reason;
   if (folder.empty()) {
     reason = "neither XDG_STATE_HOME nor HOME is set";
@@ -141,8 +141,8 @@ SessionLog::SessionLog(const std::string& folder, const std::vector<std::string>
     return;
   }
   {
-    std::lock_guard hold(Current().lock);
-    Current().out = out_;
+    std::lock_guard hold(OpenSessionLog().lock);
+    OpenSessionLog().out = out_;
   }
   std::string command;
   for (const std::string& a : commandLine) command += (command.empty() ? "" : " ") + a;
@@ -159,8 +159,8 @@ SessionLog::~SessionLog() {
   std::cerr.rdbuf(cerrBefore_);
   CerrCopy().reset();
   engine::Log::SetSink(nullptr);
-  std::lock_guard hold(Current().lock);
-  Current().out = nullptr;
+  std::lock_guard hold(OpenSessionLog().lock);
+  OpenSessionLog().out = nullptr;
   std::fclose(out_);
 }
 
