@@ -2,18 +2,17 @@
 // knows the width its children need.
 #include <gtest/gtest.h>
 
-#include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/RectTransform.h"
+#include "support/WorldTest.h"
 
 using namespace engine;
 
 namespace {
-struct Interface : ::testing::Test {
-  World world;
+struct Interface : support::WorldTest<60> {
   GameObject& canvas = world.CreateGameObject("Canvas");
 
   void SetUp() override {
@@ -103,7 +102,7 @@ TEST_F(Interface, ARowNeedsPaddingChildrenAndSpacingAndFitsItselfToThat) {
   row.SetOffsetMax({group.minWidth() - Canvas::kReferenceWidth + row.offsetMin().x, 0});
   EXPECT_FLOAT_EQ(row.CanvasRect().width, group.minWidth());
 
-  world.Tick(1.0f / 60);  // the row arranges its children at the late step
+  Frames(1);  // the row arranges its children at the late step
   auto* a = world.Find("Canvas/Row/A")->GetComponent<RectTransform>();
   auto* b = world.Find("Canvas/Row/B")->GetComponent<RectTransform>();
   Rect rowRect = row.CanvasRect();
