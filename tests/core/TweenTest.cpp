@@ -5,9 +5,11 @@
 #include "platform/core/Time.h"
 #include "platform/core/Tween.h"
 #include "platform/core/World.h"
+#include "support/WorldTest.h"
 
 using engine::Tween;
 using engine::World;
+using support::Frames;
 
 namespace {
 struct Zoom : engine::Behaviour {
@@ -27,7 +29,7 @@ TEST(Tween, MovesLinearlyAndEndsExactlyOnTheTarget) {
   Tween::Float(z, 0, 10, 0.5f, [&](float v) { z.values.push_back(v); }).OnComplete([&] {
     completed = true;
   });
-  for (int i = 0; i < 7; ++i) world.Tick(0.1f);
+  Frames(world, 7, 0.1f);
   ASSERT_EQ(z.values.size(), 5u);
   for (int i = 0; i < 4; ++i) EXPECT_NEAR(z.values[i], 2.0f * (i + 1), 1e-4f);
   EXPECT_EQ(z.values.back(), 10.0f);
@@ -38,7 +40,7 @@ TEST(Tween, ARoutineCanWaitForItsEnd) {
   World world;
   auto& z = world.CreateGameObject("cam").AddComponent<Zoom>();
   z.StartCoroutine(z.ZoomAndWait());
-  for (int i = 0; i < 6; ++i) world.Tick(0.1f);
+  Frames(world, 6, 0.1f);
   // The tween ends in the tween step of frame 4; the routine resumes at frame 5's routine step.
   EXPECT_EQ(z.log, (std::vector<std::string>{"zoomed at 4"}));
 }
@@ -50,7 +52,7 @@ TEST(Tween, ScaledTweensPauseUnscaledOnesDoNot) {
   engine::Time::SetTimeScale(0);
   Tween::Float(z, 0, 1, 1, [&](float v) { scaled = v; });
   Tween::Float(z, 0, 1, 1, [&](float v) { unscaled = v; }).SetUnscaled();
-  for (int i = 0; i < 5; ++i) world.Tick(0.1f);
+  Frames(world, 5, 0.1f);
   EXPECT_EQ(scaled, 0.0f);
   EXPECT_NEAR(unscaled, 0.5f, 1e-4f);
 }
