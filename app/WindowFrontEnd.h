@@ -10,8 +10,8 @@ namespace marchline {
 struct WindowRequest {
   std::string scene;    // empty: the game's own first scene
   std::string dataDir;  // empty: DefaultDataDir()
-  std::string size;     // "WxH" pixels; empty: 540x960 portrait
-  bool fullscreen = false;
+  std::string size;     // "WxH" points; empty: as the window was left (window.json), else 540x960
+  bool fullscreen = false;  // else as the window was left, unless `size` is given
   uint64_t seed = 0;
   long long frames = -1;   // > 0: play this many frames at a fixed 1/60 s, then exit
   std::string screenshot;  // with frames: write the last frame here as PNG

@@ -8,8 +8,12 @@
 
 #include "app/Autopilot.h"
 #include "app/Cli.h"
+#include "app/DataDir.h"
 #include "app/RecordingFrontEnd.h"
 #include "app/Session.h"
+#include "app/window/OptionsScreen.h"
+#include "app/window/PlayLoop.h"
+#include "app/window/WindowPrefs.h"
 #include "platform/backend/AudioMixer.h"
 #include "platform/backend/Display.h"
 #include "platform/backend/EventPump.h"
@@ -20,7 +24,6 @@
 #include "platform/backend/UiFrame.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "platform/input/Input.h"
 #include "platform/input/PointerDispatcher.h"
 
 namespace marchline {
@@ -64,9 +67,30 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
 
 std::string WindowGame::SceneFile() const { return GameSceneFile(request_.scene); }
 
+WindowPrefs WindowGame::LoadPrefs(WindowSettings& settings) const {
+  std::string warning;
+  WindowPrefs prefs = WindowPrefs::Load(DataDir(), warning);
+  if (!warning.empty()) Log::Warn("{}", warning);
+  // --size and --fullscreen choose for this start; else the window is as it was left.
+  settings.width = prefs.width;
+  settings.height = prefs.height;
+  settings.fullscreen = request_.fullscreen || (request_.size.empty() && prefs.fullscreen);
+  settings.vsync = prefs.vsync;
+  return prefs;
+}
+
+std::string WindowGame::DataDir() const {
+  return request_.dataDir.empty() ? DefaultDataDir() : request_.dataDir;
+}
+
+void WindowGame::StorePrefs(const WindowPrefs& prefs) const {
+  std::string error;
+  if (!prefs.Save(DataDir(), error)) Log::Warn("window settings not stored: {}", error);
+}
+
 int WindowGame::Run() {
   WindowSettings settings;
-  settings.fullscreen = request_.fullscreen;
+  WindowPrefs prefs = LoadPrefs(settings);
   if (!request_.size.empty() && !ParseWindowSize(request_.size, settings.width, settings.height))
     return Fail("--size " + request_.size + ": expected WxH, e.g. 540x960", kExitBadInput);
   if (!request_.screenshot.empty() && request_.frames <= 0)
@@ -101,6 +125,7 @@ int WindowGame::Run() {
   if (!recorder.OpenHashes(request_.hashes, error)) return Fail(error, kExitBadInput);
   auto window = GameWindow::Open(settings, error);
   if (!window) return Fail(error, kExitBadInput);
+  prefs.fullscreen = window->fullscreen();
 
   SessionOptions so;
   so.scene = scene;
@@ -136,39 +161,73 @@ int WindowGame::Run() {
   if (!presenter.Init(kFont, error)) return Fail(error, kExitGameFailed);
   AudioMixer mixer;
   mixer.Open();
+  mixer.SetVolume(prefs.volume);
   EventPump events;
+  OptionsScreen options(prefs);
+  PlayLoop loop(session, events, mixer, options);
   if (request_.autoplay) session.Autoplay(std::cout, kFrameSeconds);
   session.Play(std::move(script));
 
+  // The windowed size is what is remembered; a full screen's is the display's.
+  auto rememberSize = [&] {
+    if (!window->fullscreen()) window->Size(prefs.width, prefs.height);
+  };
+  auto setFullscreen = [&](bool on) {
+    if (on) rememberSize();
+    window->SetFullscreen(on);
+    prefs.fullscreen = window->fullscreen();
+  };
   FramePacer pacer;
-  long long played = 0;
-  for (long long frame = 1; !fixed || frame <= request_.frames; ++frame) {
-    WindowNews news = events.Pump(world, PointView(*window));
-    if (news.closed) break;
-    if (news.toggleFullscreen) window->ToggleFullscreen();
+  bool wasPaused = false;
+  while (!fixed || loop.frame() < request_.frames) {
+    // After a pause the game goes on from where it stopped, not by the time it stood still.
     double lap = pacer.Lap();
-    Session::FrameResult result = session.Frame(frame, fixed ? kFrameSeconds : lap, error);
-    if (result == Session::FrameResult::Failed) {
+    double dt = fixed || wasPaused ? kFrameSeconds : lap;
+    WindowNews news;
+    PlayLoop::Turn turn = loop.Step(PointView(*window), dt, error, news);
+    if (turn == PlayLoop::Turn::Closed) break;
+    if (turn == PlayLoop::Turn::Failed) {
       std::string unused;
       recorder.Finish(unused);  // the frames before this one replay
+      rememberSize();
+      StorePrefs(prefs);
       return Fail(error, kExitGameFailed);
     }
-    played = frame;
-    mixer.Update(world);
-    presenter.Frame(world, *window, PointerDispatcher::Of(world).pressed());
+    wasPaused = turn == PlayLoop::Turn::Paused;
+    if (news.toggleFullscreen) {
+      setFullscreen(!window->fullscreen());
+      StorePrefs(prefs);
+    }
+    if (wasPaused && events.away() && !options.open()) {
+      // Nothing moves while the window is away: draw now and then, sleep until it is back.
+      EventPump::Wait(100);
+    }
+    OptionsScreen::Changes changes;
+    presenter.Frame(
+        world, *window, PointerDispatcher::Of(world).pressed(),
+        [&](const ScreenView& points) { changes = options.Frame(points, events.away()); });
+    if (changes.window) {
+      mixer.SetVolume(prefs.volume);
+      if (prefs.fullscreen != window->fullscreen()) setFullscreen(prefs.fullscreen);
+      if (!window->SetVsync(prefs.vsync)) Log::Warn("the driver would not change vertical sync");
+      StorePrefs(prefs);
+    }
+    const bool last = fixed && turn == PlayLoop::Turn::Played && loop.frame() == request_.frames;
     int w = 0, h = 0;
     window->DrawableSize(w, h);
-    if (fixed && frame == request_.frames && !request_.screenshot.empty() &&
-        !WriteScreenshot(request_.screenshot, w, h, error))
+    if (last && !request_.screenshot.empty() && !WriteScreenshot(request_.screenshot, w, h, error))
       return Fail(error, kExitBadInput);
-    if (fixed && frame == request_.frames && !request_.layout.empty() &&
+    if (last && !request_.layout.empty() &&
         !WriteLayout(request_.layout, presenter.interfaceFrame(), error))
       return Fail(error, kExitBadInput);
     window->Present();
     // Vsync usually waits already; where the driver has none, keep to 60 frames a second.
     if (!fixed) pacer.WaitRest(kFrameSeconds);
   }
-  if (session.pilot()) session.pilot()->PrintSummary(played);
+  rememberSize();
+  StorePrefs(prefs);
+  if (!recordError.empty()) return Fail(recordError, kExitBadInput);
+  if (session.pilot()) session.pilot()->PrintSummary(loop.frame());
   if (!recorder.Finish(error)) return Fail(error, kExitBadInput);
   return kExitOk;
 }

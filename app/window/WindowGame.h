@@ -5,9 +5,16 @@
 // ticks a fixed 1/60 s per frame so a seed gives the same pictures, and the last frame can be
 // written as a screenshot. With --record the session is recorded for `marchline run --replay`
 // (app/RecordingFrontEnd.h), with --hashes its state hash after every frame is written.
+// The game pauses while the window is away or its options are open (PlayLoop.h,
+// OptionsScreen.h); the window's own settings and its size are kept in WindowPrefs.
 #include <string>
 
 #include "app/WindowFrontEnd.h"
+#include "app/window/WindowPrefs.h"
+
+namespace engine::backend {
+struct WindowSettings;
+}
 
 namespace marchline {
 
@@ -20,6 +27,12 @@ class WindowGame {
 
  private:
   std::string SceneFile() const;
+  /// The data folder (--data-dir or the default), where the window's settings are kept too.
+  std::string DataDir() const;
+  /// The window's stored settings, and `settings` for opening it from them and the request.
+  WindowPrefs LoadPrefs(engine::backend::WindowSettings& settings) const;
+  /// Stores `prefs`; a failure is logged and play goes on.
+  void StorePrefs(const WindowPrefs& prefs) const;
 
   WindowRequest request_;
 };

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -76,12 +77,14 @@ void AudioMixer::Play(SynthKind kind, float pitch, float volume) {
 
 void AudioMixer::Mix(float* out, int frames) {
   std::lock_guard lock(mutex_);
+  if (muted_) return;
+  const float gain = kMasterGain * volume_;
   for (Voice& v : voices_) {
     const auto& s = *v.samples;
     for (int i = 0; i < frames; ++i) {
       auto index = static_cast<long long>(v.position);
       if (index < 0 || index >= static_cast<long long>(s.size())) break;
-      float sample = s[static_cast<size_t>(index)] * v.volume * kMasterGain;
+      float sample = s[static_cast<size_t>(index)] * v.volume * gain;
       out[2 * i] += sample;
       out[2 * i + 1] += sample;
       v.position += v.pitch;
@@ -90,6 +93,26 @@ void AudioMixer::Mix(float* out, int frames) {
   std::erase_if(voices_, [](const Voice& v) {
     return v.position < 0 || v.position >= static_cast<double>(v.samples->size());
   });
+}
+
+void AudioMixer::SetVolume(float volume) {
+  std::lock_guard lock(mutex_);
+  volume_ = std::clamp(volume, 0.0f, 1.0f);
+}
+
+float AudioMixer::volume() const {
+  std::lock_guard lock(mutex_);
+  return volume_;
+}
+
+void AudioMixer::SetMuted(bool muted) {
+  std::lock_guard lock(mutex_);
+  muted_ = muted;
+}
+
+bool AudioMixer::muted() const {
+  std::lock_guard lock(mutex_);
+  return muted_;
 }
 
 size_t AudioMixer::voiceCount() const {

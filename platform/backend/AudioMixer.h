@@ -37,6 +37,13 @@ class AudioMixer {
   /// Adds `frames` stereo frames of the playing voices into `out` (the device's callback).
   void Mix(float* out, int frames);
   size_t voiceCount() const;
+  /// The master volume, 0 (silent) to 1 (as mixed); values outside are clamped.
+  void SetVolume(float volume);
+  float volume() const;
+  /// Muted: the device hears silence and the playing voices hold where they are until the
+  /// mixer is unmuted (the window is away).
+  void SetMuted(bool muted);
+  bool muted() const;
 
  private:
   struct Voice {
@@ -53,6 +60,8 @@ class AudioMixer {
   std::unordered_map<std::string, SynthKind> kinds_;  // clip name -> its synth
   mutable std::mutex mutex_;                          // voices_: game thread vs device
   std::vector<Voice> voices_;
+  float volume_ = 1;    // guarded by mutex_
+  bool muted_ = false;  // guarded by mutex_
 };
 
 }  // namespace engine::backend

@@ -1,6 +1,7 @@
 #include "platform/backend/EventPump.h"
 
 #include <SDL.h>
+#include <imgui.h>
 #include <imgui_impl_sdl.h>
 
 #include <optional>
@@ -52,13 +53,18 @@ EventPump::~EventPump() {
 WindowNews EventPump::Pump(World& world, const ScreenView& points) {
   WindowNews news;
   SDL_Event e;
+  // The window's interface hears every event too, once its backend is up (tests pump
+  // without one).
+  const bool imgui = ImGui::GetCurrentContext() && ImGui::GetIO().BackendPlatformUserData;
   while (SDL_PollEvent(&e)) {
-    ImGui_ImplSDL2_ProcessEvent(&e);
+    if (imgui) ImGui_ImplSDL2_ProcessEvent(&e);
     Handle(world, e, points, news);
   }
   if (gameInput_) PointerDispatcher::Of(world).Stick(StickDirection());
   return news;
 }
+
+void EventPump::Wait(int milliseconds) { SDL_WaitEventTimeout(nullptr, milliseconds); }
 
 void EventPump::Handle(World& world, const SDL_Event& e, const ScreenView& points,
                        WindowNews& news) {
@@ -116,6 +122,8 @@ void EventPump::HandleWindow(World& world, const SDL_Event& e) {
   }
   if (away == away_) return;
   away_ = away;
+  // The rest of this pump's events find the game already paused.
+  if (away) SetGameInput(world, false);
   sdk::Social::Of(world).NotifyGameShown(!away);
 }
 

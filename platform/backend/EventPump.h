@@ -34,6 +34,9 @@ class EventPump {
   /// Handles every waiting event; `points` is where the game's screen lies in the window, in
   /// window points (the unit of SDL's mouse positions).
   WindowNews Pump(World& world, const ScreenView& points);
+  /// Waits up to `milliseconds` for an event (leaving it for the next Pump), so that a loop
+  /// with nothing to do sleeps.
+  static void Wait(int milliseconds);
   /// One event (Pump's step, and what tests inject).
   void Handle(World& world, const SDL_Event& e, const ScreenView& points, WindowNews& news);
 

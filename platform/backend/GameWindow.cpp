@@ -32,7 +32,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowSettings& settings, std
     return nullptr;
   }
   SDL_GL_MakeCurrent(w->window_, w->context_);
-  SDL_GL_SetSwapInterval(1);
+  w->SetVsync(settings.vsync);
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGui::GetIO().IniFilename = nullptr;  // nothing of the interface's layout is stored
@@ -70,10 +70,15 @@ float GameWindow::PixelsPerPoint() const {
   return points > 0 ? static_cast<float>(pixels) / static_cast<float>(points) : 1.0f;
 }
 
-void GameWindow::ToggleFullscreen() {
-  fullscreen_ = !fullscreen_;
-  SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+void GameWindow::ToggleFullscreen() { SetFullscreen(!fullscreen_); }
+
+void GameWindow::SetFullscreen(bool on) {
+  if (on == fullscreen_) return;
+  fullscreen_ = on;
+  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
+
+bool GameWindow::SetVsync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }
 
 void GameWindow::BeginInterface() {
   ImGui_ImplOpenGL3_NewFrame();

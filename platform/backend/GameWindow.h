@@ -14,6 +14,7 @@ class InterfaceRenderer;
 struct WindowSettings {
   int width = 540, height = 960;  // window size in screen points
   bool fullscreen = false;
+  bool vsync = true;  // wait for the display's refresh when presenting
   std::string title = "Marchline";
 };
 
@@ -33,7 +34,10 @@ class GameWindow {
   /// Framebuffer pixels per window point (mouse positions come in points).
   float PixelsPerPoint() const;
   void ToggleFullscreen();
+  void SetFullscreen(bool on);
   bool fullscreen() const { return fullscreen_; }
+  /// Vertical sync on or off; false when the driver refuses the change.
+  bool SetVsync(bool on);
   /// Starts an ImGui frame (after the frame's events went to ImGui).
   void BeginInterface();
   /// Draws the ImGui frame over the scene (InterfaceRenderer); returns its GL draw calls.

@@ -104,6 +104,22 @@ void Close(ImDrawList& d, const Frame& f, ImU32 col) {
   d.AddLine(f.P(0.4f, -0.4f), f.P(-0.4f, 0.4f), col, f.s * 0.14f);
 }
 
+/// Eight teeth round a wheel with a hole (the window's options button).
+void Gear(ImDrawList& d, const Frame& f, ImU32 col) {
+  for (int i = 0; i < 8; ++i) {
+    float a = static_cast<float>(i) * kPi / 4, w = 0.2f;
+    float c = std::cos(a), sn = std::sin(a);
+    // A tooth: a short bar along the spoke, from the wheel's rim outwards.
+    Poly(d, f,
+         {{0.55f * c - w * sn, 0.55f * sn + w * c},
+          {0.95f * c - w * sn, 0.95f * sn + w * c},
+          {0.95f * c + w * sn, 0.95f * sn - w * c},
+          {0.55f * c + w * sn, 0.55f * sn - w * c}},
+         col);
+  }
+  d.AddCircle(f.c, f.s * 0.5f, col, 24, f.s * 0.3f);
+}
+
 void Check(ImDrawList& d, const Frame& f, ImU32 col) {
   d.AddCircleFilled(f.c, f.s, col, 20);
   ImVec2 pts[3] = {f.P(-0.5f, 0), f.P(-0.12f, 0.4f), f.P(0.55f, -0.4f)};
@@ -143,6 +159,8 @@ bool DrawIcon(ImDrawList& d, std::string_view sprite, const PixelRect& r, unsign
     Close(d, f, col);
   else if (name == "check")
     Check(d, f, col);
+  else if (name == "gear")
+    Gear(d, f, col);
   else if (name == "ring") {
     d.AddCircleFilled(f.c, f.s, (col & 0x00ffffffu) | (((col >> 24) / 3) << 24), 32);
     d.AddCircle(f.c, f.s * 0.96f, col, 32, f.s * 0.08f);

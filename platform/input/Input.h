@@ -72,7 +72,7 @@ class Input {
   static int touchCount();
 };
 
-/// The screen in pixels: 1080 x 1920 portrait for headless runs; the window sets its size.
+/// The screen in pixels: 1080 x 1920 portrait, in the window too (it scales only its drawing).
 class Screen {
  public:
   static int width();
