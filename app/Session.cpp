@@ -2,6 +2,8 @@
 
 #include <time.h>
 
+#include <future>
+
 #include "app/DataDir.h"
 #include "game/GameRegistry.h"
 #include "platform/core/Log.h"
@@ -138,6 +140,10 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {}
 Session::~Session() = default;
 
 bool Session::Start(std::string& error) {
+  // The scene file is read and parsed on a thread of its own meanwhile: a first start creates
+  // the settings file, which waits on the disk. (The future waits for it on every return.)
+  auto prepared = std::async(std::launch::async,
+                             [scene = options_.scene] { SceneLoader::Prepare(scene); });
   RegisterAllComponents();
   Random::InitState(options_.seed);
   Application::SetHeadless(options_.headless);
@@ -169,6 +175,7 @@ bool Session::Start(std::string& error) {
     }
   }
   if (options_.beforeLoad) options_.beforeLoad(world);
+  prepared.get();
   LoadResult loaded = SceneLoader::LoadFile(world, options_.scene, StopFaults::Refused);
   if (!loaded.ok()) {
     error = loaded.error;

@@ -39,9 +39,17 @@ float AssetRecord::Number(const nlohmann::json& record, const char* key, float f
   return it->get<float>();
 }
 
-std::map<std::string, std::shared_ptr<void>>& AssetRecord::Cache() {
-  static std::map<std::string, std::shared_ptr<void>> cache;
+std::map<std::string, std::vector<AssetRecord::Made>>& AssetRecord::Cache() {
+  static std::map<std::string, std::vector<Made>> cache;
   return cache;
+}
+
+std::shared_ptr<void>& AssetRecord::CacheSlot(const std::string& key,
+                                              const nlohmann::json& record) {
+  std::vector<Made>& made = Cache()[key];
+  for (Made& m : made)
+    if (m.record == record) return m.asset;
+  return made.emplace_back(Made{record, nullptr}).asset;
 }
 
 void AssetRecord::ClearCache() { Cache().clear(); }

@@ -55,7 +55,7 @@ class AssetRecord {
   static std::shared_ptr<T> Cached(const std::string& section, const std::string& name,
                                    const nlohmann::json& record,
                                    const std::function<std::shared_ptr<T>()>& make) {
-    auto& slot = CacheSlot(section + "\n" + name + "\n" + record.dump());
+    auto& slot = CacheSlot(section + "\n" + name, record);
     if (auto hit = std::static_pointer_cast<T>(slot)) return hit;
     auto made = make();
     if (made) slot = made;
@@ -92,8 +92,15 @@ class AssetRecord {
   }
 
  private:
-  static std::map<std::string, std::shared_ptr<void>>& Cache();
-  static std::shared_ptr<void>& CacheSlot(const std::string& key) { return Cache()[key]; }
+  /// The assets made for one section and name, each with the record it was made from.
+  struct Made {
+    nlohmann::json record;
+    std::shared_ptr<void> asset;
+  };
+  static std::map<std::string, std::vector<Made>>& Cache();
+  /// The slot of `key`'s asset made from a record equal to `record` (compared as values, not
+  /// as printed text: every renderer naming a material asks, so this stays cheap).
+  static std::shared_ptr<void>& CacheSlot(const std::string& key, const nlohmann::json& record);
 };
 
 }  // namespace engine

@@ -6,14 +6,17 @@
 
 #include "platform/serialization/LoadSession.h"
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 
 #include "platform/core/Layers.h"
+#include "platform/core/Workers.h"
 #include "platform/core/World.h"
 #include "platform/serialization/JsonLines.h"
+#include "platform/serialization/JsonParts.h"
 #include "platform/serialization/ObjectPath.h"
 #include "platform/serialization/Reflection.h"
 
@@ -127,15 +130,51 @@ void LoadSession::Fail(const Scope& scope, const std::string& objectPath, const 
   throw std::runtime_error(msg + ": " + problem);
 }
 
+bool LoadSession::ReadText(const std::string& path, std::string& text) {
+  std::unique_ptr<FILE, int (*)(FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!in) return false;
+  text.clear();
+  char buffer[1 << 16];
+  size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) text.append(buffer, n);
+  return !std::ferror(in.get());
+}
+
+namespace {
+/// Documents kept for the program's life, one per path, and taken again only for the very
+/// same text, so an edited file is always read afresh. Never changed once parsed.
+struct ParsedFiles {
+  std::mutex mutex;
+  std::map<std::string, std::pair<std::shared_ptr<const json>, std::shared_ptr<const std::string>>>
+      byPath;
+};
+ParsedFiles& Parsed() {
+  static ParsedFiles files;
+  return files;
+}
+}  // namespace
+
 LoadSession::File LoadSession::ParseFile(std::string_view text, const std::string& path) {
-  // Kept for the program's life, one per path, and taken again only for the very same text,
-  // so an edited file is always read afresh. Documents are never changed once parsed.
-  static std::map<std::string, File> parsed;
-  if (auto it = parsed.find(path); it != parsed.end() && *it->second.text == text)
-    return it->second;
+  ParsedFiles& parsed = Parsed();
+  {
+    std::lock_guard lock(parsed.mutex);
+    if (auto it = parsed.byPath.find(path); it != parsed.byPath.end() && *it->second.second == text)
+      return File{it->second.first, it->second.second};
+  }
   File f = Parse(text, path);
-  parsed[path] = f;
+  std::lock_guard lock(parsed.mutex);
+  parsed.byPath[path] = {f.doc, f.text};
   return f;
+}
+
+void LoadSession::Prepare(const std::string& path) {
+  std::string text;
+  if (!ReadText(path, text)) return;
+  try {
+    ParseFile(text, path);
+  } catch (const std::exception&) {
+    // The load parses it again and reports the fault.
+  }
 }
 
 LoadSession::File LoadSession::Parse(std::string_view text, const std::string& path) {
@@ -144,7 +183,11 @@ LoadSession::File LoadSession::Parse(std::string_view text, const std::string& p
                              std::to_string(kMaxJsonDepth) + " levels");
   try {
     File f;
-    f.doc = std::make_shared<const json>(json::parse(text.begin(), text.end()));
+    // A large scene is parsed in parts over the worker threads: the same document, sooner.
+    if (auto parts = JsonParts::Parse(text, Workers::Threads()))
+      f.doc = std::make_shared<const json>(std::move(*parts));
+    else
+      f.doc = std::make_shared<const json>(json::parse(text.begin(), text.end()));
     f.text = std::make_shared<const std::string>(text);
     return f;
   } catch (const json::parse_error& e) {
@@ -160,14 +203,12 @@ LoadSession::File LoadSession::Parse(std::string_view text, const std::string& p
 LoadSession::File LoadSession::CachedFile(const std::string& path, bool mustExist) {
   std::string key = Key(path);
   if (auto it = files_.find(key); it != files_.end()) return it->second;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!ReadText(path, text)) {
     if (mustExist) throw std::runtime_error(path + ": cannot be read");
     return File();
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  File file = ParseFile(text.str(), path);
+  File file = ParseFile(text, path);
   files_[key] = file;
   return file;
 }

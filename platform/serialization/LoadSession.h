@@ -45,6 +45,12 @@ class LoadSession final : public FieldReader::Context {
   static const std::string& GameAssetRoot();
   /// The folder above `file`'s scenes/ or prefabs/ folder, else the file's own folder.
   static std::string AssetRootOf(const std::string& file);
+  /// The whole of a file; false when it cannot be read.
+  static bool ReadText(const std::string& path, std::string& text);
+  /// Parses `path` ahead of a load, from any thread (a front end while it does other start-up
+  /// work): the load of the same text takes the document. A file that cannot be read or parsed
+  /// is left to the load, which says why.
+  static void Prepare(const std::string& path);
 
   // FieldReader::Context
   void DeferRef(RefBase& ref, const TypeDesc& type, std::string path, std::string field) override;
@@ -91,7 +97,7 @@ class LoadSession final : public FieldReader::Context {
   // files and lookups
   /// The document of `text`; a file parsed before with the same text (a reloaded scene, its
   /// prefabs) is not parsed again.
-  File ParseFile(std::string_view text, const std::string& path);
+  static File ParseFile(std::string_view text, const std::string& path);
   static File Parse(std::string_view text, const std::string& path);
   File CachedFile(const std::string& path, bool mustExist);
   Scope& NewScope(const Scope* from, std::string path, const File& file);

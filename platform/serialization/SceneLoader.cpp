@@ -1,8 +1,6 @@
 #include "platform/serialization/SceneLoader.h"
 
 #include <array>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "platform/core/Layers.h"
@@ -12,15 +10,9 @@
 namespace engine {
 namespace {
 bool ReadText(const std::string& path, std::string& text, LoadResult& result) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    result.error = path + ": cannot be read";
-    return false;
-  }
-  std::stringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return true;
+  if (LoadSession::ReadText(path, text)) return true;
+  result.error = path + ": cannot be read";
+  return false;
 }
 
 std::array<std::string, Layers::kCount> LayerNames() {
@@ -89,6 +81,8 @@ LoadResult SceneLoader::ValidateText(std::string_view text, const std::string& p
   if (previous) previous->MakeCurrent();
   return result;
 }
+
+void SceneLoader::Prepare(const std::string& path) { LoadSession::Prepare(path); }
 
 void SceneLoader::SetGameAssetRoot(std::string dir) {
   LoadSession::SetGameAssetRoot(std::move(dir));

@@ -44,6 +44,11 @@ class SceneLoader {
   /// The same from text (the fuzz target uses it).
   static LoadResult ValidateText(std::string_view text, const std::string& path);
 
+  /// Reads and parses `path` ahead of its load, from any thread: a front end does it on a
+  /// thread of its own while it opens the stored settings, and LoadFile takes the document
+  /// (unless the file changed since). Faults are left to LoadFile to report.
+  static void Prepare(const std::string& path);
+
   /// The game's own asset folder (default: the source tree's assets/).
   static void SetGameAssetRoot(std::string dir);
   static const std::string& GameAssetRoot();
