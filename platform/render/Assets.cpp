@@ -1,12 +1,12 @@
 #include "platform/render/Assets.h"
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/animation/AnimationClip.h"
 #include "platform/core/Log.h"
 #include "platform/render/AssetRecord.h"
+#include "platform/serialization/LoadSession.h"
 #include "platform/serialization/SceneLoader.h"
 
 namespace engine {
@@ -69,11 +69,11 @@ std::optional<std::string> Assets::Load(const json& data, std::string_view origi
 }
 
 std::optional<std::string> Assets::LoadFile(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return path + ": cannot be read";
-  json data = json::parse(in, nullptr, false);
-  if (data.is_discarded()) return path + ": not valid JSON";
-  return Load(data, path);
+  // The scene loader has parsed the game's table already (its materials): taken from there.
+  std::string error;
+  auto data = LoadSession::ParsedFile(path, error);
+  if (!data) return error;
+  return Load(*data, path);
 }
 
 namespace {

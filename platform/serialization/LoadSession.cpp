@@ -133,10 +133,15 @@ void LoadSession::Fail(const Scope& scope, const std::string& objectPath, const 
 bool LoadSession::ReadText(const std::string& path, std::string& text) {
   std::unique_ptr<FILE, int (*)(FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
   if (!in) return false;
-  text.clear();
+  std::error_code ec;
+  const auto size = fs::file_size(path, ec);
+  text.assign(ec ? 0 : static_cast<size_t>(size), '\0');
+  size_t got = text.empty() ? 0 : std::fread(text.data(), 1, text.size(), in.get());
+  text.resize(got);
+  // Whatever is beyond the size seen (a file still growing, or one with no size) follows.
   char buffer[1 << 16];
-  size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) text.append(buffer, n);
+  for (size_t n = 0; (n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0;)
+    text.append(buffer, n);
   return !std::ferror(in.get());
 }
 
@@ -155,16 +160,35 @@ ParsedFiles& Parsed() {
 }  // namespace
 
 LoadSession::File LoadSession::ParseFile(std::string_view text, const std::string& path) {
+  // One entry a file, however it is named ("assets/assets.json" from a scene, the absolute
+  // path from the game's asset table).
+  std::error_code ec;
+  std::string key = fs::weakly_canonical(path, ec).string();
+  if (ec) key = path;
   ParsedFiles& parsed = Parsed();
   {
     std::lock_guard lock(parsed.mutex);
-    if (auto it = parsed.byPath.find(path); it != parsed.byPath.end() && *it->second.second == text)
+    if (auto it = parsed.byPath.find(key); it != parsed.byPath.end() && *it->second.second == text)
       return File{it->second.first, it->second.second};
   }
   File f = Parse(text, path);
   std::lock_guard lock(parsed.mutex);
-  parsed.byPath[path] = {f.doc, f.text};
+  parsed.byPath[key] = {f.doc, f.text};
   return f;
+}
+
+std::shared_ptr<const json> LoadSession::ParsedFile(const std::string& path, std::string& error) {
+  std::string text;
+  if (!ReadText(path, text)) {
+    error = path + ": cannot be read";
+    return nullptr;
+  }
+  try {
+    return ParseFile(text, path).doc;
+  } catch (const std::exception& e) {
+    error = e.what();
+    return nullptr;
+  }
 }
 
 void LoadSession::Prepare(const std::string& path) {

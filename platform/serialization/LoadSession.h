@@ -51,6 +51,10 @@ class LoadSession final : public FieldReader::Context {
   /// work): the load of the same text takes the document. A file that cannot be read or parsed
   /// is left to the load, which says why.
   static void Prepare(const std::string& path);
+  /// The document of a JSON file through the same cache (parsed once while its text stays
+  /// the same); nullptr with `error` when it cannot be read or is not valid JSON.
+  static std::shared_ptr<const nlohmann::json> ParsedFile(const std::string& path,
+                                                          std::string& error);
 
   // FieldReader::Context
   void DeferRef(RefBase& ref, const TypeDesc& type, std::string path, std::string field) override;
