@@ -142,8 +142,8 @@ Session::~Session() = default;
 bool Session::Start(std::string& error) {
   // The scene file is read and parsed on a thread of its own meanwhile: a first start creates
   // the settings file, which waits on the disk. (The future waits for it on every return.)
-  auto prepared = std::async(std::launch::async,
-                             [scene = options_.scene] { SceneLoader::Prepare(scene); });
+  auto prepared =
+      std::async(std::launch::async, [scene = options_.scene] { SceneLoader::Prepare(scene); });
   RegisterAllComponents();
   Random::InitState(options_.seed);
   Application::SetHeadless(options_.headless);

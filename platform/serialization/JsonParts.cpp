@@ -103,7 +103,8 @@ class Walk {
   /// other characters) goes through the library, which checks it.
   static bool Key(std::string_view quoted, std::string& key) {
     std::string_view inner = quoted.substr(1, quoted.size() - 2);
-    if (std::all_of(inner.begin(), inner.end(), [](char c) { return c >= 0x20 && c < 0x7f && c != '\\'; })) {
+    if (std::all_of(inner.begin(), inner.end(),
+                    [](char c) { return c >= 0x20 && c < 0x7f && c != '\\'; })) {
       key.assign(inner);
       return true;
     }
