@@ -156,7 +156,10 @@ void UnitController::RemoveTarget(Target* target) {
 
 void UnitController::TakeDamageIn(Target* attacker, int damage) {
   if (hpBar) hpBar->SetActive(true);
+  const bool lands = Health != 0 && !isDie;
   Target::TakeDamageIn(attacker, damage);
+  // The flinch plays over whatever the unit does; a killing hit falls instead.
+  if (lands && !isDie && Animator) Animator->SetTrigger("hit");
 }
 
 void UnitController::Die() {

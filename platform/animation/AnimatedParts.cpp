@@ -109,6 +109,23 @@ void AnimatedParts::Add(GameObject& root, const AnimationClip& clip, float secon
   }
 }
 
+void AnimatedParts::Overlay(GameObject& root, const AnimationClip& clip, float seconds, float w) {
+  if (w <= 0) return;
+  float t = clip.WrapTime(seconds);
+  const std::vector<int>& channels = ChannelsOf(root, clip);
+  for (size_t i = 0; i < clip.curves.size(); ++i) {
+    if (channels[i] < 0) continue;
+    Channel* c = &channels_[size_t(channels[i])];
+    CurveValue v = clip.curves[i].Evaluate(t);
+    if (c->weight <= 0) {
+      c->mix = v;  // Apply fills the rest of the weight from the rest pose
+      c->weight = w;
+    } else {
+      c->mix = MixCurveValue(c->property, c->mix, v, w);
+    }
+  }
+}
+
 void AnimatedParts::Write(Channel& c, const CurveValue& v) {
   Transform* part = c.part.get();
   if (!part) return;

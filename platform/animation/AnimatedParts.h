@@ -25,6 +25,9 @@ class AnimatedParts {
   void Begin();
   /// Adds `clip` sampled at `seconds` since it started, with weight `w` (> 0).
   void Add(GameObject& root, const AnimationClip& clip, float seconds, float w);
+  /// Lays `clip` over what was added so far: each of its parts goes `w` (0..1) of the way
+  /// from the mix to the clip's pose (from the rest pose where nothing was added).
+  void Overlay(GameObject& root, const AnimationClip& clip, float seconds, float w);
   /// Writes the mix to the parts; channels without samples go back to rest once.
   void Apply();
 

@@ -36,6 +36,7 @@ void Animator::Enter(std::string state) {
 void Animator::ResetToDefault() {
   Enter(runtimeAnimatorController ? runtimeAnimatorController->defaultState : std::string());
   fadeLength_ = 0;
+  overlay_.clear();
   triggers_.clear();
   parameters_.clear();
 }
@@ -87,7 +88,23 @@ void Animator::Sample() {
   float w = fadeWeight();
   if (w < 1) AddMotion(prevState_, prevTime_, 1 - w);
   AddMotion(state_, stateTime_, w);
+  if (!overlay_.empty()) AddOverlay();
   parts_->Apply();
+}
+
+void Animator::AddOverlay() {
+  const auto& overlays = runtimeAnimatorController->overlays;
+  auto o = std::find_if(overlays.begin(), overlays.end(),
+                        [&](const AnimatorController::Overlay& x) { return x.name == overlay_; });
+  const AnimationClip* clip = o != overlays.end() ? Clip(o->clip) : nullptr;
+  if (!clip || overlayTime_ >= clip->length) {
+    overlay_.clear();
+    return;
+  }
+  float w = 1;
+  if (o->fade > 0)
+    w = Mathf::Clamp01(std::min(overlayTime_, clip->length - overlayTime_) / o->fade);
+  parts_->Overlay(gameObject(), *clip, overlayTime_, w);
 }
 
 void Animator::Play(std::string_view state, int /*layer*/, float normalizedTime) {
@@ -149,11 +166,19 @@ void Animator::Update() {
   stateTime_ += step;
   prevTime_ += step;
   fadeTime_ += step;
+  overlayTime_ += step;
   if (!runtimeAnimatorController) return;
-  // Triggers are taken in the order they were set; each fires at most one transition.
+  // Triggers are taken in the order they were set; each fires at most one transition, or
+  // else starts (or restarts) the overlay it names.
   for (size_t i = 0; i < triggers_.size();) {
     const auto* t = runtimeAnimatorController->Find(state_, triggers_[i]);
     if (!t) {
+      if (const auto* o = runtimeAnimatorController->FindOverlay(triggers_[i])) {
+        overlay_ = o->name;
+        overlayTime_ = 0;
+        triggers_.erase(triggers_.begin() + static_cast<std::ptrdiff_t>(i));
+        continue;
+      }
       ++i;
       continue;
     }

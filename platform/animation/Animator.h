@@ -78,6 +78,8 @@ class Animator : public Behaviour {
 
   /// 0..1: the current state's share of the pose (1 once its cross-fade is over).
   float fadeWeight() const;
+  /// The overlay playing over the state (AnimatorController::Overlay), or "" when none is.
+  const std::string& currentOverlay() const { return overlay_; }
   /// The state being faded out, or "" when none is.
   const std::string& fadingState() const { return fadeWeight() < 1 ? prevState_ : kNone; }
   /// Writes this frame's pose to the parts (AnimationSystem, once a frame).
@@ -111,6 +113,10 @@ class Animator : public Behaviour {
   float prevTime_ = 0;
   float fadeTime_ = 0;
   float fadeLength_ = 0;
+  /// Lays the running overlay over the pose, and ends it once its clip is over.
+  void AddOverlay();
+  std::string overlay_;
+  float overlayTime_ = 0;
   std::unique_ptr<AnimatedParts> parts_;
   std::vector<std::pair<std::string, AnimationClipPtr>> clips_;  // resolved by name
 };

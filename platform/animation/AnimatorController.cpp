@@ -23,6 +23,12 @@ const AnimatorController::Motion* AnimatorController::FindMotion(std::string_vie
   return nullptr;
 }
 
+const AnimatorController::Overlay* AnimatorController::FindOverlay(std::string_view trigger) const {
+  for (const Overlay& o : overlays)
+    if (o.trigger == trigger) return &o;
+  return nullptr;
+}
+
 namespace {
 std::vector<std::string> Names(const nlohmann::json& v, const std::string& where) {
   if (!v.is_array()) throw AssetRecord::Error(where + ": expected a list of texts");
@@ -72,6 +78,23 @@ void ReadMotions(AnimatorController& c, const nlohmann::json& record) {
   for (auto& [state, e] : ms->items()) c.motions.push_back(ReadMotion(c, state, e));
 }
 
+void ReadOverlays(AnimatorController& c, const nlohmann::json& record) {
+  auto os = record.find("overlays");
+  if (os == record.end()) return;
+  AssetRecord::Object(*os, "overlays");
+  for (auto& [name, e] : os->items()) {
+    std::string where = "overlays." + name + ".";
+    AssetRecord::Object(e, where);
+    AnimatorController::Overlay o;
+    o.name = name;
+    o.trigger = AssetRecord::Text(e, "trigger", where);
+    o.clip = ClipName(e, "clip", where);
+    o.fade = AssetRecord::Number(e, "fade", o.fade, where);
+    if (o.fade < 0) throw AssetRecord::Error(where + "fade: expected seconds, 0 or more");
+    c.overlays.push_back(std::move(o));
+  }
+}
+
 AnimatorControllerPtr ReadController(const std::string& name, const nlohmann::json& record) {
   AssetRecord::Object(record, "animator");
   auto c = std::make_shared<AnimatorController>();
@@ -81,6 +104,7 @@ AnimatorControllerPtr ReadController(const std::string& name, const nlohmann::js
   if (!c->HasState(c->defaultState) && !c->defaultState.empty())
     throw AssetRecord::Error("default: '" + c->defaultState + "' is not one of the states");
   ReadMotions(*c, record);
+  ReadOverlays(*c, record);
   auto t = record.find("transitions");
   if (t == record.end()) return c;
   if (!t->is_array()) throw AssetRecord::Error("transitions: expected a list");

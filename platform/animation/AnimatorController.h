@@ -12,8 +12,13 @@
 //               "idle": {"clip": "animation:Idle", "blend": {"parameter": "velocity",
 //                        "clip": "animation:Run", "from": 0, "to": 3.5}}}}}
 // "fade" is the cross-fade in seconds between states (default 0.15). A state without a motion
-// holds the parts at rest. Clips are found by name in the game's library (Assets::Game) when
-// an animator first plays them. Scene fields name a controller "animator:Chest".
+// holds the parts at rest.
+// "overlays": {"Hit": {"trigger": "hit", "clip": "animation:SoldierHit", "fade": 0.05}}: a
+// one-shot played over whatever state runs when its trigger is set and no transition takes
+// the trigger; it fades in and, over its clip's last `fade` seconds, back out. The state is
+// not left, so what the game plays (and reads back) goes on as before. Clips are found by name in
+// the game's library (Assets::Game) when an animator first plays them. Scene fields name a
+// controller "animator:Chest".
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -54,6 +59,18 @@ class AnimatorController {
   std::vector<Motion> motions;
   /// Cross-fade seconds between two states' motions.
   float fade = 0.15f;
+
+  /// A one-shot clip over the running state (see the top of this file).
+  struct Overlay {
+    std::string name;
+    std::string trigger;
+    std::string clip;
+    /// Seconds of fading in at the start and out at the end of the clip.
+    float fade = 0.05f;
+  };
+  std::vector<Overlay> overlays;
+  /// The overlay `trigger` fires, or nullptr.
+  const Overlay* FindOverlay(std::string_view trigger) const;
 
   /// The motion of `state`, or nullptr.
   const Motion* FindMotion(std::string_view state) const;

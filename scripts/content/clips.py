@@ -128,6 +128,12 @@ def hero_clips():
     }
 
 
+def jolt(path, length, tilt):
+    """A knock that tips a part by `tilt` (Euler degrees) and lets it settle back."""
+    return clip(length, [curve(path, "rotation", [(0, (0, 0, 0)), (0.06, tilt),
+                                                  (length, (0, 0, 0))])], loop=False)
+
+
 # --- vehicles --------------------------------------------------------------------------------
 WHEELS = ["Model/Wheel%d" % i for i in range(4)]
 
@@ -142,6 +148,10 @@ def vehicle_clips():
         "CarDrive": clip(roll, [spin(w, roll) for w in WHEELS] + [bob("Model", roll / 2, 0.04)]),
         "CarShoot": clip(0.5, [recoil("Model/Gun", 0.5, 0.2)]),
         "CarDeath": fall_and_sink("Model", 1.0, 35, sink=1.0, axis=2),
+        "CarHit": jolt("Model", 0.3, (-7, 0, 4)),
+        "TankHit": jolt("Model", 0.3, (-4, 0, 0)),
+        "PlaneHit": clip(0.35, [curve("Model", "rotation", [
+            (0, (0, 0, 0)), (0.08, (0, 0, 18)), (0.2, (0, 0, -9)), (0.35, (0, 0, 0))])], loop=False),
         "TankIdle": clip(0.4, [cleats("TrackL"), cleats("TrackR"), bob("Model", 0.2, 0.03)]),
         "TankDeath": fall_and_sink("Model", 1.0, 12, sink=1.4),
         "PlaneFly": clip(0.18, [spin("Model/Prop", 0.18, axis=2),
@@ -192,31 +202,37 @@ def motion(name, speed=1.0, blend=None, top=3.5):
     return m
 
 
-def machine(states, default, triggers=(), motions=None, fade=0.15):
+def machine(states, default, triggers=(), motions=None, fade=0.15, overlays=None):
     t = [{"from": "Any", "to": to, "trigger": trig} for trig, to in triggers]
     out = {"states": states, "default": default, "transitions": t}
     if motions:
         out["motions"] = motions
         out["fade"] = fade
+    if overlays:
+        out["overlays"] = overlays
     return out
 
 
-def unit_machine(motions):
-    return machine(["idle", "Shoot", "Death"], "idle", [("death", "Death")], motions)
+def unit_machine(motions, hit):
+    """Every army type: idle/run, shooting, death, and a flinch laid over them when hit (the
+    unit's trigger "hit"), so a struck unit answers without leaving what it was doing."""
+    overlay = {"Hit": {"trigger": "hit", "clip": "animation:" + hit, "fade": 0.05}}
+    return machine(["idle", "Shoot", "Death"], "idle", [("death", "Death")], motions,
+                   overlays=overlay)
 
 
 def animators():
     return {
         "Soldier": unit_machine({"idle": motion("SoldierIdle", blend="SoldierRun"),
                                  "Shoot": motion("SoldierShoot", blend="SoldierShootRun"),
-                                 "Death": motion("SoldierDeath")}),
+                                 "Death": motion("SoldierDeath")}, "SoldierHit"),
         "Car": unit_machine({"idle": motion("CarIdle", blend="CarDrive", top=5),
                              "Shoot": motion("CarIdle", blend="CarDrive", top=5),
-                             "Death": motion("CarDeath")}),
+                             "Death": motion("CarDeath")}, "CarHit"),
         "Tank": unit_machine({"idle": motion("TankIdle"), "Shoot": motion("TankIdle"),
-                              "Death": motion("TankDeath")}),
+                              "Death": motion("TankDeath")}, "TankHit"),
         "Plane": unit_machine({"idle": motion("PlaneFly"), "Shoot": motion("PlaneFly"),
-                               "Death": motion("PlaneDeath")}),
+                               "Death": motion("PlaneDeath")}, "PlaneHit"),
         "Hero": machine(["idle", "Shoot", "Dance"], "idle", [("dance", "Dance")],
                         {"idle": motion("HeroIdle", blend="HeroRun", top=4),
                          "Shoot": motion("HeroShoot", blend="HeroShootRun", top=4),

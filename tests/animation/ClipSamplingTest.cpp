@@ -141,7 +141,8 @@ TEST(AnimatorController, AStateNamesItsClipSpeedAndBlend) {
     "states": ["idle", "Shoot"], "default": "idle", "fade": 0.2,
     "motions": {"idle": {"clip": "animation:Idle", "blend": {"parameter": "velocity",
                           "clip": "animation:Run", "from": 0.5, "to": 3}},
-                "Shoot": {"clip": "animation:Recoil", "speed": 2}}})"),
+                "Shoot": {"clip": "animation:Recoil", "speed": 2}},
+    "overlays": {"Hit": {"trigger": "hit", "clip": "animation:Flinch"}}})"),
                                           error);
   ASSERT_TRUE(c) << error;
   EXPECT_FLOAT_EQ(c->fade, 0.2f);
@@ -153,11 +154,19 @@ TEST(AnimatorController, AStateNamesItsClipSpeedAndBlend) {
   EXPECT_FLOAT_EQ(idle->blendTo, 3);
   EXPECT_FLOAT_EQ(c->FindMotion("Shoot")->speed, 2);
   EXPECT_EQ(c->FindMotion("Death"), nullptr);
+  ASSERT_TRUE(c->FindOverlay("hit"));
+  EXPECT_EQ(c->FindOverlay("hit")->name, "Hit");
+  EXPECT_EQ(c->FindOverlay("hit")->clip, "Flinch");
+  EXPECT_FLOAT_EQ(c->FindOverlay("hit")->fade, 0.05f);
 
   for (const char* bad : {R"({"states": ["a"], "motions": {"b": {"clip": "animation:X"}}})",
                           R"({"states": ["a"], "motions": {"a": {"clip": "X"}}})",
                           R"({"motions": {"a": {"clip": "animation:X",
-                                "blend": {"parameter": "v", "clip": "animation:Y", "to": 0}}}})"}) {
+                                "blend": {"parameter": "v", "clip": "animation:Y", "to": 0}}}})",
+                          R"({"overlays": {"Hit": {"clip": "animation:X"}}})",
+                          R"({"overlays": {"Hit": {"trigger": "hit", "clip": "X"}}})",
+                          R"({"overlays": {"Hit": {"trigger": "hit", "clip": "animation:X",
+                                "fade": -1}}})"}) {
     EXPECT_FALSE(AnimatorController::FromRecord("Bad", json::parse(bad), error)) << bad;
   }
 }
@@ -228,4 +237,37 @@ TEST_F(Legged, TwoWorldsPlayingTheSameInputsPoseAlike) {
     ASSERT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w) << "frame " << f;
   }
   EXPECT_EQ(world.System<AnimationSystem>().size(), 1u);
+}
+
+TEST_F(Legged, AnOverlayFlinchesOverTheRunningStateAndBlendsBack) {
+  Assets::Game().AddClip("TestFlinch", Clip("TestFlinch", R"({"length": 0.5, "loop": false,
+    "curves": [{"path": "Leg", "property": "position", "keys": [[0, [0, 3, 0]]]}]})"));
+  auto& c = *anim->runtimeAnimatorController;
+  c.overlays = {{"Hit", "hit", "TestFlinch", 0.1f}, {"Kick", "kick", "TestFlinch", 0.1f}};
+  c.transitions = {{"Any", "Stride", "kick"}};
+  anim->SetFloat("velocity", 2);
+  Frames(1);
+  anim->SetTrigger("hit");
+  Frames(1);  // taken at this update; the flinch starts from nothing
+  EXPECT_EQ(anim->currentOverlay(), "Hit");
+  EXPECT_EQ(anim->currentState(), "idle") << "the state is not left";
+  EXPECT_TRUE(anim->triggers().empty());
+  Frames(3);  // 0.05 s into a 0.1 s fade in
+  EXPECT_NEAR(leg->localPosition().y, 1.5f, 0.01f);
+  Frames(6);
+  EXPECT_NEAR(leg->localPosition().y, 3, 1e-4f);
+  EXPECT_NEAR(leg->localPosition().x, 0, 1e-4f) << "its parts wholly the flinch's";
+  EXPECT_NEAR(YawOf(*leg), 40, 0.05f) << "what it does not touch follows the state";
+  Frames(18);  // 0.45 s: halfway through the fade out
+  EXPECT_NEAR(leg->localPosition().y, 1.5f, 0.01f);
+  EXPECT_NEAR(leg->localPosition().x, 0.5f, 0.01f);
+  Frames(4);
+  EXPECT_EQ(anim->currentOverlay(), "");
+  EXPECT_NEAR(leg->localPosition().y, 0, 1e-4f);
+  EXPECT_NEAR(leg->localPosition().x, 1, 1e-4f) << "back to the state's own pose";
+
+  anim->SetTrigger("kick");
+  Frames(1);
+  EXPECT_EQ(anim->currentState(), "Stride") << "a transition on the trigger comes first";
+  EXPECT_EQ(anim->currentOverlay(), "");
 }
