@@ -4,8 +4,11 @@
 // no-op driver (GALLIUM_NOOP=1 is set unless the environment says otherwise), so the figures
 // are our CPU work (simulation, gathering, GL submission), not the software rasteriser's.
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench_window_game
+// The engine's work stays on one thread, so the frame's CPU time is the main thread's (read
+// from the thread's own clock: other processes on a busy machine do not count).
 // Counters: draw calls per frame (scene + interface: mean and worst), the CPU time of a frame
-// (tick + drawing submission) as a share of a 60 fps frame (mean and worst), its split.
+// (tick + drawing submission) as a share of a 60 fps frame (mean and worst), its split, and
+// the frame's wall-clock share beside it.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -23,6 +26,7 @@
 #include "platform/backend/GameWindow.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/core/Workers.h"
 #include "platform/input/PointerDispatcher.h"
 
 namespace {
@@ -78,20 +82,21 @@ struct Game {
     return presenter.Init(kFont, error);
   }
 
-  /// One frame as the window plays it; `tickMs` and `drawMs` get its two parts.
-  bool Play(bool draw, double& tickMs, double& drawMs) {
-    auto t0 = Clock::now();
+  /// One frame as the window plays it; `tickMs` and `drawMs` get its two parts' CPU time,
+  /// `wallMs` the wall clock of both.
+  bool Play(double& tickMs, double& drawMs, double& wallMs) {
+    auto w0 = Clock::now();
+    auto t0 = marchline::ThreadCpuTime();
     if (session->Frame(++frame, kFrameSeconds, error) != marchline::Session::FrameResult::Ticked)
       return false;
-    auto t1 = Clock::now();
-    if (draw) {
-      engine::World& world = session->world();
-      presenter.Frame(world, *window, engine::PointerDispatcher::Of(world).pressed());
-    }
-    auto t2 = Clock::now();
-    tickMs = Ms(t0, t1);
-    drawMs = Ms(t1, t2);
-    if (draw) window->Present();
+    auto t1 = marchline::ThreadCpuTime();
+    engine::World& world = session->world();
+    presenter.Frame(world, *window, engine::PointerDispatcher::Of(world).pressed());
+    auto t2 = marchline::ThreadCpuTime();
+    wallMs = Ms(w0, Clock::now());
+    tickMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
+    drawMs = std::chrono::duration<double, std::milli>(t2 - t1).count();
+    window->Present();
     return true;
   }
 };
@@ -105,20 +110,22 @@ void BM_GameFightFrame(benchmark::State& state) {
   fs::create_directories(dir);
   Game game;
   if (!game.Open(dir.string())) return state.SkipWithError(("no game: " + game.error).c_str());
-  double tick = 0, draw = 0;
+  engine::Workers::SetThreads(1);
+  double tick = 0, draw = 0, wall = 0;
   Armies armies;
   // Drawn all along (trails and the interface's state as a player's), measured from the fight.
   while (game.frame < kLongest) {
-    if (!game.Play(true, tick, draw)) return state.SkipWithError(game.error.c_str());
+    if (!game.Play(tick, draw, wall)) return state.SkipWithError(game.error.c_str());
     armies = CountArmies(game.session->world());
     if (armies.friendly >= kArmy && armies.enemy >= kArmy) break;
   }
   if (game.frame >= kLongest) return state.SkipWithError("no fight with both armies came");
   const long long fightFrame = game.frame;
-  double tickMs = 0, drawMs = 0, worstMs = 0;
+  double tickMs = 0, drawMs = 0, worstMs = 0, wallMs = 0;
   int frames = 0, calls = 0, worstCalls = 0, sceneCalls = 0, instances = 0;
   for (auto _ : state) {
-    if (!game.Play(true, tick, draw)) return state.SkipWithError(game.error.c_str());
+    if (!game.Play(tick, draw, wall)) return state.SkipWithError(game.error.c_str());
+    wallMs += wall;
     const auto& stats = game.presenter.stats();
     tickMs += tick;
     drawMs += draw;
@@ -136,6 +143,7 @@ void BM_GameFightFrame(benchmark::State& state) {
   state.counters["instances"] = double(instances) / frames;
   state.counters["cpu_share_of_16_7ms"] = (tickMs + drawMs) / frames / kFrameMs;
   state.counters["cpu_share_worst"] = worstMs / kFrameMs;
+  state.counters["wall_share_of_16_7ms"] = wallMs / frames / kFrameMs;
   state.counters["tick_share"] = tickMs / (tickMs + drawMs);
   state.counters["draw_share"] = drawMs / (tickMs + drawMs);
   state.counters["fight_from_s"] = double(fightFrame) * kFrameSeconds;

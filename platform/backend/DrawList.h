@@ -17,7 +17,7 @@ struct MeshInstance {
 };
 
 /// Modes of MeshInstance::extra.z.
-enum InstanceMode { kModeLit = 0, kModeBlobShadow = 1, kModeFlat = 2 };
+enum InstanceMode { kModeLit = 0, kModeFlat = 2 };
 
 constexpr int kPrimitiveCount = 6;
 
@@ -40,9 +40,10 @@ struct DrawList {
   std::array<float, 3> cameraPosition{};
   std::array<float, 4> skyTop{}, skyBottom{};
   std::array<float, 3> ambient{};
+  std::array<float, 3> lightDirection{};  // where the scene's directional light travels (unit)
+  std::array<float, 16> lightViewProj{};  // world to the shadow map's clip space (ShadowFit)
   bool hasCamera = false;
   std::array<std::vector<MeshInstance>, kPrimitiveCount> opaque, transparent;
-  std::vector<MeshInstance> shadows;  // drawn on the unit plane quad
   std::vector<OutlineStep> outlines;
   std::vector<ColorVertex> effects;  // trails and particles
   /// The player's solid parts (objects tagged "Player" and below) again, drawn last: lit

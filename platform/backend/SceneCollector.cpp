@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/backend/ShadowFit.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -23,7 +24,8 @@
 namespace engine::backend {
 
 namespace {
-constexpr float kShadowHeight = 0.02f;  // just above a ground at y = 0
+// The scene's one directional light: from above, a little from the camera's side.
+constexpr Vector3 kLightDirection{-0.3f, -0.85f, 0.42f};
 constexpr int kParticlesPerBurst = 24;
 constexpr float kFlashWhite = 0.8f;  // how far a struck object's colours go to white
 // The player's parts hidden behind something: a pale see-through blue.
@@ -96,7 +98,6 @@ void DrawList::Clear() {
   for (auto& v : transparent) v.clear();
   for (auto& v : player) v.clear();
   for (auto& v : silhouette) v.clear();
-  shadows.clear();
   outlines.clear();
   effects.clear();
 }
@@ -143,6 +144,11 @@ void SceneCollector::SetCamera(const Camera& camera, int width, int height, Draw
                                                  camera.nearClipPlane, camera.farClipPlane));
   out.cameraPosition = {eye.x, eye.y, eye.z};
   out.hasCamera = true;
+  Vector3 light = kLightDirection.normalized();
+  out.lightDirection = {light.x, light.y, light.z};
+  out.lightViewProj =
+      FitShadowBox({t.position(), cameraForward_, cameraRight_, cameraUp_, camera.fieldOfView,
+                    aspect, camera.nearClipPlane, camera.farClipPlane, light});
   // The sky material paints the background; without one, the camera's colour does.
   Color top = camera.backgroundColor, bottom = camera.backgroundColor;
   if (const auto& sky = RenderSettings::skybox) {
@@ -233,17 +239,6 @@ void SceneCollector::AddRenderer(const Renderer& r, const MeshPtr& mesh, DrawLis
     flat.extra[2] = kModeFlat;
     out.silhouette[slot].push_back(flat);
   }
-  if (mesh->primitive() == PrimitiveType::Plane || inst.color[3] < 0.5f) return;
-  // A soft dark disc on the ground under every solid object.
-  Bounds b = r.bounds();
-  float radius = std::max(b.extents.x, b.extents.z) * 1.3f;
-  MeshInstance shadow;
-  glm::mat4 m = glm::translate(glm::mat4(1), {b.center.x, kShadowHeight, b.center.z});
-  // The unit plane is 10 across; the disc is `radius` from its centre.
-  shadow.model = ToArray(glm::scale(m, glm::vec3(radius / 5.0f, 1, radius / 5.0f)));
-  shadow.color = {0, 0, 0, 0.35f};
-  shadow.extra[2] = kModeBlobShadow;
-  out.shadows.push_back(shadow);
 }
 
 void SceneCollector::AddTrail(const TrailRenderer& trail, DrawList& out) {

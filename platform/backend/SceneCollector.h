@@ -1,7 +1,7 @@
 #pragma once
 // SceneCollector: walks the active scene once per frame and fills a DrawList: every enabled
 // mesh renderer as an instance of its primitive (material or block colour, "_MainTex_ST",
-// "_Progress"), a blob shadow under each solid object, the main camera's outline lists,
+// "_Progress"), the light's shadow box fitted to the view, the main camera's outline lists,
 // trail ribbons, particle bursts, and the player's parts once more for its silhouette. No GL here,
 // so benchmarks and tests can time it alone.
 #include <typeinfo>

@@ -12,6 +12,8 @@
 
 #include "platform/backend/GlProgram.h"
 #include "platform/backend/PrimitiveGeometry.h"
+#include "platform/backend/RenderTargets.h"
+#include "platform/backend/ShadowFit.h"
 #include "platform/core/Log.h"
 
 namespace engine::backend {
@@ -26,8 +28,10 @@ layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iTiling;
 layout(location = 9) in vec4 iExtra;
 uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
 out vec3 vNormal;
 out vec3 vWorld;
+out vec4 vLight;
 out vec2 vUv;
 flat out vec4 vColor;
 flat out vec4 vTiling;
@@ -35,6 +39,7 @@ flat out vec4 vExtra;
 void main() {
   vec4 world = iModel * vec4(aPos, 1.0);
   vWorld = world.xyz;
+  vLight = uLightViewProj * world;
   vNormal = mat3(iModel) * aNormal;
   vUv = aUv;
   vColor = iColor;
@@ -43,24 +48,37 @@ void main() {
   gl_Position = uViewProj * world;
 })";
 
-// Modes (vExtra.z): 0 lit, 1 blob shadow (a soft disc), 2 flat colour (outlines).
+// Modes (vExtra.z): 0 lit, 2 flat colour (outlines, the silhouette). The shadow map is
+// read with 3 x 3 taps of 2 x 2 filtered compares (a soft edge about 4 texels wide); shadowed
+// light keeps a share of its diffuse so that both sides' colours stay readable in shade.
 const char* kMeshFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec3 vWorld;
+in vec4 vLight;
 in vec2 vUv;
 flat in vec4 vColor;
 flat in vec4 vTiling;
 flat in vec4 vExtra;
 uniform vec3 uAmbient;
 uniform vec3 uLightDir;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
 out vec4 fragColor;
+float Lit(float diffuse) {
+  vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+  if (uShadowStrength <= 0.0 || diffuse <= 0.0 || p.z >= 1.0 || any(lessThan(p.xy, vec2(0.0))) ||
+      any(greaterThan(p.xy, vec2(1.0))))
+    return 1.0;
+  vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+  float bias = 0.0015 * (2.0 - diffuse);
+  float sum = 0.0;
+  for (int x = -1; x <= 1; ++x)
+    for (int y = -1; y <= 1; ++y)
+      sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel * 1.5, p.z - bias));
+  return 1.0 - uShadowStrength * (1.0 - sum / 9.0);
+}
 void main() {
   int mode = int(vExtra.z + 0.5);
-  if (mode == 1) {
-    float d = length(vUv - vec2(0.5)) * 2.0;
-    fragColor = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(0.4, 1.0, d)));
-    return;
-  }
   if (mode == 2) { fragColor = vColor; return; }
   vec3 base = vColor.rgb;
   if (vTiling.x != 0.0 || vTiling.y != 0.0) {
@@ -73,8 +91,23 @@ void main() {
     base = mix(base * (vWorld.z < vExtra.x ? 1.15 : 0.9), vec3(1.0), band * 0.85);
   }
   float diffuse = max(dot(normalize(vNormal), -uLightDir), 0.0);
-  fragColor = vec4(base * (uAmbient + vec3(0.75) * diffuse), vColor.a);
+  fragColor = vec4(base * (uAmbient + vec3(0.75) * diffuse * Lit(diffuse)), vColor.a);
 })";
+
+// The shadow map's pass: depth only, the same instance layout.
+const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in mat4 iModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * iModel * vec4(aPos, 1.0); })";
+
+const char* kDepthFragment = R"(#version 330 core
+void main() {})";
+
+// Share of the direct light a fully shadowed point loses.
+constexpr float kShadowStrength = 0.7f;
+// The shadow map's texture unit (the interface's textures use unit 0).
+constexpr int kShadowUnit = 1;
 
 const char* kColorVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -91,7 +124,7 @@ void main() { fragColor = vColor; })";
 // The stencil value of pixels where the player is seen (outline marks use 1).
 constexpr GLint kPlayerMark = 2;
 
-// Light from above, a little from the camera's side, in world space.
+// The previews' light: from above, a little from their right, in their own space.
 constexpr float kLightDir[3] = {-0.3f, -0.85f, 0.42f};
 
 struct PrimitiveBuffers {
@@ -175,17 +208,21 @@ struct SceneRenderer::ColorBatch {
 };
 
 struct SceneRenderer::Gl {
-  GlProgram mesh, color;
+  GlProgram mesh, color, depth;
   PrimitiveBuffers primitives[kPrimitiveCount];
   InstanceBatch opaque[kPrimitiveCount], transparent[kPrimitiveCount];
-  InstanceBatch outlines[kPrimitiveCount], shadows;
+  InstanceBatch outlines[kPrimitiveCount];
   InstanceBatch player[kPrimitiveCount], silhouette[kPrimitiveCount];
   InstanceBatch previews[kPrimitiveCount];
   GLuint previewFbo = 0, previewDepth = 0;
   GLuint previewTexture = 0;  // the texture the frame buffer has attached
   int previewDepthW = 0, previewDepthH = 0;
   ColorBatch sky, effects;
+  ShadowMapTarget shadowMap;
+  MultisampleTarget multisample;
+  bool shadows = false;  // the shadow map was made
   int meshViewProj = -1, meshAmbient = -1, meshLight = -1, colorViewProj = -1;
+  int meshLightViewProj = -1, meshShadowStrength = -1, depthLightViewProj = -1;
   GLsync lastFrame = nullptr;  // set after the last draw of each frame
   bool idle = false;           // the previous frame's draws are done: streams write in place
 
@@ -208,7 +245,7 @@ struct SceneRenderer::Gl {
   }
 
   std::vector<InstanceBatch*> Batches() {
-    std::vector<InstanceBatch*> all{&shadows};
+    std::vector<InstanceBatch*> all;
     for (int i = 0; i < kPrimitiveCount; ++i)
       all.insert(all.end(), {&opaque[i], &transparent[i], &outlines[i], &player[i], &silhouette[i],
                              &previews[i]});
@@ -270,8 +307,17 @@ bool SceneRenderer::Init(std::string& error) {
   WatchGlMessages();
   auto gl = std::make_unique<Gl>();
   if (!gl->mesh.Build("mesh", kMeshVertex, kMeshFragment, error) ||
-      !gl->color.Build("colour", kColorVertex, kColorFragment, error))
+      !gl->color.Build("colour", kColorVertex, kColorFragment, error) ||
+      !gl->depth.Build("shadow depth", kDepthVertex, kDepthFragment, error))
     return false;
+  gl->meshLightViewProj = gl->mesh.Uniform("uLightViewProj");
+  gl->meshShadowStrength = gl->mesh.Uniform("uShadowStrength");
+  gl->depthLightViewProj = gl->depth.Uniform("uLightViewProj");
+  gl->mesh.Use();
+  glUniform1i(gl->mesh.Uniform("uShadowMap"), kShadowUnit);
+  glUniform1f(gl->meshShadowStrength, 0);
+  gl->shadows = gl->shadowMap.Create(kShadowTexels);
+  if (!gl->shadows) Log::Warn("no shadow map: the driver refused its depth texture");
   gl->meshViewProj = gl->mesh.Uniform("uViewProj");
   gl->meshAmbient = gl->mesh.Uniform("uAmbient");
   gl->meshLight = gl->mesh.Uniform("uLightDir");
@@ -285,7 +331,6 @@ bool SceneRenderer::Init(std::string& error) {
     gl->BuildBatch(gl->silhouette[i], i);
     gl->BuildBatch(gl->previews[i], i);
   }
-  gl->BuildBatch(gl->shadows, static_cast<int>(PrimitiveType::Plane));
   gl->BuildColorBatch(gl->sky);
   gl->BuildColorBatch(gl->effects);
   glBindVertexArray(0);
@@ -300,6 +345,11 @@ void SceneRenderer::Draw(const DrawList& list, int width, int height) {
 void SceneRenderer::Draw(const DrawList& list, const ScreenView& view) {
   stats_ = {};
   glDisable(GL_SCISSOR_TEST);
+  if (list.hasCamera) {
+    gl_->idle = PreviousFrameDone();
+    UploadOpaque(list);
+    DrawShadowMap(list);
+  }
   const bool bars = view.width != view.windowWidth || view.height != view.windowHeight;
   if (bars) {
     glViewport(0, 0, view.windowWidth, view.windowHeight);
@@ -309,12 +359,52 @@ void SceneRenderer::Draw(const DrawList& list, const ScreenView& view) {
   }
   // GL's window origin is the bottom-left corner.
   const int glY = view.windowHeight - view.y - view.height;
-  glViewport(view.x, glY, view.width, view.height);
-  // Every clear below stays inside the game's screen.
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(view.x, glY, view.width, view.height);
-  DrawScene(list);
-  glDisable(GL_SCISSOR_TEST);
+  if (gl_->multisample.Begin(view.width, view.height)) {
+    DrawScene(list);
+    gl_->multisample.ResolveTo(view.x, glY);
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(view.x, glY, view.width, view.height);
+    // Every clear below stays inside the game's screen.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(view.x, glY, view.width, view.height);
+    DrawScene(list);
+    glDisable(GL_SCISSOR_TEST);
+  }
+  glViewport(0, 0, view.windowWidth, view.windowHeight);
+  if (list.hasCamera) gl_->lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+void SceneRenderer::UploadOpaque(const DrawList& list) {
+  for (int i = 0; i < kPrimitiveCount; ++i) {
+    const auto& instances = list.opaque[i];
+    if (!instances.empty())
+      gl_->opaque[i].instances.Upload(instances.data(), instances.size() * sizeof(MeshInstance),
+                                      gl_->idle);
+  }
+}
+
+void SceneRenderer::DrawShadowMap(const DrawList& list) {
+  if (!gl_->shadows) return;
+  gl_->shadowMap.Begin();
+  gl_->depth.Use();
+  glUniformMatrix4fv(gl_->depthLightViewProj, 1, GL_FALSE, list.lightViewProj.data());
+  glDisable(GL_BLEND);
+  glDisable(GL_STENCIL_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  // Slope-scaled offset: lit faces at a grazing angle do not shadow themselves.
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 4.0f);
+  // Flat ground only receives shadows.
+  for (int i = 0; i < kPrimitiveCount; ++i)
+    if (i != static_cast<int>(PrimitiveType::Plane) && !list.opaque[i].empty())
+      DrawInstances(gl_->opaque[i], list.opaque[i].size());
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void SceneRenderer::DrawScene(const DrawList& list) {
@@ -326,28 +416,31 @@ void SceneRenderer::DrawScene(const DrawList& list) {
   glClearStencil(0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   if (!list.hasCamera) return;
-  gl_->idle = PreviousFrameDone();
   DrawSky(list);
   glm::mat4 viewProj = glm::make_mat4(list.projection.data()) * glm::make_mat4(list.view.data());
   gl_->mesh.Use();
   glUniformMatrix4fv(gl_->meshViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
   glUniform3fv(gl_->meshAmbient, 1, list.ambient.data());
-  glUniform3fv(gl_->meshLight, 1, glm::value_ptr(glm::normalize(glm::make_vec3(kLightDir))));
+  glUniform3fv(gl_->meshLight, 1, list.lightDirection.data());
+  glUniformMatrix4fv(gl_->meshLightViewProj, 1, GL_FALSE, list.lightViewProj.data());
+  glUniform1f(gl_->meshShadowStrength, gl_->shadows ? kShadowStrength : 0.0f);
+  glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+  glBindTexture(GL_TEXTURE_2D, gl_->shadowMap.texture());
+  glActiveTexture(GL_TEXTURE0);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
-  for (int i = 0; i < kPrimitiveCount; ++i) DrawBatch(gl_->opaque[i], list.opaque[i]);
+  for (int i = 0; i < kPrimitiveCount; ++i)
+    if (!list.opaque[i].empty()) DrawInstances(gl_->opaque[i], list.opaque[i].size());
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  DrawBatch(gl_->shadows, list.shadows);
   DrawOutlines(list);
   for (int i = 0; i < kPrimitiveCount; ++i) DrawBatch(gl_->transparent[i], list.transparent[i]);
   DrawEffects(list, viewProj);
   DrawPlayer(list);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
-  gl_->lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 bool SceneRenderer::PreviousFrameDone() {
@@ -459,6 +552,7 @@ void SceneRenderer::DrawPreviews(const PreviewAtlas& atlas, unsigned texture, in
     glm::mat4 proj = glm::orthoLH_NO(fx, fx + kW, -fy, -(fy + kH), -1000.0f, 1000.0f);
     gl.mesh.Use();
     glUniformMatrix4fv(gl.meshViewProj, 1, GL_FALSE, glm::value_ptr(proj));
+    glUniform1f(gl.meshShadowStrength, 0);  // previews float free of the scene's light
     glm::vec3 ambient(0.55f);
     glUniform3fv(gl.meshAmbient, 1, glm::value_ptr(ambient));
     glUniform3fv(gl.meshLight, 1, glm::value_ptr(glm::normalize(glm::make_vec3(kLightDir))));

@@ -1,6 +1,8 @@
 #pragma once
-// SceneRenderer: draws a DrawList with OpenGL 3.3 core: the sky, one instanced draw per
-// primitive for opaque and for see-through objects, the blob shadows in one draw, the outline
+// SceneRenderer: draws a DrawList with OpenGL 3.3 core: the directional light's shadow map
+// (one depth-only instanced draw per primitive of the solid objects), then, into a 4-sample
+// target resolved into the window, the sky, one instanced draw per primitive for opaque and
+// for see-through objects (lit, shadows filtered over 3 x 3 taps), the outline
 // steps (stencil marks), trails and particles in one blended draw, and last the player: its
 // silhouette where it is hidden, its lit parts again where it is seen. Needs the window's GL
 // context current from Init to destruction.
@@ -48,8 +50,11 @@ class SceneRenderer {
   struct ColorBatch;
   /// True when the GPU has finished the last frame drawn (nothing reads its buffers).
   bool PreviousFrameDone();
-  /// Draw's work once the viewport and scissor are set.
+  /// Draw's work once the target, viewport and scissor are set.
   void DrawScene(const DrawList& list);
+  /// The opaque instances into their batches' buffers, for the shadow pass and the scene.
+  void UploadOpaque(const DrawList& list);
+  void DrawShadowMap(const DrawList& list);
   void DrawBatch(InstanceBatch& batch, const std::vector<MeshInstance>& instances);
   void DrawInstances(const InstanceBatch& batch, size_t count);
   void DrawSky(const DrawList& list);

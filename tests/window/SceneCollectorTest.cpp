@@ -1,6 +1,8 @@
 // What the window draws, gathered from the scene: instances grouped per primitive, colours
 // and shader values per renderer, outlines from the camera's lists, trails and bursts.
 #include <cmath>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/mat4x4.hpp>
 
 #include "platform/backend/SceneCollector.h"
 #include "platform/render/CommandBuffer.h"
@@ -35,11 +37,49 @@ TEST_F(Collect, AThousandUnitsShareOneInstanceListPerPrimitive) {
   DrawList list = Gather();
   EXPECT_EQ(list.opaque[Slot(PrimitiveType::Box)].size(), 500u);
   EXPECT_EQ(list.opaque[Slot(PrimitiveType::Capsule)].size(), 500u);
-  EXPECT_EQ(list.shadows.size(), 1000u) << "one blob under every solid object";
   // Each instance keeps its own side's colour.
   auto blue = [](const auto& inst) { return inst.color[2] > 0.9f && inst.color[0] < 0.3f; };
   const auto& boxes = list.opaque[Slot(PrimitiveType::Box)];
   EXPECT_EQ(std::count_if(boxes.begin(), boxes.end(), blue), 333);
+}
+
+// The light's shadow box holds what the camera sees near and far, from any camera pose, and
+// the light's direction is a unit vector.
+TEST_F(Collect, TheShadowBoxHoldsEverythingTheCameraSees) {
+  struct Pose {
+    Vector3 at, euler;
+  };
+  const Pose poses[] = {
+      {{0, 10, -20}, {30, 0, 0}}, {{5, 30, -5}, {80, 40, 0}}, {{-8, 2, 0}, {5, -120, 0}}};
+  for (const Pose& pose : poses) {
+    camera->transform().SetPosition(pose.at);
+    camera->transform().SetEulerAngles(pose.euler);
+    Frames(1);
+    DrawList list = Gather();
+    ASSERT_TRUE(list.hasCamera);
+    const glm::mat4 view =
+        glm::make_mat4(list.projection.data()) * glm::make_mat4(list.view.data());
+    const glm::mat4 light = glm::make_mat4(list.lightViewProj.data());
+    EXPECT_NEAR(glm::length(glm::make_vec3(list.lightDirection.data())), 1.0f, 1e-5f);
+    // Points on the screen's corners and centre at the near plane, 10 units and 60 units out.
+    const glm::mat4 back = glm::inverse(view);
+    for (float x : {-1.0f, 0.0f, 1.0f})
+      for (float y : {-1.0f, 0.0f, 1.0f})
+        for (float depth : {0.31f, 10.0f, 60.0f}) {
+          glm::vec4 far = back * glm::vec4(x, y, 1, 1), near = back * glm::vec4(x, y, -1, 1);
+          glm::vec3 a = glm::vec3(near) / near.w, b = glm::vec3(far) / far.w;
+          Vector3 eye = camera->transform().position();
+          glm::vec3 e(eye.x, eye.y, eye.z), dir = glm::normalize(b - a);
+          glm::vec3 fwd(camera->transform().forward().x, camera->transform().forward().y,
+                        camera->transform().forward().z);
+          glm::vec3 p = e + dir * (depth / glm::dot(dir, fwd));
+          glm::vec4 c = light * glm::vec4(p, 1);
+          for (int k = 0; k < 3; ++k)
+            EXPECT_LE(std::abs(c[k] / c.w), 1.0f)
+                << "pose " << pose.euler.x << "," << pose.euler.y << " point " << x << "," << y
+                << " at " << depth << " axis " << k;
+        }
+  }
 }
 
 TEST_F(Collect, HiddenObjectsAndSwitchedOffRenderersAreNotDrawn) {
@@ -74,7 +114,6 @@ TEST_F(Collect, TheBlockOverridesTheSharedMaterialPerRenderer) {
   EXPECT_EQ(planes[1].tiling, (std::array<float, 4>{4, 6, 0, 0}));
   EXPECT_FLOAT_EQ(planes[1].extra[0], 3.5f) << "the front line's z";
   EXPECT_FLOAT_EQ(planes[1].extra[1], 1.0f);
-  EXPECT_TRUE(d.shadows.empty()) << "flat ground casts no blob";
 }
 
 TEST_F(Collect, SeeThroughObjectsDrawAfterTheSolidOnes) {
