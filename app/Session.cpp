@@ -11,6 +11,7 @@
 #include "platform/device/Application.h"
 #include "platform/device/FixedClock.h"
 #include "platform/input/PointerDispatcher.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/sdk/Ads.h"
 #include "platform/serialization/EngineComponents.h"
 #include "platform/serialization/ObjectPath.h"
@@ -144,6 +145,8 @@ bool Session::Start(std::string& error) {
   // the settings file, which waits on the disk. (The future waits for it on every return.)
   auto prepared =
       std::async(std::launch::async, [scene = options_.scene] { SceneLoader::Prepare(scene); });
+  // Likewise the physics world's pools, taken when the load's first collider wakes.
+  auto physics = std::async(std::launch::async, [] { PhysicsSystem::PrepareFirstWorld(); });
   RegisterAllComponents();
   Random::InitState(options_.seed);
   Application::SetHeadless(options_.headless);

@@ -27,6 +27,8 @@ struct PhysicsSystem::Impl {
 PhysicsSystem::PhysicsSystem(World& world) : impl_(std::make_unique<Impl>(world)) {}
 PhysicsSystem::~PhysicsSystem() = default;
 
+void PhysicsSystem::PrepareFirstWorld() { detail::PhysicsWorld::Prepare(); }
+
 void PhysicsSystem::Add(Collider& c) { impl_->world.Add(c); }
 void PhysicsSystem::Remove(Collider& c) { impl_->world.Remove(c); }
 void PhysicsSystem::Add(Rigidbody& rb) { impl_->world.Add(rb); }

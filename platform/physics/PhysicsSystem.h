@@ -26,6 +26,9 @@ class PhysicsSystem final : public WorldSystem {
  public:
   explicit PhysicsSystem(World& world);
   ~PhysicsSystem() override;
+  /// Part of the first world's set-up made ahead on the calling thread (a front end's
+  /// start-up thread; see detail::PhysicsWorld::Prepare). Nothing the world does changes.
+  static void PrepareFirstWorld();
   PhysicsSystem(const PhysicsSystem&) = delete;
   PhysicsSystem& operator=(const PhysicsSystem&) = delete;
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <mutex>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -119,8 +120,33 @@ std::unique_ptr<btBroadphaseInterface> PhysicsWorld::MakeBroadphase() {
   return dbvt;
 }
 
+namespace {
+struct PreparedConfig {
+  std::mutex mutex;
+  std::unique_ptr<btDefaultCollisionConfiguration> config;
+  bool worldMade = false;
+};
+PreparedConfig& Prepared() {
+  static PreparedConfig prepared;
+  return prepared;
+}
+
+std::unique_ptr<btDefaultCollisionConfiguration> TakeConfig() {
+  PreparedConfig& p = Prepared();
+  std::lock_guard lock(p.mutex);
+  p.worldMade = true;
+  return p.config ? std::move(p.config) : std::make_unique<btDefaultCollisionConfiguration>();
+}
+}  // namespace
+
+void PhysicsWorld::Prepare() {
+  PreparedConfig& p = Prepared();
+  std::lock_guard lock(p.mutex);
+  if (!p.worldMade && !p.config) p.config = std::make_unique<btDefaultCollisionConfiguration>();
+}
+
 PhysicsWorld::PhysicsWorld()
-    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : config_(TakeConfig()),
       dispatcher_(std::make_unique<TriggerDispatcher>(config_.get(), triggers_)),
       broadphase_(MakeBroadphase()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),

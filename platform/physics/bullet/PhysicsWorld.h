@@ -18,6 +18,11 @@ namespace engine::detail {
 
 class PhysicsWorld {
  public:
+  /// Makes the collision configuration of the next world on the calling thread (a front
+  /// end's start-up thread): its pools are megabytes whose first touch would cost the main
+  /// thread a millisecond or more. The next world made takes it, waiting while it is made;
+  /// once a world has been made without it, nothing is made.
+  static void Prepare();
   PhysicsWorld();
   ~PhysicsWorld();
   PhysicsWorld(const PhysicsWorld&) = delete;
