@@ -17,7 +17,7 @@ namespace engine::backend {
 // Named: file-local helpers share a unity batch with other files' (kTurn, Project ...).
 namespace effect_drawing {
 constexpr float kTurn = 6.2831853f;                       // radians in a full turn
-constexpr float kMuzzleTip = 0.42f, kMuzzleCore = 0.12f;  // world units
+constexpr float kMuzzleTip = 0.55f, kMuzzleCore = 0.18f;  // world units
 constexpr float kSparkHalf = 0.07f;
 constexpr float kNumberPixels = 0.024f;  // of the window's height
 constexpr float kNumberRise = 0.045f;    // of the window's height, over a number's life
@@ -43,7 +43,7 @@ void AddMuzzle(const EffectFeed::Muzzle& m, const Basis& b, std::vector<ColorVer
   float grow = 0.75f + 0.5f * t, alpha = 1.0f - t * t;
   glm::vec3 c{m.at.x, m.at.y, m.at.z};
   const float core[4] = {1.0f, 0.98f, 0.8f, 0.95f * alpha};
-  const float rim[4] = {1.0f, 0.62f, 0.15f, 0.0f};
+  const float rim[4] = {1.0f, 0.7f, 0.2f, 0.15f * alpha};
   const int points = 8;
   auto corner = [&](int i) {
     float a = m.turn + kTurn * static_cast<float>(i) / points;

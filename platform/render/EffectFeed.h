@@ -33,7 +33,7 @@ class EffectFeed : public WorldSystem {
   // Lifetimes, seconds of real time.
   static constexpr float kFlashSeconds = 0.12f;
   static constexpr float kNumberSeconds = 0.8f;
-  static constexpr float kMuzzleSeconds = 0.07f;
+  static constexpr float kMuzzleSeconds = 0.08f;
   static constexpr float kFlightSeconds = 0.55f;
   static constexpr float kPopSeconds = 0.25f;
   /// Shake fades from full strength to none over this many seconds.

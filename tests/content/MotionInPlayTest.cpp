@@ -1,6 +1,7 @@
 // The game's own content in motion: the autopilot plays the first zone headless (its enemy
-// tower blown up late in the fight) while the test watches the soldiers' legs, their flinch when struck, and the window's combat feedback,
-// which must leave every frame's state exactly as it is without it.
+// tower blown up late in the fight) while the test watches the soldiers' legs, their flinch when
+// struck, and the window's combat feedback, which must leave every frame's state exactly as it is
+// without it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,7 +32,7 @@ constexpr long long kPlayFrames = 900;  // 15 s: the first armies meet and fight
 /// With `feed`, the window's effect feed is there from the start and aged every frame, as
 /// the presenter does; `settings` run once the stored settings are open.
 std::vector<uint64_t> PlayFirstZone(bool feed, const std::function<void(engine::World&)>& watch,
-                           const std::function<void()>& settings = nullptr) {
+                                    const std::function<void()>& settings = nullptr) {
   TempDir data;
   // Late in the fight the enemy tower is blown up (the game's B key): an explosion.
   const std::string script = data.path() + "/script.json";
@@ -95,8 +96,7 @@ TEST(MotionInPlay, AMarchingSoldiersLegsSwingWhileItsMuzzleStaysPut) {
     const engine::Transform& t = walker->transform();
     left.push_back(t.Find("Model/LegL")->localRotation());
     right.push_back(t.Find("Model/LegR")->localRotation());
-    if (const engine::Transform* m = t.Find("Muzzle"))
-      muzzle.push_back(m->localPosition());
+    if (const engine::Transform* m = t.Find("Muzzle")) muzzle.push_back(m->localPosition());
   });
   ASSERT_GE(left.size(), 20u) << "a soldier walked for a third of a second";
   float widest = 0, apart = 0;
