@@ -7,6 +7,7 @@
 //   build/bench_scale soak [N] [minutes]    a constant population, resident memory (500, 10)
 //   build/bench_scale avoidance [N]         the tick and the crowd by avoidance quality (1000)
 //   build/bench_scale threads [N]           the tick on 1, 2, 4, 8 worker threads (4000)
+//   build/bench_scale triggers [N...]       the trigger sensing over a plain sweep (1000 4000)
 // Figures are ratios of times taken in this run, the two sides interleaved frame by frame.
 #include <sys/resource.h>
 
@@ -173,6 +174,49 @@ void Threads(int perSide) {
   }
 }
 
+// ---------------------------------------------------------------- trigger sensing
+
+/// The step's trigger sensing (binning, filters, shape tests) against the least work that finds
+/// the same pairs (the boxes swept once along the field, the same filters and shape tests), both on
+/// one thread, and the sensing on 8 threads; on the world as each frame's tick left it.
+void Triggers(const std::vector<int>& sizes) {
+  std::printf("\n== triggers: the trigger sensing over a plain sweep with the same tests\n");
+  std::printf("%8s %10s %10s %10s %10s %8s %10s %6s\n", "perSide", "pairs", "sense_ms", "sweep_ms",
+              "sense8_ms", "/sweep", "8 /sweep", "same");
+  const int before = engine::Workers::Threads();
+  for (int size : sizes) {
+    bench::StressScene scene(size);
+    auto& physics = scene.world.System<engine::PhysicsSystem>();
+    for (int i = 0; i < 60; ++i) scene.world.Tick(bench::StressScene::kDt);
+    double sense = 0, sweep = 0, sense8 = 0, pairs = 0;
+    bool same = true;
+    const int frames = 30;
+    for (int f = 0; f < frames; ++f) {
+      scene.world.Tick(bench::StressScene::kDt);
+      std::vector<uint64_t> a, b, c;
+      auto t0 = Clock::now();
+      engine::Workers::SetThreads(1);
+      a = physics.FindTriggerPairsOnly(false);
+      sense += Ms(t0);
+      t0 = Clock::now();
+      b = physics.FindTriggerPairsOnly(true);
+      sweep += Ms(t0);
+      engine::Workers::SetThreads(8);
+      c = physics.FindTriggerPairsOnly(false);  // the pool made once, untimed
+      t0 = Clock::now();
+      c = physics.FindTriggerPairsOnly(false);
+      sense8 += Ms(t0);
+      engine::Workers::SetThreads(before);
+      same = same && a == b && a == c;
+      pairs += static_cast<double>(a.size());
+    }
+    std::printf("%8d %10.0f %10.3f %10.3f %10.3f %8.3f %10.3f %6s\n", size, pairs / frames,
+                sense / frames, sweep / frames, sense8 / frames, sense / sweep, sense8 / sweep,
+                same ? "yes" : "NO");
+    std::fflush(stdout);
+  }
+}
+
 // ---------------------------------------------------------------- sensing
 
 /// Counts its trigger's begins and ends: the engine's dispatch with no game code behind it.
@@ -316,6 +360,7 @@ int main(int argc, char** argv) {
   if (part == "sensing" || part == "all") Sensing();
   if (part == "avoidance") Avoidance(args.empty() ? 1000 : args[0]);
   if (part == "threads") Threads(args.empty() ? 4000 : args[0]);
+  if (part == "triggers") Triggers(args.empty() ? std::vector<int>{1000, 4000} : args);
   if (part == "soak") Soak(args.size() > 0 ? args[0] : 500, args.size() > 1 ? args[1] : 10);
   if (part == "tick" && args.size() >= 2) {
     if (args.size() > 2) engine::Workers::SetThreads(args[2]);

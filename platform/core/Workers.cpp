@@ -4,7 +4,6 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
-#include <semaphore>
 #include <thread>
 #include <vector>
 
@@ -16,62 +15,76 @@ int DefaultThreads() { return std::max(1, static_cast<int>(std::thread::hardware
 
 std::atomic<int> gThreads{DefaultThreads()};
 
-/// Threads that sleep between calls, each on its own semaphore: a call wakes only as many as
-/// its chunks can use, and waits for those to finish.
+/// Threads that sleep between calls. A call opens its job to them and works on it itself; it
+/// waits only for the chunks a helper has taken, never for a helper to wake up, so a helper
+/// the system is slow to schedule (a busy machine) costs nothing. Slot i + 1 is helper i's.
 class Pool {
  public:
-  explicit Pool(int helpers) : helpers_(helpers) {
-    for (int i = 0; i < helpers; ++i) threads_.emplace_back([this, i] { Loop(i); });
+  explicit Pool(int helpers) {
+    for (int i = 0; i < helpers; ++i) threads_.emplace_back([this, i] { Loop(i + 1); });
   }
   ~Pool() {
     stopping_ = true;
-    for (auto& h : helpers_) h.go.release();
+    generation_.fetch_add(1);
+    generation_.notify_all();
     for (auto& t : threads_) t.join();
   }
-  int helpers() const { return static_cast<int>(helpers_.size()); }
+  int helpers() const { return static_cast<int>(threads_.size()); }
 
   void Run(size_t count, size_t grain, const std::function<void(size_t, int)>& fn) {
+    // The job is written while it is closed (generation even) and no helper is inside one.
+    for (int in; (in = inside_.load()) != 0;) inside_.wait(in);
     fn_ = &fn;
     count_ = count;
     grain_ = grain;
+    chunks_ = (count + grain - 1) / grain;
     next_ = 0;
-    const size_t chunks = (count + grain - 1) / grain;
-    const int woken = static_cast<int>(std::min<size_t>(helpers_.size(), chunks - 1));
-    busy_ = woken;
-    for (int i = 0; i < woken; ++i) helpers_[i].go.release();
+    done_ = 0;
+    generation_.fetch_add(1);  // open
+    generation_.notify_all();
     Work(0);
-    for (int left; (left = busy_.load()) != 0;) busy_.wait(left);
+    for (size_t d; (d = done_.load()) != chunks_;) done_.wait(d);
+    generation_.fetch_add(1);  // closed
   }
 
  private:
-  struct Helper {
-    std::binary_semaphore go{0};
-  };
-
   void Work(int slot) {
     for (;;) {
-      size_t begin = next_.fetch_add(grain_);
-      if (begin >= count_) return;
-      for (size_t i = begin, end = std::min(count_, begin + grain_); i < end; ++i) (*fn_)(i, slot);
+      size_t chunk = next_.fetch_add(1);
+      if (chunk >= chunks_) return;
+      size_t begin = chunk * grain_, end = std::min(count_, begin + grain_);
+      for (size_t i = begin; i < end; ++i) (*fn_)(i, slot);
+      if (done_.fetch_add(1) + 1 == chunks_) done_.notify_one();
     }
   }
 
-  void Loop(int index) {
+  void Loop(int slot) {
+    uint32_t seen = 0;
     for (;;) {
-      helpers_[index].go.acquire();
+      uint32_t g = generation_.load();
       if (stopping_) return;
-      Work(index + 1);
-      if (busy_.fetch_sub(1) == 1) busy_.notify_one();
+      if (!(g & 1) || g == seen) {
+        generation_.wait(g);
+        continue;
+      }
+      // Joins only if the job is still the one seen open: else it may be being rewritten.
+      inside_.fetch_add(1);
+      if (generation_.load() == g) {
+        seen = g;
+        Work(slot);
+      }
+      if (inside_.fetch_sub(1) == 1) inside_.notify_one();
     }
   }
 
-  // Set by Run before it releases the helpers (the release orders the writes).
+  // The open job; written by Run only while closed and with no helper inside.
   const std::function<void(size_t, int)>* fn_ = nullptr;
-  size_t count_ = 0, grain_ = 1;
-  std::atomic<size_t> next_{0};
-  std::atomic<int> busy_{0};
+  size_t count_ = 0, grain_ = 1, chunks_ = 0;
+  std::atomic<size_t> next_{0};          // the next chunk to take
+  std::atomic<size_t> done_{0};          // chunks finished
+  std::atomic<uint32_t> generation_{0};  // odd while a job is open
+  std::atomic<int> inside_{0};           // helpers between joining a job and leaving it
   std::atomic<bool> stopping_{false};
-  std::vector<Helper> helpers_;
   std::vector<std::thread> threads_;
 };
 

@@ -49,6 +49,13 @@ void PhysicsSystem::StepLibraryOnly(float dt) { impl_->world.MirrorStep(dt); }
 
 void PhysicsSystem::DetectLibraryOnly() { impl_->world.MirrorDetect(); }
 
+std::vector<uint64_t> PhysicsSystem::FindTriggerPairsOnly(bool baseline) {
+  std::vector<uint64_t> pairs;
+  impl_->world.FindTriggerPairs(baseline, pairs);
+  std::sort(pairs.begin(), pairs.end());
+  return pairs;
+}
+
 PhysicsSystem::Stats PhysicsSystem::stats() const {
   return {impl_->world.colliders().size(), impl_->world.bodyCount(), impl_->contacts.touching()};
 }

@@ -9,6 +9,7 @@
 // Contact callbacks may create, destroy, move and switch objects: deliveries run on a snapshot
 // and check each side is still in the world before every call.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -67,6 +68,12 @@ class PhysicsSystem final : public WorldSystem {
   void StepLibraryOnly(float dt);
   /// As StepLibraryOnly, but the library's collision detection alone (no bodies move).
   void DetectLibraryOnly();
+  /// The step's trigger sensing alone, on the world as the last step left it: the keys
+  /// ((smaller collider id << 32) | larger id) of the overlapping pairs with a trigger, sorted.
+  /// With `baseline`, the least work that finds the same pairs instead: every box swept once
+  /// along its longest ground axis on one thread, then the same pair filters and exact shape tests.
+  /// Nothing is delivered.
+  std::vector<uint64_t> FindTriggerPairsOnly(bool baseline);
 
  private:
   struct Impl;

@@ -161,3 +161,19 @@ TEST(TriggerCrowd, AnyNumberOfThreadsHearsTheSameInTheSameOrder) {
   engine::Workers::SetThreads(before);
   EXPECT_GT(one.size(), 500u) << "a crowd busy enough to spread";
 }
+
+// The trigger sensing's baseline in the benches (one sweep along the field, the same tests)
+// finds exactly the pairs the step finds, in the crowd above with its far cluster, stacks,
+// ignored layers and sizes from tiny to huge.
+TEST(TriggerCrowd, TheSweepBaselineFindsTheSamePairsAsTheStep) {
+  std::mt19937 rng(5);
+  Crowd crowd(rng, 400);
+  auto& physics = crowd.world.System<engine::PhysicsSystem>();
+  for (int step = 0; step < 5; ++step) {
+    Shuffle(crowd, rng);
+    Frames(crowd.world, 1);
+    std::vector<uint64_t> found = physics.FindTriggerPairsOnly(false);
+    EXPECT_GT(found.size(), 1000u);
+    EXPECT_TRUE(physics.FindTriggerPairsOnly(true) == found) << "step " << step;
+  }
+}

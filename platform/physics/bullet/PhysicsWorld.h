@@ -46,6 +46,11 @@ class PhysicsWorld {
   /// (triggers too) run by its own algorithms. Nothing is read back.
   void MirrorStep(float dt);
   void MirrorDetect();
+  /// The trigger pairs overlapping now, as the step finds them, or (`sweep`) by TriggerSpace's
+  /// one-thread sweep: the baseline of the trigger step.
+  void FindTriggerPairs(bool sweep, std::vector<uint64_t>& out) {
+    sweep ? triggers_.FindBySweep(out) : triggers_.Find(out);
+  }
   void WriteBack();
   /// Forgets every broadphase pair at once (and the mirror). Before removing everything (a scene
   /// unload): the library's removal searches the whole pair list per object, so n removals cost

@@ -58,6 +58,25 @@ void TriggerSpace::Find(std::vector<uint64_t>& out) {
   for (size_t r = 0; r < runs; ++r) out.insert(out.end(), found_[r].begin(), found_[r].end());
 }
 
+void TriggerSpace::FindBySweep(std::vector<uint64_t>& out) {
+  Gather();
+  if (entries_.empty()) return;
+  // Along the ground axis over which the boxes spread farthest: fewer boxes share a stretch.
+  btVector3 lo = entries_[0].min, hi = entries_[0].max;
+  for (const Entry& e : entries_) lo.setMin(e.min), hi.setMax(e.max);
+  const int axis = hi.x() - lo.x() >= hi.z() - lo.z() ? 0 : 2;
+  std::sort(entries_.begin(), entries_.end(),
+            [axis](const Entry& a, const Entry& b) { return a.min[axis] < b.min[axis]; });
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    const Entry& a = entries_[i];
+    for (size_t j = i + 1; j < entries_.size() && entries_[j].min[axis] <= a.max[axis]; ++j) {
+      const Entry& b = entries_[j];
+      if (a.filter.trigger) Test(a, b, out);
+      if (b.filter.trigger) Test(b, a, out);
+    }
+  }
+}
+
 void TriggerSpace::Gather() {
   entries_.clear();
   bool anyTrigger = false;

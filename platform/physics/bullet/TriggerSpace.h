@@ -27,6 +27,10 @@ class TriggerSpace {
   /// overlapping now, one per pair of colliders, in no particular order (but the same for any
   /// number of worker threads). The triggers' tests are spread over engine::Workers.
   void Find(std::vector<uint64_t>& out);
+  /// For measuring: the least work that finds the same pairs as Find, on one thread: the same
+  /// boxes swept once along the ground axis they spread farthest on (sorted by their low ends),
+  /// then the same filters and shape tests.
+  void FindBySweep(std::vector<uint64_t>& out);
 
  private:
   struct Entry {
