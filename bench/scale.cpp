@@ -86,10 +86,12 @@ struct SizeResult {
 };
 
 /// The full tick, the raw tick and the crowd's own update alone, interleaved frame by frame
-/// (which runs first turns about, so cache warmth favours none).
+/// (which runs first turns about, so cache warmth favours none). All on one thread: the
+/// library's crowd update knows no other.
 SizeResult MeasureSize(int perSide, int warmup, int frames,
                        engine::ObstacleAvoidanceType avoidance =
                            engine::ObstacleAvoidanceType::HighQualityObstacleAvoidance) {
+  engine::Workers::SetThreads(1);
   bench::StressScene scene(perSide);
   scene.SetAvoidance(avoidance);
   engine::World& world = scene.world;
