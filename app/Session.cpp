@@ -104,9 +104,10 @@ void Session::RoutePilot(ScriptEvent e) {
     e.x = pilotPress_.x + (e.x - pilotPressRef_.x);
     e.y = pilotPress_.y + (e.y - pilotPressRef_.y);
   }
-  // Its drags go to the game's feed as they always have, whatever lies under them (an
-  // advert, a button): the autopilot's runs keep their course. Its presses of buttons are
-  // clicks.
+  // Its drags go to the game's feed as they always have, whatever lies under them: through
+  // the dispatcher, the presses it makes while an interstitial shows would be the advert's,
+  // and its runs would take another course (every other press of theirs reaches the game
+  // there too; none starts on a button). Its presses of buttons are clicks.
   if (e.kind == ScriptKind::Click)
     PointerDispatcher::Of(*world_).Click(e.text);
   else

@@ -13,7 +13,9 @@
 // advert's), and with a fixed clock the device's date and time move by the frame time, as
 // game time does. Their positions are on the 1080 x 1920 reference screen and are scaled to
 // the game's screen. The autopilot's drags go straight to the game's input feed (their press
-// point scaled, their length kept in pixels, since the joystick reads pixels).
+// point scaled, their length kept in pixels, since the joystick reads pixels): it reads no
+// adverts, and its joystick presses often come while the interstitial shown as a zone starts
+// is on screen, where a player's press belongs to the advert.
 #include <chrono>
 #include <cstdint>
 #include <functional>
