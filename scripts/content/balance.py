@@ -80,23 +80,26 @@ FRIENDLY_TOWER = dict(hp=150, damage=3, cooldown=0.8, sense=10.0)
 # --- The chain ---------------------------------------------------------------------------------
 # Per zone: enemy tower (hp, damage, cooldown, sense), hostile units per wave per spawner, the
 # army groups it holds (a spawner each; "Pushka" is a cannon), minibosses, boss, reward offer.
+# Zone 1's third group makes it a little longer and its base (zone 2's army) stronger; zone 2's
+# tower senses less far than the rifle reaches, so the hero can outrange it instead of falling
+# back to heal in some runs and not in others.
 ZONES = [
     dict(tower=(80, 2, 1.0, 11.2), wave=1, groups=["Pistol", "AK"]),
-    dict(tower=(220, 2, 1.0, 11.2), wave=1, groups=["Pistol", "Shootgun"]),
-    dict(tower=(220, 3, 1.0, 11.2), wave=1, groups=["Pistol", "AK", "Pushka"]),
+    dict(tower=(300, 2, 1.0, 11.2), wave=1, groups=["Pistol", "Shootgun", "Pistol"]),
+    dict(tower=(300, 3, 1.0, 10.5), wave=1, groups=["Pistol", "AK", "Pushka"]),
     dict(tower=(400, 5, 0.9, 11.5), wave=1, groups=["Shootgun", "AK", "Snimper", "Pushka"],
          reward="RewardTank"),
-    dict(tower=(450, 5, 0.8, 12.0), wave=1, groups=["AK", "Bazooka", "Cars", "Pistol"],
+    dict(tower=(500, 6, 0.8, 12.0), wave=1, groups=["AK", "Bazooka", "Cars", "Pistol"],
          minibosses=[(-4, 6), (4, 6)]),
     dict(tower=(500, 6, 0.8, 12.0), wave=1, groups=["Snimper", "Bazooka", "Cars", "Pushka"],
          boss="Boss"),
     dict(tower=(600, 8, 0.8, 12.0), wave=1, groups=["AK", "Tanks", "Bazooka", "Pistol"],
          minibosses=[(0, 6)], reward="RewardPlane"),
-    dict(tower=(1200, 12, 0.7, 12.5), wave=2, groups=["Cars", "Tanks", "Airplanes", "Pushka"],
+    dict(tower=(1200, 11, 0.7, 12.5), wave=2, groups=["Cars", "Tanks", "Airplanes", "Pushka"],
          boss="WalkBoss"),
-    dict(tower=(2200, 17, 0.6, 13.0), wave=2, groups=["Snimper", "Tanks", "Airplanes", "Pushka"],
+    dict(tower=(2500, 17, 0.6, 13.0), wave=2, groups=["Snimper", "Tanks", "Airplanes", "Pushka"],
          minibosses=[(-5, 4), (0, 8), (5, 4)]),
-    dict(tower=(2200, 17, 0.6, 13.0), wave=3, groups=["AK", "Bazooka", "Tanks", "Airplanes"],
+    dict(tower=(2500, 17, 0.6, 13.0), wave=3, groups=["AK", "Bazooka", "Tanks", "Airplanes"],
          minibosses=[(-4, 6), (4, 6)], boss="Boss"),
 ]
 
