@@ -71,6 +71,7 @@ TEST_F(Feedback, ShotsFlashAtTheMuzzleAndADeathBurstsIntoPiecesThatFallAndSettle
   EffectFeed& fx = Feed();
   auto& shooter = Combatant("shooter", false, {});
   auto& foe = Combatant("foe", true, {0, 0, 4}, 2);
+  engine::Ref<Target> foeRef = &foe;  // the killed foe is destroyed: read it only through this
   Gun(shooter, BulletTemplate(), 1, 2);
   Frames(1);
   shooter.changeTarget.Invoke(&foe);
@@ -78,7 +79,7 @@ TEST_F(Feedback, ShotsFlashAtTheMuzzleAndADeathBurstsIntoPiecesThatFallAndSettle
   ASSERT_EQ(fx.muzzles().size(), 1u);
   EXPECT_FLOAT_EQ(fx.muzzles().front().at.z, 0);
   Seconds(0.4f);
-  ASSERT_LE(foe.Health, 0);
+  ASSERT_TRUE(!foeRef || foeRef->Health <= 0) << "killed";
   ASSERT_FALSE(fx.pieces().empty()) << "the killing hit bursts the combatant";
   float highest = 0;
   Drawn(fx, 0.25f);
