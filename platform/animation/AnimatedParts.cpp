@@ -96,34 +96,22 @@ void AnimatedParts::Begin() {
 }
 
 void AnimatedParts::Add(GameObject& root, const AnimationClip& clip, float seconds, float w) {
-  if (w <= 0) return;
-  float t = clip.WrapTime(seconds);
-  const std::vector<int>& channels = ChannelsOf(root, clip);
-  for (size_t i = 0; i < clip.curves.size(); ++i) {
-    if (channels[i] < 0) continue;
-    Channel* c = &channels_[size_t(channels[i])];
-    CurveValue v = clip.curves[i].Evaluate(t);
+  Sample(root, clip, seconds, w, [&](Channel& c, const CurveValue& v) {
     // Running mix: the new sample takes its share of the weight gathered so far.
-    c->mix = c->weight <= 0 ? v : MixCurveValue(c->property, c->mix, v, w / (c->weight + w));
-    c->weight += w;
-  }
+    c.mix = c.weight <= 0 ? v : MixCurveValue(c.property, c.mix, v, w / (c.weight + w));
+    c.weight += w;
+  });
 }
 
 void AnimatedParts::Overlay(GameObject& root, const AnimationClip& clip, float seconds, float w) {
-  if (w <= 0) return;
-  float t = clip.WrapTime(seconds);
-  const std::vector<int>& channels = ChannelsOf(root, clip);
-  for (size_t i = 0; i < clip.curves.size(); ++i) {
-    if (channels[i] < 0) continue;
-    Channel* c = &channels_[size_t(channels[i])];
-    CurveValue v = clip.curves[i].Evaluate(t);
-    if (c->weight <= 0) {
-      c->mix = v;  // Apply fills the rest of the weight from the rest pose
-      c->weight = w;
+  Sample(root, clip, seconds, w, [&](Channel& c, const CurveValue& v) {
+    if (c.weight <= 0) {
+      c.mix = v;  // Apply fills the rest of the weight from the rest pose
+      c.weight = w;
     } else {
-      c->mix = MixCurveValue(c->property, c->mix, v, w);
+      c.mix = MixCurveValue(c.property, c.mix, v, w);
     }
-  }
+  });
 }
 
 void AnimatedParts::Write(Channel& c, const CurveValue& v) {

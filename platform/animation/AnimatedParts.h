@@ -50,6 +50,16 @@ class AnimatedParts {
   int Bind(GameObject& root, const AnimationCurve& curve);
   /// Channel indices of every curve of `clip`, bound on the clip's first use.
   const std::vector<int>& ChannelsOf(GameObject& root, const AnimationClip& clip);
+  /// Calls mix(channel, value) for every curve of `clip` bound to a part, sampled at `seconds`;
+  /// nothing when `w` is not positive.
+  template <class Mix>
+  void Sample(GameObject& root, const AnimationClip& clip, float seconds, float w, Mix&& mix) {
+    if (w <= 0) return;
+    float t = clip.WrapTime(seconds);
+    const std::vector<int>& channels = ChannelsOf(root, clip);
+    for (size_t i = 0; i < clip.curves.size(); ++i)
+      if (channels[i] >= 0) mix(channels_[size_t(channels[i])], clip.curves[i].Evaluate(t));
+  }
   CurveValue Rest(const Channel& c) const;
   void Write(Channel& c, const CurveValue& v);
 
