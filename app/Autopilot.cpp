@@ -62,7 +62,11 @@ std::vector<ScriptEvent> Autopilot::Decide(engine::World& world, long long frame
   money_ = v.money;
   gems_ = v.gems;
   Report(v);
-  if (!Windows(world, v, events)) Play(v, events);
+  // An advert takes every press until it closes: the finger waits off the screen.
+  if (v.advertShowing)
+    stick_.Lift(events);
+  else if (!Windows(world, v, events))
+    Play(v, events);
   for (auto& e : events) e.frame = frame;
   return events;
 }

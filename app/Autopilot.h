@@ -7,7 +7,8 @@
 // down, buys group, gold and hero upgrades on the base zone's pads when it can afford them,
 // takes a bonus, continues from the win popup and restarts after a failure. It watches no
 // videos: it closes the rate-us prompt and the rewarded unit's offer, and never presses a
-// rewarded button.
+// rewarded button. While an advert shows it lifts its finger and waits, as a press there
+// would be the advert's.
 //
 // It keeps no randomness and reads no clock: the same world gives the same events, so a run
 // repeats exactly and a recording of its events replays without it.

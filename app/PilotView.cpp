@@ -27,6 +27,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/sdk/Ads.h"
 #include "platform/ui/Button.h"
 #include "services/RateUsUI.h"
 #include "upgrades/GoldUpgradeZone.h"
@@ -261,6 +262,7 @@ PilotView ReadPilotView(engine::World& world) {
   PilotView v;
   v.money = Money();
   v.gems = Gems();
+  if (auto* ads = world.FindSystem<engine::sdk::Ads>()) v.advertShowing = ads->showing();
   ReadWindows(v);
   PlayerController* hero = PlayerController::Instance.get();
   GameManager* gm = GameManager::Instance.get();

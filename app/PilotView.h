@@ -65,7 +65,8 @@ struct PilotView {
   const void* shownGroup = nullptr;       // the group the group window shows
   bool padWindowOpen = false;
   bool failOpen = false;
-  bool chainWrapped = false;  // the zone just won wrapped the chain (the scene reloads next)
+  bool advertShowing = false;  // an advert covers the screen: a press there is the advert's
+  bool chainWrapped = false;   // the zone just won wrapped the chain (the scene reloads next)
   int levelsFinished = 0;
   int money = 0, gems = 0;
 

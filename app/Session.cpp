@@ -100,18 +100,12 @@ void Session::RoutePilot(ScriptEvent e) {
     pilotPressRef_ = {e.x, e.y};
     pilotPress_ = {e.x * ScreenScale().x, e.y * ScreenScale().y};
   }
-  if (e.kind != ScriptKind::Click && e.kind != ScriptKind::Key) {
+  if (e.kind == ScriptKind::PointerDown || e.kind == ScriptKind::PointerMove ||
+      e.kind == ScriptKind::PointerUp) {
     e.x = pilotPress_.x + (e.x - pilotPressRef_.x);
     e.y = pilotPress_.y + (e.y - pilotPressRef_.y);
   }
-  // Its drags go to the game's feed as they always have, whatever lies under them: through
-  // the dispatcher, the presses it makes while an interstitial shows would be the advert's,
-  // and its runs would take another course (every other press of theirs reaches the game
-  // there too; none starts on a button). Its presses of buttons are clicks.
-  if (e.kind == ScriptKind::Click)
-    PointerDispatcher::Of(*world_).Click(e.text);
-  else
-    ApplyEvent(*world_, e);
+  Route(e, {1, 1});
 }
 
 void Session::ApplyEvent(World& world, const ScriptEvent& e) {

@@ -12,10 +12,8 @@
 // PointerDispatcher (so a press on a button presses it, a press under an advert is the
 // advert's), and with a fixed clock the device's date and time move by the frame time, as
 // game time does. Their positions are on the 1080 x 1920 reference screen and are scaled to
-// the game's screen. The autopilot's drags go straight to the game's input feed (their press
-// point scaled, their length kept in pixels, since the joystick reads pixels): it reads no
-// adverts, and its joystick presses often come while the interstitial shown as a zone starts
-// is on screen, where a player's press belongs to the advert.
+// the game's screen; of the autopilot's drags only the press point is scaled and their
+// length is kept in pixels, since the joystick reads pixels.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -110,7 +108,8 @@ class Session {
  private:
   /// A script's event, through the pointer dispatcher, at `scale` (screen / reference).
   void Route(const ScriptEvent& e, engine::Vector2 scale);
-  /// The autopilot's event: its drags straight to the game (press point scaled, lengths kept).
+  /// The autopilot's event, through the pointer dispatcher as a script's (its drags' press
+  /// point scaled, their lengths kept).
   void RoutePilot(ScriptEvent e);
 
   SessionOptions options_;
