@@ -55,8 +55,7 @@ class PilotFinger : public ::testing::Test {
   void Frames(int n) {
     std::string error;
     for (int i = 0; i < n; ++i)
-      ASSERT_EQ(session_->Frame(++frame_, 1.0 / 60, error),
-                marchline::Session::FrameResult::Ticked)
+      ASSERT_EQ(session_->Frame(++frame_, 1.0 / 60, error), marchline::Session::FrameResult::Ticked)
           << error;
   }
   Vector3 Hero() { return PlayerController::Instance->transform().position(); }
