@@ -1,7 +1,9 @@
 #pragma once
-// ChestLook: the win popup's chest drawn open or closed after its animator's state ("Open"
-// or "Close"): `closedLid` while closed; `openLid` and `prizeLabel` (over the hat or colour
-// the chest gave) while open. Drawing only; the popup plays the states.
+// ChestLook: what the win popup's chest shows beside its clips. The animator's "Open" clip
+// lifts the lid and pops `prize` out; `prize` is shown only while the state is "Open", and
+// its `prizeLabel` ("NEW LOOK!") only when the chest gave something: a hat copied under
+// `hats` or the `material` sample switched on (an empty chest opens with no line). Drawing
+// only; the popup plays the states.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 
@@ -10,6 +12,7 @@ template <class T>
 class Reflection;
 class Animator;
 class GameObject;
+class Transform;
 }  // namespace engine
 
 class ChestLook : public engine::Behaviour {
@@ -18,9 +21,10 @@ class ChestLook : public engine::Behaviour {
   static void Reflect(engine::Reflection<ChestLook>& r);
 
   engine::Ref<engine::Animator> animator;
-  engine::Ref<engine::GameObject> closedLid;
-  engine::Ref<engine::GameObject> openLid;
+  engine::Ref<engine::GameObject> prize;
   engine::Ref<engine::GameObject> prizeLabel;
+  engine::Ref<engine::Transform> hats;
+  engine::Ref<engine::GameObject> material;
 
   void LateUpdate() override;
 };

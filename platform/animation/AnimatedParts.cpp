@@ -7,6 +7,8 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 
 namespace engine {
 
@@ -20,7 +22,10 @@ bool AnimatedParts::IsDrawingOnly(const Transform& t) {
   bool drawn = false;
   for (const auto& c : go.components()) {
     if (!c || c.get() == static_cast<const Component*>(&t)) continue;
-    if (!detail::CastComponent<Renderer>(c.get())) return false;
+    // An interface rectangle draws what lies in it (a prize's preview may come later).
+    if (!detail::CastComponent<Renderer>(c.get()) &&
+        !detail::CastComponent<RectTransform>(c.get()) && !detail::CastComponent<Graphic>(c.get()))
+      return false;
     drawn = true;
   }
   if (!drawn && t.childCount() == 0) return false;
@@ -39,11 +44,17 @@ int AnimatedParts::Bind(GameObject& root, const AnimationCurve& curve) {
   c.property = curve.property;
   c.name = curve.name;
   Transform* part = root.transform().Find(curve.path);
-  bool material = curve.property == CurveProperty::Color || curve.property == CurveProperty::Float;
-  Renderer* renderer = part ? part->gameObject().GetComponent<Renderer>() : nullptr;
+  GameObject* go = part ? &part->gameObject() : nullptr;
+  Renderer* renderer = go ? go->GetComponent<Renderer>() : nullptr;
+  Graphic* graphic = go && !renderer ? go->GetComponent<Graphic>() : nullptr;
+  RectTransform* rect = go ? go->GetComponent<RectTransform>() : nullptr;
+  bool colour = curve.property == CurveProperty::Color;
+  bool material = (colour && !graphic) || curve.property == CurveProperty::Float;
+  bool anchored = curve.property == CurveProperty::AnchoredPosition;
   const char* why = !part                   ? "no such part"
                     : material && !renderer ? "it has no renderer"
-                    : !material && !IsDrawingOnly(*part)
+                    : anchored && !rect     ? "it is no interface element"
+                    : !material && !(colour && graphic) && !IsDrawingOnly(*part)
                         ? "the game reads it (not a drawing-only part)"
                         : nullptr;
   if (why) {
@@ -58,6 +69,11 @@ int AnimatedParts::Bind(GameObject& root, const AnimationCurve& curve) {
   }
   c.part = part;
   c.renderer = renderer;
+  c.rect = rect;
+  c.graphic = graphic;
+  if (anchored) c.rest = {rect->anchoredPosition.x, rect->anchoredPosition.y, 0, 0};
+  if (colour && graphic)
+    c.rest = {graphic->color.r, graphic->color.g, graphic->color.b, graphic->color.a};
   if (curve.property == CurveProperty::Position) c.rest = FromVector(part->localPosition());
   if (curve.property == CurveProperty::Scale) c.rest = FromVector(part->localScale());
   if (curve.property == CurveProperty::Rotation) {
@@ -79,7 +95,7 @@ const std::vector<int>& AnimatedParts::ChannelsOf(GameObject& root, const Animat
 
 CurveValue AnimatedParts::Rest(const Channel& c) const {
   // A material value rests at what the renderer's material holds now (the game may recolour).
-  if (c.property == CurveProperty::Color) {
+  if (c.property == CurveProperty::Color && !c.graphic) {
     MaterialPtr m = c.renderer ? c.renderer->sharedMaterial() : nullptr;
     Color col = m ? m->GetColor(c.name, Color::white()) : Color::white();
     return {col.r, col.g, col.b, col.a};
@@ -127,7 +143,15 @@ void AnimatedParts::Write(Channel& c, const CurveValue& v) {
     case CurveProperty::Rotation:
       part->SetLocalRotation({v[0], v[1], v[2], v[3]});
       break;
+    case CurveProperty::AnchoredPosition:
+      if (RectTransform* rect = c.rect.get()) rect->anchoredPosition = {v[0], v[1]};
+      break;
     case CurveProperty::Color:
+      if (c.graphic) {
+        if (Graphic* g = c.graphic.get()) g->color = {v[0], v[1], v[2], v[3]};
+        break;
+      }
+      [[fallthrough]];
     case CurveProperty::Float: {
       Renderer* r = c.renderer.get();
       if (!r) return;

@@ -4,9 +4,12 @@
 // frame the channels gather weighted samples (slerp for rotations, linear otherwise), fill
 // the missing weight from the part's rest pose, and are written to the parts.
 //
-// Only drawing parts are bound: a part whose subtree holds anything but renderers, or an
-// empty leaf (a muzzle point, say), is refused with one warning, so the points, sensors and
-// colliders the game reads never move with a clip.
+// Only drawing parts are bound: a part whose subtree holds anything but renderers and
+// interface drawing (rectangles, images, texts), or an empty leaf (a muzzle point, say), is
+// refused with one warning, so the points, sensors, colliders and buttons the game reads never
+// move with a clip. Interface elements move by their Transform (turn and scale about the
+// pivot, see platform/ui/CanvasTurn.h) and their anchored position, and fade by the colour of
+// their image or text; those values rest at what they held when first bound.
 #include <string>
 #include <vector>
 
@@ -16,6 +19,8 @@
 namespace engine {
 
 class GameObject;
+class Graphic;
+class RectTransform;
 class Renderer;
 class Transform;
 
@@ -41,6 +46,8 @@ class AnimatedParts {
     std::string name;
     Ref<Transform> part;
     Ref<Renderer> renderer;
+    Ref<RectTransform> rect;  // anchored position curves
+    Ref<Graphic> graphic;     // colour curves of an image or text
     CurveValue rest{};
     CurveValue mix{};
     float weight = 0;

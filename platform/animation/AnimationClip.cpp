@@ -42,15 +42,13 @@ float AnimationClip::WrapTime(float t) const {
 namespace {
 CurveProperty ReadProperty(const std::string& text, const std::string& where) {
   static const std::pair<const char*, CurveProperty> kNames[] = {
-      {"position", CurveProperty::Position},
-      {"rotation", CurveProperty::Rotation},
-      {"scale", CurveProperty::Scale},
-      {"color", CurveProperty::Color},
-      {"float", CurveProperty::Float}};
+      {"position", CurveProperty::Position}, {"rotation", CurveProperty::Rotation},
+      {"scale", CurveProperty::Scale},       {"color", CurveProperty::Color},
+      {"float", CurveProperty::Float},       {"anchoredPosition", CurveProperty::AnchoredPosition}};
   for (const auto& [n, p] : kNames)
     if (text == n) return p;
   throw AssetRecord::Error(where + "property: '" + text +
-                           "' is not position, rotation, scale, color or float");
+                           "' is not position, rotation, scale, color, float or anchoredPosition");
 }
 
 CurveValue ReadValue(CurveProperty p, const nlohmann::json& v, const std::string& where) {
@@ -58,6 +56,10 @@ CurveValue ReadValue(CurveProperty p, const nlohmann::json& v, const std::string
   if (p == CurveProperty::Float) {
     auto n = AssetRecord::Numbers(v, where, 1, 1);
     return {n[0], 0, 0, 0};
+  }
+  if (p == CurveProperty::AnchoredPosition) {
+    auto n = AssetRecord::Numbers(v, where, 2, 2);
+    return {n[0], n[1], 0, 0};
   }
   if (p == CurveProperty::Color) {
     auto n = AssetRecord::Numbers(v, where, 3, 4);

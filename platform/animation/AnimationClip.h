@@ -9,8 +9,10 @@
 //     {"path": "Pad", "property": "float", "name": "_Glow", "keys": [[0, [0]]]}]}}
 // Properties: "position", "scale" (3 numbers), "rotation" (3 Euler degrees or a 4-number
 // quaternion, blended by slerp), "color" (3 or 4 numbers) and "float" (1 number) of the
-// renderer's per-object values. Keys are (seconds, value) in rising time order; between keys
-// values are interpolated linearly, outside them the nearest key holds. A looping clip wraps
+// renderer's per-object values, and for interface elements "anchoredPosition" (2 numbers) of
+// the RectTransform; "color" of an element with an Image or Text and no renderer is that
+// graphic's colour (its alpha fades it). Keys are (seconds, value) in rising time order; between
+// keys values are interpolated linearly, outside them the nearest key holds. A looping clip wraps
 // its time by `length`; a clamped one holds its last pose.
 // Scene fields name a clip "animation:SoldierRun".
 #include <array>
@@ -23,10 +25,11 @@
 
 namespace engine {
 
-/// One sampled value: xyz for position/scale, xyzw for a rotation, rgba, or x for a float.
+/// One sampled value: xyz for position/scale, xyzw for a rotation, rgba, x for a float, or xy
+/// for an anchored position.
 using CurveValue = std::array<float, 4>;
 
-enum class CurveProperty { Position, Rotation, Scale, Color, Float };
+enum class CurveProperty { Position, Rotation, Scale, Color, Float, AnchoredPosition };
 
 struct AnimationCurve {
   /// Path of the part below the animated object ("Model/LegL"); never empty.

@@ -17,7 +17,8 @@ bool Inside(const PixelRect& inner, const PixelRect& outer) {
 }
 
 bool Covers(const UiItem& over) {
-  if (over.world) return false;  // world canvases are not sorted by depth
+  if (over.world) return false;       // world canvases are not sorted by depth
+  if (over.angle != 0) return false;  // a turned item covers less than its rectangle
   bool plain = over.kind == UiItem::Kind::Shade ||
                (over.kind == UiItem::Kind::Image && !over.filled && !IsIcon(over.sprite));
   return plain && over.color.a >= kCoverAlpha;
@@ -146,6 +147,7 @@ std::string LayoutJson(const UiFrame& frame) {
                         {"world", item.world}};
     if (item.kind == UiItem::Kind::Text) j["text"] = item.text;
     if (!item.sprite.empty()) j["sprite"] = item.sprite;
+    if (item.angle != 0) j["angle"] = item.angle;
     items.push_back(std::move(j));
   }
   nlohmann::json out = {{"width", frame.width}, {"height", frame.height}, {"items", items}};

@@ -29,7 +29,8 @@ struct UiItem {
   std::string sprite;    // an image's picture ("icon:..." names are drawn as shapes)
   float fill = 1;        // an image's fill amount (Filled images), a slider's value 0..1
   bool filled = false;   // the image shows `fill` of its width from the left
-  float angle = 0;       // an icon's turn in degrees (its Transform's z angle)
+  float angle = 0;       // turn in degrees, counter-clockwise about the rectangle's centre
+                         // (the element's Transform's z angle and those above it)
   int tile = -1;         // a preview's tile in the atlas, in gathering order
   bool world = false;    // on a world-space canvas (labels and bars above objects)
   float depth = 0;       // world items: distance from the camera (nearer ones win room)
@@ -65,7 +66,7 @@ constexpr float kCoverAlpha = 0.6f;
 UiFrame InWindow(const UiFrame& frame, const ScreenView& view);
 
 /// `frame` as JSON: {"width", "height", "items": [{"kind", "path", "rect": [x0, y0, x1, y1],
-/// "text"?, "sprite"?, "world"}]}.
+/// "text"?, "sprite"?, "angle"? (degrees, when turned), "world"}]}.
 std::string LayoutJson(const UiFrame& frame);
 
 /// True when the rectangles share more than a sliver (`slack` pixels on each side).

@@ -166,6 +166,10 @@ bool DrawIcon(ImDrawList& d, std::string_view sprite, const PixelRect& r, unsign
     d.AddCircle(f.c, f.s * 0.96f, col, 32, f.s * 0.08f);
   } else if (name == "knob") {
     d.AddCircleFilled(f.c, f.s, col, 24);
+  } else if (name == "glow") {
+    // Discs of a fifth of the alpha each, smaller inwards: bright in the middle, soft edges.
+    ImU32 part = (col & 0x00ffffffu) | (((col >> 24) / 5) << 24);
+    for (float k : {1.0f, 0.8f, 0.62f, 0.46f, 0.3f}) d.AddCircleFilled(f.c, f.s * k, part, 40);
   } else {
     return false;
   }

@@ -2,9 +2,9 @@
 // UiIcons: the interface's pictures drawn as shapes, named by an Image's sprite "icon:NAME":
 // coin, gem, lock, star, sound, soundOff, video, hand, arrow (points along +x before the
 // turn), close, ring and knob (the joystick's base and knob), check (worn marker), gear (the
-// window's options). Each fills the largest square centred in its rectangle, in the image's
-// colour where the shape has one colour and in fixed colours otherwise (a coin is gold
-// whatever its tint).
+// window's options), glow (a soft disc, brightest in the middle). Each fills the largest square
+// centred in its rectangle, in the image's colour where the shape has one colour and in fixed
+// colours otherwise (a coin is gold whatever its tint).
 #include <string_view>
 
 struct ImDrawList;

@@ -40,8 +40,9 @@ CanvasMapping::CanvasMapping(const Canvas& canvas, const Camera* camera, int hei
   originY_ = screen.y + (own.y - placed.y) * scale_;
 }
 
-PixelRect CanvasMapping::Map(const RectTransform& rt) const {
-  Rect r = rt.CanvasRect();
+PixelRect CanvasMapping::Map(const RectTransform& rt) const { return Map(rt.CanvasRect()); }
+
+PixelRect CanvasMapping::Map(const Rect& r) const {
   float left = originX_ + r.x * scale_, bottom = originY_ + r.y * scale_;
   float top = bottom + r.height * scale_;
   return {left, static_cast<float>(height_) - top, left + r.width * scale_,

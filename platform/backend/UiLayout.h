@@ -34,6 +34,8 @@ class CanvasMapping {
   /// Pixels per canvas unit (text sizes scale with it).
   float scale() const { return scale_; }
   PixelRect Map(const RectTransform& rt) const;
+  /// A rectangle of canvas units in pixels.
+  PixelRect Map(const Rect& r) const;
 
  private:
   float scale_ = 1, originX_ = 0, originY_ = 0;  // pixels of the canvas's lower-left corner

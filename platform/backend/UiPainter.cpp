@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <numbers>
 
 #include "platform/backend/UiIcons.h"
 #include "platform/backend/UiLayout.h"
@@ -51,6 +52,19 @@ bool HasMeshes(const GameObject& go) {
   return false;
 }
 
+/// Turns the vertices from `first` on by `degrees` counter-clockwise on screen about the
+/// centre of `r` (window pixels, y down).
+void TurnVertices(ImDrawList& draw, int first, const PixelRect& r, float degrees) {
+  float radians = degrees * std::numbers::pi_v<float> / 180;
+  float cos = std::cos(radians), sin = std::sin(radians);
+  float cx = (r.x0 + r.x1) / 2, cy = (r.y0 + r.y1) / 2;
+  for (int i = first; i < draw.VtxBuffer.Size; ++i) {
+    ImVec2& p = draw.VtxBuffer[i].pos;
+    float dx = p.x - cx, dy = p.y - cy;
+    p = {cx + dx * cos + dy * sin, cy - dx * sin + dy * cos};
+  }
+}
+
 UiItem Shade(const PixelRect& r, Color c, const std::string& path) {
   UiItem item;
   item.kind = UiItem::Kind::Shade;
@@ -95,7 +109,7 @@ const UiFrame& UiPainter::Layout(World& world, int width, int height, const Butt
   const Camera* camera = Camera::main();
   for (const Canvas* canvas : CanvasesInDrawOrder(world)) {
     CanvasMapping map(*canvas, camera, height);
-    if (map.visible()) Gather(canvas->gameObject(), map, pressed);
+    if (map.visible()) Gather(canvas->gameObject(), map, pressed, {});
   }
   GatherSaveNotice(width, height);
   GatherAdvert(world, width, height);
@@ -137,16 +151,30 @@ UiItem UiPainter::TextItem(const std::string& text, float pixels, const PixelRec
   return item;
 }
 
-void UiPainter::Gather(const GameObject& go, const CanvasMapping& map, const Button* pressed) {
+void UiPainter::Gather(const GameObject& go, const CanvasMapping& map, const Button* pressed,
+                       const CanvasTurn& above) {
   if (!go.activeInHierarchy()) return;
+  float angle = 0, textScale = 1;
   auto add = [&](UiItem item) {
     item.source = &go;
     item.world = map.isWorld();
     item.depth = map.depth();
+    item.angle = angle;
     frame_.items.push_back(std::move(item));
   };
+  CanvasTurn turn = above;
   if (auto* rt = go.GetComponent<RectTransform>()) {
-    PixelRect r = map.Map(*rt);
+    Rect laid = rt->CanvasRect();
+    turn = above.After(rt->OwnTurn(laid));
+    PixelRect r = map.Map(laid);
+    if (!turn.IsIdentity()) {
+      // Drawn unturned at its turned centre and size, then turned about that centre.
+      TurnedRect placed = TurnedRect::Of(laid, turn);
+      r = map.Map(Rect{placed.centre.x - placed.size.x / 2, placed.centre.y - placed.size.y / 2,
+                       placed.size.x, placed.size.y});
+      angle = placed.degrees;
+      if (laid.height > 0) textScale = placed.size.y / laid.height;
+    }
     if (auto* image = go.GetComponent<Image>(); image && image->enabled()) {
       UiItem item;
       item.rect = r;
@@ -154,7 +182,6 @@ void UiPainter::Gather(const GameObject& go, const CanvasMapping& map, const But
       item.sprite = image->sprite;
       item.filled = image->type == ImageType::Filled;
       item.fill = image->fillAmount();
-      item.angle = go.transform().localEulerAngles().z;
       add(std::move(item));
     }
     if (auto* slider = go.GetComponent<Slider>(); slider && slider->enabled()) {
@@ -178,11 +205,11 @@ void UiPainter::Gather(const GameObject& go, const CanvasMapping& map, const But
       add(std::move(item));
     }
     if (auto* text = go.GetComponent<Text>(); text && text->enabled() && !text->text.empty())
-      add(TextItem(text->text, static_cast<float>(text->fontSize) * map.scale(), r, text->alignment,
-                   text->color));
+      add(TextItem(text->text, static_cast<float>(text->fontSize) * map.scale() * textScale, r,
+                   text->alignment, text->color));
   }
   const Transform& t = go.transform();
-  for (int i = 0; i < t.childCount(); ++i) Gather(t.GetChild(i).gameObject(), map, pressed);
+  for (int i = 0; i < t.childCount(); ++i) Gather(t.GetChild(i).gameObject(), map, pressed, turn);
 }
 
 void UiPainter::GatherSaveNotice(int width, int height) {
@@ -223,6 +250,15 @@ void UiPainter::GatherAdvert(World& world, int width, int height) {
 
 void UiPainter::DrawItem(const UiItem& item, const ScreenView& view) {
   const PixelRect r = view.ToWindow(item.rect);
+  // Icons turn themselves; everything else is drawn unturned and its vertices turned after.
+  const bool turnAfter =
+      item.angle != 0 && !(item.kind == UiItem::Kind::Image && IsIcon(item.sprite));
+  const int firstVertex = draw_->VtxBuffer.Size;
+  DrawUnturned(item, r, view.scaleY());
+  if (turnAfter) TurnVertices(*draw_, firstVertex, r, item.angle);
+}
+
+void UiPainter::DrawUnturned(const UiItem& item, const PixelRect& r, float textScale) {
   switch (item.kind) {
     case UiItem::Kind::Image:
       DrawImage(*draw_, item, r);
@@ -234,7 +270,7 @@ void UiPainter::DrawItem(const UiItem& item, const ScreenView& view) {
       draw_->AddRectFilled({r.x0, r.y0}, {r.x1, r.y1}, U32(item.color));
       break;
     case UiItem::Kind::Text:
-      draw_->AddText(font_, item.fontPixels * view.scaleY(), {r.x0, r.y0}, U32(item.color),
+      draw_->AddText(font_, item.fontPixels * textScale, {r.x0, r.y0}, U32(item.color),
                      item.text.c_str());
       break;
     case UiItem::Kind::Preview: {

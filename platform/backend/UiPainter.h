@@ -14,6 +14,7 @@
 #include "platform/backend/PreviewAtlas.h"
 #include "platform/backend/ScreenView.h"
 #include "platform/backend/UiFrame.h"
+#include "platform/ui/CanvasTurn.h"
 
 struct ImFont;
 struct ImDrawList;
@@ -54,7 +55,9 @@ class UiPainter {
   ImFont* font() const { return font_; }
 
  private:
-  void Gather(const GameObject& go, const CanvasMapping& map, const Button* pressed);
+  /// `above`: the turn of the elements above `go` (RectTransform::Turn).
+  void Gather(const GameObject& go, const CanvasMapping& map, const Button* pressed,
+              const CanvasTurn& above);
   /// A text item of `text` at `pixels` letter height, aligned by `align` in `box`.
   UiItem TextItem(const std::string& text, float pixels, const PixelRect& box, TextAnchor align,
                   Color color) const;
@@ -63,6 +66,9 @@ class UiPainter {
   /// (PlayerPrefs::SaveProblem), e.g. "progress can't be saved: disk full".
   void GatherSaveNotice(int width, int height);
   void DrawItem(const UiItem& item, const ScreenView& view);
+  /// `item` in its window rectangle `r`, before its turn; its letters `textScale` times
+  /// their height on the game's screen.
+  void DrawUnturned(const UiItem& item, const PixelRect& r, float textScale);
 
   ImFont* font_ = nullptr;
   ImDrawList* draw_ = nullptr;

@@ -80,8 +80,23 @@ Rect RectTransform::CanvasRect() const {
   return {lo.x, lo.y, size.x, size.y};
 }
 
+CanvasTurn RectTransform::OwnTurn(const Rect& canvasRect) const {
+  if (!parentRect()) return {};
+  Vector2 pivotAt = canvasRect.min() + Mul(canvasRect.size(), pivot);
+  return CanvasTurn::Of(transform(), pivotAt);
+}
+
+CanvasTurn RectTransform::Turn() const {
+  RectTransform* p = parentRect();
+  if (!p) return {};
+  return p->Turn().After(OwnTurn(CanvasRect()));
+}
+
 bool RectTransform::ContainsScreenPoint(Vector2 pixels) const {
-  return CanvasRect().Contains(Canvas::ScreenToCanvas(pixels));
+  Vector2 at = Canvas::ScreenToCanvas(pixels);
+  CanvasTurn turn = Turn();
+  if (!turn.IsIdentity() && !turn.Unapply(at, at)) return false;
+  return CanvasRect().Contains(at);
 }
 
 }  // namespace engine

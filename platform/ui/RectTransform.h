@@ -7,8 +7,11 @@
 // chosen by the pivot, moved by `anchoredPosition` and by the Transform's local x and y (0
 // unless code moves the element through its Transform). offsetMin/offsetMax are the
 // lower-left and upper-right edges relative to their anchors; setting one moves only that edge.
+// The Transform's z rotation and x/y scale turn and scale the laid-out rectangle about its
+// pivot, with everything below it (CanvasTurn.h); a root of an interface takes neither.
 #include "platform/core/Component.h"
 #include "platform/core/Vector.h"
+#include "platform/ui/CanvasTurn.h"
 #include "platform/ui/Rect.h"
 
 namespace engine {
@@ -37,8 +40,13 @@ class RectTransform : public Component {
   /// The rectangle in units of the root canvas, from its lower-left corner. A root with a
   /// Canvas (overlay) covers the whole canvas area.
   Rect CanvasRect() const;
+  /// How this element and those above it are turned and scaled on the canvas: CanvasRect's
+  /// corners go through it to where they are drawn.
+  CanvasTurn Turn() const;
+  /// The turn of this element alone, about the pivot of `canvasRect` (its CanvasRect).
+  CanvasTurn OwnTurn(const Rect& canvasRect) const;
   /// True when a screen point (pixels, origin bottom-left) falls on this rectangle of an
-  /// overlay canvas (pointer presses on buttons).
+  /// overlay canvas, as turned and scaled (pointer presses on buttons).
   bool ContainsScreenPoint(Vector2 pixels) const;
   /// The RectTransform above this one, or nullptr at the root of an interface.
   RectTransform* parentRect() const;

@@ -187,7 +187,8 @@ def world_clips():
 
 def animations():
     out = {}
-    for group in (soldier_clips(), hero_clips(), vehicle_clips(), world_clips()):
+    from .chest import chest_clips  # the chest's pieces and clips share their rest values
+    for group in (soldier_clips(), hero_clips(), vehicle_clips(), world_clips(), chest_clips()):
         out.update(group)
     return out
 
@@ -243,7 +244,8 @@ def animators():
                         {"idle": motion("BossIdle"), "Hit": motion("BossHit")}, fade=0.05),
         "Digger": machine(["Idle", "Dig"], "Idle", [("dig", "Dig")],
                           {"Idle": motion("DiggerIdle"), "Dig": motion("DiggerDig")}),
-        "Chest": machine(["Close", "Open"], "Close"),
+        "Chest": machine(["Close", "Open"], "Close", (),
+                         {"Close": motion("ChestIdle"), "Open": motion("ChestOpen")}, fade=0.05),
         "Ingot": machine(["Spin"], "Spin", (), {"Spin": motion("IngotSpin")}),
         "Pad": machine(["Pulse"], "Pulse", (), {"Pulse": motion("PadPulse")}),
         "Flag": machine(["Wave"], "Wave", (), {"Wave": motion("FlagWave")}),

@@ -2,6 +2,7 @@
 from .build import comp, obj, text, panel, button, stretch, rect, mesh, icon
 from . import prefabs as P
 from .assets import BODY_MATERIALS
+from . import chest as C
 
 TOP = (0.5, 1.0)
 BOTTOM = (0.5, 0.0)
@@ -10,9 +11,8 @@ GREEN = (0.25, 0.85, 0.35, 1)
 GREY = (0.35, 0.35, 0.4, 0.95)
 GREY_SOLID = (0.35, 0.35, 0.4, 1)
 COVER = (0.24, 0.24, 0.28, 0.97)
-# Meshes the interface classes need (previews, the chest's prize) sit in the canvas, whose
-# objects are at the world origin: shrunk to nothing so they never cover the camera's view.
-HIDDEN_3D = (0.001, 0.001, 0.001)
+# Meshes the interface classes need (previews, the chest's prize) sit in the canvas at their
+# own size: the scene's renderer skips overlay canvases, the interface draws them as previews.
 
 
 def cover(name, size=(360, 120), pos=(0, 0)):
@@ -115,30 +115,23 @@ def bands(width=840):
 
 
 def win_popup():
-    lid = [0.5, 0.33, 0.18, 1]
-    chest = obj("Chest", rect((0, 340), (300, 220)), comp("Image", color=[1.0, 0.75, 0.1, 1]),
-                comp("Animator", runtimeAnimatorController="animator:Chest"),
-                comp("ChestLook", animator=".", closedLid="./Lid", openLid="./LidOpen",
-                     prizeLabel="./Prize"),
-                children=[obj("Lid", rect((0, 90), (320, 60)), comp("Image", color=lid)),
-                          obj("LidOpen", rect((0, 310), (320, 40)), comp("Image", color=lid),
-                              active=False),
-                          obj("Hats", rect((0, 190), (160, 160)), scale=HIDDEN_3D),
-                          text("Prize", "NEW LOOK!", pos=(0, 0), size=(300, 70), font=44,
-                               color=(0.1, 0.1, 0.1, 1), active=False)])
+    # The prize pops out of the chest: the won hat (a copy put under Hats) or colour, and a line.
+    prize = [obj("Hats", rect((0, 40), (160, 160))),
+             obj("MatSample", rect((0, 40), (160, 160)),
+                 comp("MeshRenderer", mesh="sphere",
+                      materials=["material:" + BODY_MATERIALS[0][0]]), active=False),
+             text("Label", "NEW LOOK!", pos=(0, -80), size=(300, 70), font=44,
+                  color=(1, 0.95, 0.7, 1))]
+    chest = C.chest(prize)
     return obj("WinPopup", stretch(), comp("Image", color=[0, 0, 0.05, 0.75]), comp("Button"),
                comp("WinPopup", _slider="./Bar", _rewardedAdButton="./Rewarded",
                     _closeButton="./Continue", _rewardedAdButtonText="./Rewarded/Label",
-                    _gemsCount="./Gems", goldChesAnim="./Chest", hatsGold="./Chest/Hats",
-                    goldMat="./MatSample"),
+                    _gemsCount="./Gems", goldChesAnim="./Chest", hatsGold="./Chest/Prize/Hats",
+                    goldMat="./Chest/Prize/MatSample"),
                children=[
                    text("Title", "ZONE TAKEN!", pos=(0, 740), size=(900, 160), font=110,
                         color=YELLOW),
                    chest,
-                   obj("MatSample", rect((0, 530), (160, 160)),
-                       comp("MeshRenderer", mesh="sphere",
-                            materials=["material:" + BODY_MATERIALS[0][0]]),
-                       scale=HIDDEN_3D, active=False),
                    text("Gems", "+15", pos=(0, 80), size=(600, 120), font=90,
                         color=(0.4, 0.9, 1, 1)),
                    obj("Bands", rect((0, -100), (840, 70)), children=bands()),
@@ -320,7 +313,7 @@ def skin_screen():
         shape, material = parts[0][0], parts[0][1]
         inner = parts[-1]
         preview = obj("Preview", comp("MeshRenderer", mesh=shape, materials=["material:" + material]),
-                      rect((0, 22), (120, 120)), scale=HIDDEN_3D,
+                      rect((0, 22), (120, 120)),
                       children=[obj("Inner", comp("MeshRenderer", mesh=inner[0],
                                                   materials=["material:" + inner[1]]))])
         hats.append(item_button("Hat%d" % i, name.upper(), preview, True, i, comp(
@@ -331,7 +324,7 @@ def skin_screen():
     for i, (name, _) in enumerate(BODY_MATERIALS):
         # A small figure in the colour: its body takes the material, its head stays skin.
         figure = obj("Swatch", comp("MeshRenderer", mesh="capsule", materials=["material:Blocked"]),
-                     rect((0, 22), (120, 120)), scale=HIDDEN_3D,
+                     rect((0, 22), (120, 120)),
                      children=[obj("Head", comp("MeshRenderer", mesh="sphere",
                                                 materials=["material:Skin"]),
                                    pos=(0, 1.25, 0), scale=(0.7, 0.7, 0.7))])

@@ -1,6 +1,8 @@
-// Scenarios for interface rectangles on the 1080-unit reference canvas, and a row that
-// knows the width its children need.
+// Scenarios for interface rectangles on the 1080-unit reference canvas, elements turned and
+// scaled by their Transform, and a row that knows the width its children need.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
@@ -112,4 +114,61 @@ TEST_F(Interface, ARowNeedsPaddingChildrenAndSpacingAndFitsItselfToThat) {
   EXPECT_FLOAT_EQ(fixed.CanvasRect().width, 60);
   EXPECT_FLOAT_EQ(a->CanvasRect().y + a->CanvasRect().height, rowRect.y + rowRect.height)
       << "children hang from the row's top edge";
+}
+
+namespace {
+// A panel turned or scaled by its Transform, a button inside it; where the button is drawn
+// (centre, size, turn) and where presses land follow the panel.
+struct TurnCase {
+  const char* name;
+  Vector3 panelTurn;   // Euler degrees
+  Vector3 panelScale;
+  Vector2 centre;      // the button's drawn centre, from the panel's
+  Vector2 size;
+  float degrees;
+};
+
+class TurnedPanel : public Interface, public ::testing::WithParamInterface<TurnCase> {};
+}  // namespace
+
+TEST_P(TurnedPanel, DrawsAndTakesPressesWhereTheButtonWent) {
+  const TurnCase& c = GetParam();
+  RectTransform& panel = Element("Panel", canvas, {600, 400});
+  panel.anchoredPosition = {0, -200};
+  RectTransform& button = Element("Button", panel.gameObject(), {200, 80});
+  button.anchoredPosition = {150, 0};
+  panel.transform().SetLocalEulerAngles(c.panelTurn);
+  panel.transform().SetLocalScale(c.panelScale);
+  Vector2 middle = panel.CanvasRect().center();
+  TurnedRect drawn = TurnedRect::Of(button.CanvasRect(), button.Turn());
+  EXPECT_NEAR(drawn.centre.x - middle.x, c.centre.x, 0.01f);
+  EXPECT_NEAR(drawn.centre.y - middle.y, c.centre.y, 0.01f);
+  EXPECT_NEAR(drawn.size.x, c.size.x, 0.01f);
+  EXPECT_NEAR(drawn.size.y, c.size.y, 0.01f);
+  EXPECT_NEAR(drawn.degrees, c.degrees, 0.01f);
+  auto pressed = [&](Vector2 at) { return button.ContainsScreenPoint(Canvas::CanvasToScreen(at)); };
+  EXPECT_TRUE(pressed(drawn.centre));
+  // Just inside and just outside the drawn button along its own short side.
+  float radians = c.degrees * 3.14159265f / 180;
+  Vector2 across{-std::sin(radians), std::cos(radians)};
+  EXPECT_TRUE(pressed(drawn.centre + across * (drawn.size.y / 2 - 2)));
+  EXPECT_FALSE(pressed(drawn.centre + across * (drawn.size.y / 2 + 2)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TurnedPanel,
+    ::testing::Values(TurnCase{"Untouched", {0, 0, 0}, {1, 1, 1}, {150, 0}, {200, 80}, 0},
+                      TurnCase{"Doubled", {0, 0, 0}, {2, 2, 1}, {300, 0}, {400, 160}, 0},
+                      TurnCase{"TurnedLeft", {0, 0, 90}, {1, 1, 1}, {0, 150}, {200, 80}, 90},
+                      TurnCase{"SquashedAndTurned", {0, 0, -90}, {1, 0.5f, 1}, {0, -150},
+                               {200, 40}, -90}),
+    [](const ::testing::TestParamInfo<TurnCase>& turn) { return std::string(turn.param.name); });
+
+TEST_F(Interface, TheRootOfAnInterfaceTakesNoTurn) {
+  // A world canvas's root is placed (and scaled) by the canvas mapping itself.
+  canvas.transform().SetLocalScale({0.02f, 0.02f, 0.02f});
+  canvas.transform().SetLocalEulerAngles({0, 0, 30});
+  RectTransform& bar = Element("Bar", canvas, {100, 20});
+  EXPECT_TRUE(canvas.GetComponent<RectTransform>()->Turn().IsIdentity());
+  EXPECT_TRUE(bar.Turn().IsIdentity());
 }

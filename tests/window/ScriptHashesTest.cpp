@@ -1,10 +1,13 @@
 // One script, two front ends: `marchline play --script` in a window and `marchline run
 // --script` headless give the same state hash after every frame (the same presses on buttons
 // and on the game, latched at the same frames at the same pixels), whatever the window's size:
-// the game runs on its fixed 1080 x 1920 screen and only the drawing is scaled.
+// the game runs on its fixed 1080 x 1920 screen and only the drawing is scaled. The win
+// popup's chest, whose "Open" clip moves interface elements in the frame's animation step,
+// opens alike in both.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -13,11 +16,53 @@
 namespace window_test {
 namespace {
 
+using nlohmann::json;
+
 std::vector<std::string> Lines(const std::string& file) {
   std::vector<std::string> lines;
   std::ifstream in(file);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
+}
+
+/// The object at `path` ("UI/WinPopup/Chest") among `objects` and their children.
+const json* FindPath(const json& objects, const std::vector<std::string>& path) {
+  const json* list = &objects;
+  const json* found = nullptr;
+  for (const std::string& name : path) {
+    found = nullptr;
+    for (const json& o : *list)
+      if (o.value("name", "") == name) found = &o;
+    if (!found || !found->contains("children")) return found;
+    list = &(*found)["children"];
+  }
+  return found;
+}
+
+/// A scene of a camera and a canvas holding the game's chest and an "OpenButton" on it.
+std::string ChestScene(const std::string& dir) {
+  json game = json::parse(std::ifstream(kGame));
+  const json* chest = FindPath(game["objects"], {"UI", "WinPopup", "Chest"});
+  EXPECT_TRUE(chest) << "the game's scene has a Chest";
+  json rect = {{"type", "RectTransform"},
+               {"fields", {{"anchoredPosition", {0, -600}}, {"sizeDelta", {400, 150}}}}};
+  json call = {{"target", "/UI/Chest"}, {"method", "Play"}, {"arg", "Open"}};
+  json press = {{"type", "Button"}, {"fields", {{"onClick", json::array({call})}}}};
+  json button = {{"name", "OpenButton"},
+                 {"components", json::array({rect, json{{"type", "Image"}}, press})}};
+  json camera = {{"name", "Main Camera"},
+                 {"tag", "MainCamera"},
+                 {"components", json::array({json{{"type", "Camera"}}})}};
+  json canvas = {
+      {"name", "UI"},
+      {"components", json::array({json{{"type", "Canvas"}}, json{{"type", "RectTransform"}}})},
+      {"children", json::array({chest ? *chest : json::object(), button})}};
+  json scene = {{"format", "marchline-scene/1"},
+                {"name", "chest"},
+                {"objects", json::array({camera, canvas})}};
+  std::string file = dir + "/chest.json";
+  std::ofstream(file) << scene.dump(1);
+  return file;
 }
 
 struct WindowShape {
@@ -75,6 +120,40 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WindowScript,
                          [](const ::testing::TestParamInfo<WindowShape>& shape) {
                            return std::string(shape.param.name);
                          });
+
+TEST(ChestInBothFrontEnds, OpensWithTheSameStateHashEveryFrame) {
+  if (MarchlineExe().empty()) GTEST_SKIP() << "this build has no marchline executable";
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  const std::string dir = TempDir("chest-hashes");
+  const std::string script = dir + "/script.json";
+  std::ofstream(script) << R"({"events": [{"frame": 10, "click": "/UI/OpenButton"},
+      {"frame": 40, "dump": ")" + dir + R"(/opening.json"}]})";
+  const std::vector<std::string> common = {"--scene", ChestScene(dir), "--frames", "130",
+                                           "--script", script};
+  std::vector<std::string> window = {"play", "--data-dir", dir + "/window", "--hashes",
+                                     dir + "/window.txt"};
+  window.insert(window.end(), common.begin(), common.end());
+  ChildResult w = RunInXvfb(window, "1280x1024");
+  ASSERT_EQ(w.exitCode, 0) << w.stderrText;
+  std::vector<std::string> headless = {MarchlineExe(),    "run",      "--data-dir",
+                                       dir + "/headless", "--hashes", dir + "/headless.txt"};
+  headless.insert(headless.end(), common.begin(), common.end());
+  ChildResult h = RunChild(headless);
+  ASSERT_EQ(h.exitCode, 0) << h.stderrText;
+
+  std::vector<std::string> inWindow = Lines(dir + "/window.txt"), inRun = Lines(dir + "/headless.txt");
+  ASSERT_EQ(inWindow.size(), 130u);
+  ASSERT_EQ(inRun.size(), 130u);
+  for (size_t f = 0; f < inRun.size(); ++f)
+    ASSERT_EQ(inWindow[f], inRun[f]) << "frame " << f + 1 << " differs";
+  // Dumps are written by the headless run only.
+  json state = json::parse(std::ifstream(dir + "/opening.json"));
+  for (const json& o : state["objects"]) {
+    if (o["path"] == "/UI/Chest/Box/Lid") {
+      EXPECT_NE(o["rotation"][2].get<float>(), 0.0f) << "the lid was swinging open";
+    }
+  }
+}
 
 }  // namespace
 }  // namespace window_test

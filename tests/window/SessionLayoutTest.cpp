@@ -203,24 +203,33 @@ TEST_F(SessionLayout, EveryWindowAndPromptIsReadableInBothStates) {
   WinPopup::Show();
   Frames(150);
   ExpectReadable("win popup");
-  EXPECT_TRUE(Drawn("/UI/WinPopup/Chest/Lid"));
-  EXPECT_FALSE(Drawn("/UI/WinPopup/Chest/Prize"));
+  const UiItem* shut = Drawn("/UI/WinPopup/Chest/Box/Lid/Top");
+  ASSERT_TRUE(shut);
+  EXPECT_EQ(shut->angle, 0) << "the closed lid lies flat";
+  EXPECT_FALSE(Drawn("/UI/WinPopup/Chest/Prize/Label"));
   marchline::ScriptEvent click;
   click.kind = marchline::ScriptEvent::Kind::Click;
   click.text = "/UI/WinPopup/Rewarded";
   marchline::Session::ApplyEvent(world(), click);
-  for (int i = 0; i < 60 && !Drawn("/UI/WinPopup/Chest/Prize"); ++i) {
+  for (int i = 0; i < 60 && !Drawn("/UI/WinPopup/Chest/Prize/Label"); ++i) {
     Frames(10);
     Layout();
   }
+  Frames(120);  // the opening clip is over
   ExpectReadable("win popup, chest open");
-  EXPECT_TRUE(Drawn("/UI/WinPopup/Chest/LidOpen")) << "the watched video opened the chest";
-  EXPECT_FALSE(Drawn("/UI/WinPopup/Chest/Lid"));
-  const UiItem *prizeHat = Drawn("/UI/WinPopup/Chest/Hats"),
-               *colour = Drawn("/UI/WinPopup/MatSample");
-  EXPECT_TRUE((prizeHat && prizeHat->kind == UiItem::Kind::Preview) ||
-              (colour && colour->kind == UiItem::Kind::Preview))
-      << "it shows the hat or the colour it gave";
+  const UiItem* lid = Drawn("/UI/WinPopup/Chest/Box/Lid/Top");
+  ASSERT_TRUE(lid);
+  EXPECT_NEAR(lid->angle, -105, 1) << "the watched video swung the lid open";
+  const UiItem *prizeHat = Drawn("/UI/WinPopup/Chest/Prize/Hats"),
+               *colour = Drawn("/UI/WinPopup/Chest/Prize/MatSample"),
+               *front = Drawn("/UI/WinPopup/Chest/Box/Front");
+  const UiItem* prize = prizeHat ? prizeHat : colour;
+  ASSERT_TRUE(prize && front);
+  EXPECT_EQ(prize->kind, UiItem::Kind::Preview) << "it shows the hat or the colour it gave";
+  EXPECT_LT(prize->rect.y1, front->rect.y0) << "popped out above the chest";
+  const UiItem* ray = Drawn("/UI/WinPopup/Chest/Rays/Ray2");
+  ASSERT_TRUE(ray);
+  EXPECT_GT(ray->color.a, 0.2f) << "rays faded in behind it";
   WinPopup::_instance->gameObject().SetActive(false);
   RateUsUI::Instance->Show();
   Frames(1);
