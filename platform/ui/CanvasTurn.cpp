@@ -46,7 +46,7 @@ bool CanvasTurn::Unapply(Vector2 p, Vector2& out) const {
 
 TurnedRect TurnedRect::Of(const Rect& r, const CanvasTurn& turn) {
   if (turn.IsIdentity()) return {r.center(), r.size(), 0};
-  Vector2 side{turn.a * r.width, turn.b * r.width};   // the turned bottom edge
+  Vector2 side{turn.a * r.width, turn.b * r.width};  // the turned bottom edge
   Vector2 up{turn.c * r.height, turn.d * r.height};  // the turned left edge
   float width = std::sqrt(side.x * side.x + side.y * side.y);
   float height = std::sqrt(up.x * up.x + up.y * up.y);

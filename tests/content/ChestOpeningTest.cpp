@@ -61,7 +61,8 @@ class ChestOpening : public ::testing::Test {
     float z = Part("/Box/Lid").localEulerAngles().z;
     p.lidTurn = z > 180 ? z - 360 : z;
     p.boxHeight = Part("/Box").localScale().y;
-    p.prizeY = Part("/Prize").gameObject().GetComponent<engine::RectTransform>()->anchoredPosition.y;
+    p.prizeY =
+        Part("/Prize").gameObject().GetComponent<engine::RectTransform>()->anchoredPosition.y;
     p.glowAlpha = Part("/Glow").gameObject().GetComponent<engine::Image>()->color.a;
     return p;
   }
@@ -82,7 +83,8 @@ TEST_F(ChestOpening, AWatchedVideoPlaysOpenThroughMovingPosesToTheOpenPose) {
   ChestPose shut = Pose();
   EXPECT_NEAR(shut.lidTurn, 0, 1e-3f);
   EXPECT_FALSE(Part("/Prize").gameObject().activeSelf()) << "no prize while shut";
-  float bobbing = Part("/Box").gameObject().GetComponent<engine::RectTransform>()->anchoredPosition.y;
+  float bobbing =
+      Part("/Box").gameObject().GetComponent<engine::RectTransform>()->anchoredPosition.y;
   Frames(24);
   EXPECT_NE(Part("/Box").gameObject().GetComponent<engine::RectTransform>()->anchoredPosition.y,
             bobbing)

@@ -121,9 +121,9 @@ namespace {
 // (centre, size, turn) and where presses land follow the panel.
 struct TurnCase {
   const char* name;
-  Vector3 panelTurn;   // Euler degrees
+  Vector3 panelTurn;  // Euler degrees
   Vector3 panelScale;
-  Vector2 centre;      // the button's drawn centre, from the panel's
+  Vector2 centre;  // the button's drawn centre, from the panel's
   Vector2 size;
   float degrees;
 };
@@ -157,11 +157,11 @@ TEST_P(TurnedPanel, DrawsAndTakesPressesWhereTheButtonWent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TurnedPanel,
-    ::testing::Values(TurnCase{"Untouched", {0, 0, 0}, {1, 1, 1}, {150, 0}, {200, 80}, 0},
-                      TurnCase{"Doubled", {0, 0, 0}, {2, 2, 1}, {300, 0}, {400, 160}, 0},
-                      TurnCase{"TurnedLeft", {0, 0, 90}, {1, 1, 1}, {0, 150}, {200, 80}, 90},
-                      TurnCase{"SquashedAndTurned", {0, 0, -90}, {1, 0.5f, 1}, {0, -150},
-                               {200, 40}, -90}),
+    ::testing::Values(
+        TurnCase{"Untouched", {0, 0, 0}, {1, 1, 1}, {150, 0}, {200, 80}, 0},
+        TurnCase{"Doubled", {0, 0, 0}, {2, 2, 1}, {300, 0}, {400, 160}, 0},
+        TurnCase{"TurnedLeft", {0, 0, 90}, {1, 1, 1}, {0, 150}, {200, 80}, 90},
+        TurnCase{"SquashedAndTurned", {0, 0, -90}, {1, 0.5f, 1}, {0, -150}, {200, 40}, -90}),
     [](const ::testing::TestParamInfo<TurnCase>& turn) { return std::string(turn.param.name); });
 
 TEST_F(Interface, TheRootOfAnInterfaceTakesNoTurn) {

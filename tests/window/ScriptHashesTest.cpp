@@ -127,9 +127,10 @@ TEST(ChestInBothFrontEnds, OpensWithTheSameStateHashEveryFrame) {
   const std::string dir = TempDir("chest-hashes");
   const std::string script = dir + "/script.json";
   std::ofstream(script) << R"({"events": [{"frame": 10, "click": "/UI/OpenButton"},
-      {"frame": 40, "dump": ")" + dir + R"(/opening.json"}]})";
-  const std::vector<std::string> common = {"--scene", ChestScene(dir), "--frames", "130",
-                                           "--script", script};
+      {"frame": 40, "dump": ")" +
+                               dir + R"(/opening.json"}]})";
+  const std::vector<std::string> common = {"--scene", ChestScene(dir), "--frames",
+                                           "130",     "--script",      script};
   std::vector<std::string> window = {"play", "--data-dir", dir + "/window", "--hashes",
                                      dir + "/window.txt"};
   window.insert(window.end(), common.begin(), common.end());
@@ -141,7 +142,8 @@ TEST(ChestInBothFrontEnds, OpensWithTheSameStateHashEveryFrame) {
   ChildResult h = RunChild(headless);
   ASSERT_EQ(h.exitCode, 0) << h.stderrText;
 
-  std::vector<std::string> inWindow = Lines(dir + "/window.txt"), inRun = Lines(dir + "/headless.txt");
+  std::vector<std::string> inWindow = Lines(dir + "/window.txt"),
+                           inRun = Lines(dir + "/headless.txt");
   ASSERT_EQ(inWindow.size(), 130u);
   ASSERT_EQ(inRun.size(), 130u);
   for (size_t f = 0; f < inRun.size(); ++f)
