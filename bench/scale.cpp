@@ -24,6 +24,7 @@
 #include "combat/Checker.h"
 #include "combat/Target.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/FramePhases.h"
 #include "platform/core/Workers.h"
 #include "platform/core/World.h"
 #include "platform/navigation/NavigationSystem.h"
@@ -157,23 +158,53 @@ void Avoidance(int perSide) {
   }
 }
 
-/// The full tick on 1, 2, 4 and 8 worker threads, each on a scene of its own.
+/// The full tick on 1, 2, 4 and 8 worker threads, each on a scene of its own; then where the
+/// main thread's time went in those frames, by phase (FramePhases).
 void Threads(int perSide) {
+  using engine::FramePhases::Phase;
   std::printf("\n== threads: %d a side, the full tick by worker threads\n", perSide);
   std::printf("%8s %10s %10s\n", "threads", "tick_ms", "speedup");
   double one = 0;
-  for (int threads : {1, 2, 4, 8}) {
+  const int counts[] = {1, 2, 4, 8};
+  std::vector<engine::FramePhases::Totals> phases;
+  for (int threads : counts) {
     engine::Workers::SetThreads(threads);
     bench::StressScene scene(perSide);
     for (int i = 0; i < 60; ++i) scene.world.Tick(bench::StressScene::kDt);
-    auto t0 = Clock::now();
     const int frames = 60;
+    engine::FramePhases::Start();
+    auto t0 = Clock::now();
     for (int i = 0; i < frames; ++i) scene.world.Tick(bench::StressScene::kDt);
     double ms = Ms(t0) / frames;
+    phases.push_back(engine::FramePhases::Stop());
+    for (double& p : phases.back()) p /= frames;
     if (threads == 1) one = ms;
     std::printf("%8d %10.3f %10.2f\n", threads, ms, one / ms);
     std::fflush(stdout);
   }
+  std::printf(
+      "\n== phases: the main thread's time a frame by phase, ms (waits for workers included)\n");
+  const Phase order[] = {Phase::Crowd,    Phase::PhysicsSync,    Phase::TriggerSensing,
+                         Phase::Contacts, Phase::GameComponents, Phase::Other};
+  std::printf("%8s", "threads");
+  for (Phase p : order) std::printf(" %10s", engine::FramePhases::Name(p));
+  std::printf(" %10s\n", "total");
+  for (size_t row = 0; row < phases.size(); ++row) {
+    std::printf("%8d", counts[row]);
+    double total = 0;
+    for (Phase p : order) {
+      double ms = phases[row][static_cast<int>(p)];
+      total += ms;
+      std::printf(" %10.3f", ms);
+    }
+    std::printf(" %10.3f\n", total);
+  }
+  std::printf("%8s", "speedup");  // one thread over 8
+  for (Phase p : order) {
+    int i = static_cast<int>(p);
+    std::printf(" %10.2f", phases.front()[i] / std::max(1e-9, phases.back()[i]));
+  }
+  std::printf("\n");
 }
 
 // ---------------------------------------------------------------- trigger sensing

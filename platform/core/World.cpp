@@ -14,6 +14,7 @@
 #include <unordered_set>
 
 #include "platform/core/Component.h"
+#include "platform/core/FramePhases.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 
@@ -411,7 +412,10 @@ void World::RunFixedSteps() {
   while (step > 0 && fixedAccumulator_ >= step - 1e-7) {
     fixedAccumulator_ -= step;
     time_.inFixedStep = true;
-    frameLoop_.RunFixedUpdate();
+    {
+      FramePhases::Scope game(FramePhases::Phase::GameComponents);
+      frameLoop_.RunFixedUpdate();
+    }
     for (auto& s : systems_) s.system->FixedStep(time_.fixedDeltaTime);
     time_.inFixedStep = false;
     time_.fixedTime += step;
@@ -433,14 +437,24 @@ void World::Tick(float realDt) {
   time_.time += time_.deltaTime;
   time_.unscaledTime += realDt;
 
-  frameLoop_.RunStarts();
+  using FramePhases::Phase;
+  {
+    FramePhases::Scope game(Phase::GameComponents);
+    frameLoop_.RunStarts();
+  }
   for (auto& s : systems_) s.system->BeginFrame();
   RunFixedSteps();
-  scheduler_.Step();
-  frameLoop_.RunUpdate();
+  {
+    FramePhases::Scope game(Phase::GameComponents);
+    scheduler_.Step();
+    frameLoop_.RunUpdate();
+  }
   for (auto& s : systems_) s.system->AfterUpdate(time_.deltaTime);
-  frameLoop_.RunLateUpdate();
-  tweens_.Advance(time_.deltaTime, realDt);
+  {
+    FramePhases::Scope game(Phase::GameComponents);
+    frameLoop_.RunLateUpdate();
+    tweens_.Advance(time_.deltaTime, realDt);
+  }
   for (auto& s : systems_) s.system->Draw();
 
   DestroyPending();

@@ -8,6 +8,7 @@
 #include <deque>
 #include <future>
 
+#include "platform/core/FramePhases.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/core/Workers.h"
@@ -385,6 +386,7 @@ NavigationSystem::~NavigationSystem() {
 }
 
 void NavigationSystem::AfterUpdate(float dt) {
+  FramePhases::Scope crowd(FramePhases::Phase::Crowd);
   Impl& m = *impl_;
   if (!m.crowd) return;
   m.EnsureCrowd();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/core/FramePhases.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
@@ -35,10 +36,15 @@ void PhysicsSystem::Add(Rigidbody& rb) { impl_->world.Add(rb); }
 void PhysicsSystem::Remove(Rigidbody& rb) { impl_->world.Remove(rb); }
 
 void PhysicsSystem::FixedStep(float dt) {
+  using FramePhases::Phase;
   PhysicsWorld& w = impl_->world;
-  w.Sync(true);
-  w.StepLibrary(dt);
-  w.WriteBack();
+  {
+    FramePhases::Scope sync(Phase::PhysicsSync);
+    w.Sync(true);
+    w.StepLibrary(dt);  // its trigger sensing claims its own time
+    w.WriteBack();
+  }
+  FramePhases::Scope contacts(Phase::Contacts);
   impl_->contacts.Gather(w);
   impl_->contacts.Deliver(w);
 }

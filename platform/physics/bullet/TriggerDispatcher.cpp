@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/FramePhases.h"
 #include "platform/physics/bullet/Proxies.h"
 #include "platform/physics/bullet/ShapeBuilder.h"
 #include "platform/physics/bullet/TriggerSpace.h"
@@ -151,6 +152,7 @@ void TriggerDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs,
                                                   btDispatcher* dispatcher) {
   overlaps_.clear();
   btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
+  FramePhases::Scope sensing(FramePhases::Phase::TriggerSensing);
   triggers_.Find(overlaps_);
 }
 
