@@ -18,7 +18,9 @@ using Clock = std::chrono::steady_clock;
 
 void Nap() { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }
 double Of(const engine::FramePhases::Totals& t, Phase p) { return t[static_cast<int>(p)]; }
-double Sum(const engine::FramePhases::Totals& t) { return std::accumulate(t.begin(), t.end(), 0.0); }
+double Sum(const engine::FramePhases::Totals& t) {
+  return std::accumulate(t.begin(), t.end(), 0.0);
+}
 
 struct SlowUpdate : engine::Behaviour {
   void Update() override { Nap(); }
