@@ -155,15 +155,13 @@ void EventPump::HandlePointer(World& world, const SDL_Event& e, const ScreenView
     if (held_ || reserved_.Contains(x, y)) return false;
     std::optional<Vector2> at = points.ToLogical(x, y);
     if (!at) return false;  // on the bars
-    pointer.Down(*at);
-    held_ = true;
-    return true;
+    // The autopilot's finger may hold the pointer: then this press goes nowhere.
+    held_ = pointer.Down(*at);
+    return held_;
   };
+  // A mouse moved with no press of ours is no finger on the screen.
   auto move = [&](float x, float y) {
-    if (held_)
-      pointer.Move(points.ClampedToLogical(x, y));
-    else if (auto at = points.ToLogical(x, y))
-      pointer.Move(*at);
+    if (held_) pointer.Move(points.ClampedToLogical(x, y));
   };
   auto up = [&](float x, float y) {
     if (!held_) return;

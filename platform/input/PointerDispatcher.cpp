@@ -51,22 +51,23 @@ Button* ButtonAt(World& world, Vector2 pixels) {
 
 PointerDispatcher& PointerDispatcher::Of(World& world) { return world.System<PointerDispatcher>(); }
 
-void PointerDispatcher::Down(Vector2 p) {
-  if (owner_ != Owner::None) return;
+bool PointerDispatcher::Down(Vector2 p) {
+  if (owner_ != Owner::None) return false;
   last_ = p;
   sdk::Ads* ads = world_.FindSystem<sdk::Ads>();
   if (ads && ads->showing()) {
     owner_ = Owner::Advert;
     if (OnAdvertClose(p)) ads->CloseShowing();
-    return;
+    return true;
   }
   if (Button* button = ButtonAt(world_, p)) {
     owner_ = Owner::Button;
     pressed_ = button;
-    return;
+    return true;
   }
   owner_ = Owner::Game;
   world_.input().PointerDown(p);
+  return true;
 }
 
 void PointerDispatcher::Move(Vector2 p) {

@@ -1,7 +1,7 @@
 #pragma once
 // PointerDispatcher: where the primary pointer goes, the same for every source (the window's
-// mouse, touch and stick, a script's events, clicks by object path), made on first use
-// through PointerDispatcher::Of(world).
+// mouse, touch and stick, a script's events, the autopilot's finger, clicks by object path),
+// made on first use through PointerDispatcher::Of(world).
 // - A press while an advert shows belongs to the advert: on its close button it closes it.
 // - A press on an active, enabled overlay Button belongs to the button, which is pressed
 //   when the pointer is released over it.
@@ -26,7 +26,11 @@ class PointerDispatcher final : public WorldSystem {
   explicit PointerDispatcher(World& world) : world_(world) {}
   static PointerDispatcher& Of(World& world);
 
-  void Down(Vector2 pixels);
+  /// One press at a time, whoever makes it (the window, a script, the autopilot): false
+  /// when another press holds the pointer, and this one goes nowhere. A source whose press
+  /// was refused sends neither its drags nor its release.
+  bool Down(Vector2 pixels);
+  /// A drag of the press that holds the pointer.
   void Move(Vector2 pixels);
   /// Without a position the pointer leaves where it last was.
   void Up(std::optional<Vector2> pixels = std::nullopt);
