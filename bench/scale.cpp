@@ -240,6 +240,7 @@ void Triggers(const std::vector<int>& sizes) {
       c = physics.FindTriggerPairsOnly(false);
       sense8 += Ms(t0);
       engine::Workers::SetThreads(before);
+      for (auto* v : {&a, &b, &c}) std::sort(v->begin(), v->end());  // untimed
       same = same && a == b && a == c;
       pairs += static_cast<double>(a.size());
     }

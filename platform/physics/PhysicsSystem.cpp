@@ -58,7 +58,6 @@ void PhysicsSystem::DetectLibraryOnly() { impl_->world.MirrorDetect(); }
 std::vector<uint64_t> PhysicsSystem::FindTriggerPairsOnly(bool baseline) {
   std::vector<uint64_t> pairs;
   impl_->world.FindTriggerPairs(baseline, pairs);
-  std::sort(pairs.begin(), pairs.end());
   return pairs;
 }
 

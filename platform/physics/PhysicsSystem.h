@@ -69,7 +69,8 @@ class PhysicsSystem final : public WorldSystem {
   /// As StepLibraryOnly, but the library's collision detection alone (no bodies move).
   void DetectLibraryOnly();
   /// The step's trigger sensing alone, on the world as the last step left it: the keys
-  /// ((smaller collider id << 32) | larger id) of the overlapping pairs with a trigger, sorted.
+  /// ((smaller collider id << 32) | larger id) of the overlapping pairs with a trigger, in no
+  /// particular order.
   /// With `baseline`, the least work that finds the same pairs instead: every box swept once
   /// along its longest ground axis on one thread, then the same pair filters and exact shape tests.
   /// Nothing is delivered.

@@ -4,6 +4,7 @@
 // enters and exits, are exactly the pairs whose shapes overlap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <set>
@@ -137,9 +138,9 @@ TEST(TriggerCrowd, EveryStepHearsExactlyTheOverlappingShapes) {
   }
 }
 
-// Enough triggers (and touching pairs) for the sensing and the sorting of the contacts to be
-// spread over the workers: every thread count hears the same enters and exits in the same
-// order, and they are the true overlaps.
+// Enough objects, triggers and touching pairs for the gathering, the sensing and the sorting of
+// the contacts to be spread over the workers: every thread count hears the same enters and
+// exits in the same order, and they are the true overlaps.
 TEST(TriggerCrowd, AnyNumberOfThreadsHearsTheSameInTheSameOrder) {
   auto play = [](int threads) {
     engine::Workers::SetThreads(threads);
@@ -173,7 +174,10 @@ TEST(TriggerCrowd, TheSweepBaselineFindsTheSamePairsAsTheStep) {
     Shuffle(crowd, rng);
     Frames(crowd.world, 1);
     std::vector<uint64_t> found = physics.FindTriggerPairsOnly(false);
+    std::vector<uint64_t> swept = physics.FindTriggerPairsOnly(true);
+    std::sort(found.begin(), found.end());
+    std::sort(swept.begin(), swept.end());
     EXPECT_GT(found.size(), 1000u);
-    EXPECT_TRUE(physics.FindTriggerPairsOnly(true) == found) << "step " << step;
+    EXPECT_TRUE(swept == found) << "step " << step;
   }
 }

@@ -11,9 +11,6 @@
 namespace engine::detail {
 
 namespace {
-uint64_t Key(uint32_t a, uint32_t b) {
-  return a < b ? (uint64_t{a} << 32) | b : (uint64_t{b} << 32) | a;
-}
 uint32_t Low(uint64_t k) { return static_cast<uint32_t>(k); }
 uint32_t High(uint64_t k) { return static_cast<uint32_t>(k >> 32); }
 
@@ -41,7 +38,7 @@ void ContactTracker::Collect(PhysicsWorld& world) {
       ColliderProxy* a = PhysicsWorld::Resolve(oa, pt.m_index0);
       ColliderProxy* b = PhysicsWorld::Resolve(ob, pt.m_index1);
       if (!a || !b || a->trigger || b->trigger) break;
-      current_.push_back({Key(a->id, b->id), false, i});
+      current_.push_back({PairKey(a->id, b->id), false, i});
       break;
     }
   }

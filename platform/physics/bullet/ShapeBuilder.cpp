@@ -29,42 +29,37 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s) {
   return nullptr;
 }
 
-namespace {
-btVector3 ClosestOnSegment(const btVector3& a, const btVector3& b, const btVector3& p) {
-  btVector3 ab = b - a;
-  btScalar len2 = ab.length2();
-  btScalar t = len2 > 0 ? btClamped((p - a).dot(ab) / len2, btScalar(0), btScalar(1)) : 0;
-  return a + ab * t;
+ShapeCore CoreOf(const btCollisionShape& shape) {
+  ShapeCore core;
+  switch (shape.getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE:
+      core.kind = ShapeCore::Kind::Box;
+      core.extent = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+      break;
+    case SPHERE_SHAPE_PROXYTYPE:
+      core.kind = ShapeCore::Kind::Sphere;
+      core.radius = static_cast<const btSphereShape&>(shape).getRadius();
+      break;
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto& cap = static_cast<const btCapsuleShape&>(shape);
+      core.kind = ShapeCore::Kind::Capsule;
+      core.extent[cap.getUpAxis()] = cap.getHalfHeight();
+      core.radius = cap.getRadius();
+      break;
+    }
+    default:
+      break;
+  }
+  return core;
 }
-}  // namespace
 
 bool PointToCore(const btCollisionShape& shape, const btTransform& where, const btVector3& c,
                  btScalar& distance2, btScalar& radius) {
-  btVector3 local = where.invXform(c);
-  switch (shape.getShapeType()) {
-    case BOX_SHAPE_PROXYTYPE: {
-      btVector3 h = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
-      btVector3 q(btClamped(local.x(), -h.x(), h.x()), btClamped(local.y(), -h.y(), h.y()),
-                  btClamped(local.z(), -h.z(), h.z()));
-      distance2 = (local - q).length2();
-      radius = 0;
-      return true;
-    }
-    case SPHERE_SHAPE_PROXYTYPE:
-      distance2 = local.length2();
-      radius = static_cast<const btSphereShape&>(shape).getRadius();
-      return true;
-    case CAPSULE_SHAPE_PROXYTYPE: {
-      const auto& cap = static_cast<const btCapsuleShape&>(shape);
-      btVector3 axis(0, 0, 0);
-      axis[cap.getUpAxis()] = cap.getHalfHeight();
-      distance2 = (local - ClosestOnSegment(-axis, axis, local)).length2();
-      radius = cap.getRadius();
-      return true;
-    }
-    default:
-      return false;
-  }
+  ShapeCore core = CoreOf(shape);
+  if (core.kind == ShapeCore::Kind::None) return false;
+  distance2 = PointToCore(core, where, c);
+  radius = core.radius;
+  return true;
 }
 
 bool SphereTouches(const btCollisionShape& shape, const btTransform& where, const btVector3& c,

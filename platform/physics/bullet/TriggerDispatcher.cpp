@@ -13,10 +13,6 @@
 namespace engine::detail {
 
 namespace {
-uint64_t PairKey(uint32_t a, uint32_t b) {
-  return a < b ? (uint64_t{a} << 32) | b : (uint64_t{b} << 32) | a;
-}
-
 const ColliderProxy* TriggerOf(const btCollisionObject& o) {
   if (o.getUserIndex() != kColliderProxy) return nullptr;
   auto* p = static_cast<const ColliderProxy*>(o.getUserPointer());

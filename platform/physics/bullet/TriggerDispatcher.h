@@ -12,6 +12,11 @@
 
 namespace engine::detail {
 
+/// The key of a pair of colliders: (smaller id << 32) | larger id.
+inline uint64_t PairKey(uint32_t a, uint32_t b) {
+  return a < b ? (uint64_t{a} << 32) | b : (uint64_t{b} << 32) | a;
+}
+
 /// True when the two convex shapes, placed at their transforms, overlap with some depth (just
 /// touching is no overlap). Every pair of spheres, boxes and capsules is tested directly; other
 /// convex shapes by GJK on their cores and margins.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/Workers.h"
 #include "platform/physics/bullet/PhysicsWorld.h"
@@ -22,13 +23,6 @@ int LevelOf(const btVector3& min, const btVector3& max) {
 
 btVector3 Centre(const btVector3& min, const btVector3& max) { return (min + max) * 0.5f; }
 
-// The library's box test: touching boxes meet.
-bool Meet(const btVector3& amin, const btVector3& amax, const btVector3& bmin,
-          const btVector3& bmax) {
-  return amin.x() <= bmax.x() && amax.x() >= bmin.x() && amin.y() <= bmax.y() &&
-         amax.y() >= bmin.y() && amin.z() <= bmax.z() && amax.z() >= bmin.z();
-}
-
 int CellIndex(btScalar at, btScalar origin, btScalar size, int count) {
   btScalar i = std::floor((at - origin) / size);
   if (!(i >= 0)) return 0;  // NaN too
@@ -37,70 +31,143 @@ int CellIndex(btScalar at, btScalar origin, btScalar size, int count) {
 }  // namespace
 
 void TriggerSpace::Find(std::vector<uint64_t>& out) {
-  Gather();
+  Gather(true);
   Bin();
   // Triggers in the order of their cells: neighbours' work reads the same memory. Runs of
   // kChunk triggers go to the workers, each into its own list, joined in run order: the pairs
   // come out in the same order whatever the number of threads.
   triggers_.clear();
-  for (uint32_t i = 0; i < binned_.size(); ++i)
-    if (binned_[i].filter.trigger) triggers_.push_back(i);
+  for (uint32_t i = 0; i < boxes_.size(); ++i)
+    if (boxes_[i].trigger) triggers_.push_back(i);
   // A few runs' worth is done here: waking the workers would cost more.
   const size_t runs = triggers_.size() < kSpreadFrom ? 1 : (triggers_.size() + kChunk - 1) / kChunk;
   if (found_.size() < runs) found_.resize(runs);
   Workers::For(runs, [&](size_t r) {
-    std::vector<uint64_t>& mine = found_[r];
-    mine.clear();
+    Found& mine = found_[r];
+    mine.count = 0;
     const size_t per = runs == 1 ? triggers_.size() : kChunk;
     for (size_t i = r * per, end = std::min(triggers_.size(), i + per); i < end; ++i)
-      Query(binned_[triggers_[i]], mine);
+      Query(triggers_[i], mine);
   });
-  for (size_t r = 0; r < runs; ++r) out.insert(out.end(), found_[r].begin(), found_[r].end());
+  for (size_t r = 0; r < runs; ++r)
+    out.insert(out.end(), found_[r].keys.begin(), found_[r].keys.begin() + found_[r].count);
 }
 
 void TriggerSpace::FindBySweep(std::vector<uint64_t>& out) {
-  Gather();
+  Gather(false);
   if (entries_.empty()) return;
   // Along the ground axis over which the boxes spread farthest: fewer boxes share a stretch.
   btVector3 lo = entries_[0].min, hi = entries_[0].max;
   for (const Entry& e : entries_) lo.setMin(e.min), hi.setMax(e.max);
   const int axis = hi.x() - lo.x() >= hi.z() - lo.z() ? 0 : 2;
-  std::sort(entries_.begin(), entries_.end(),
-            [axis](const Entry& a, const Entry& b) { return a.min[axis] < b.min[axis]; });
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    const Entry& a = entries_[i];
-    for (size_t j = i + 1; j < entries_.size() && entries_[j].min[axis] <= a.max[axis]; ++j) {
-      const Entry& b = entries_[j];
-      if (a.filter.trigger) Test(a, b, out);
-      if (b.filter.trigger) Test(b, a, out);
+  order_.resize(entries_.size());
+  for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
+  std::sort(order_.begin(), order_.end(),
+            [&](uint32_t a, uint32_t b) { return entries_[a].min[axis] < entries_[b].min[axis]; });
+  Place(order_, false);
+  Found found;
+  auto test = [&](uint32_t trigger, uint32_t other) {
+    if (Candidate(trigger, solids_[trigger].meets, other)) Exact(trigger, &other, 1, found);
+  };
+  for (uint32_t i = 0; i < boxes_.size(); ++i) {
+    const Box& a = boxes_[i];
+    for (uint32_t j = i + 1; j < boxes_.size() && boxes_[j].min[axis] <= a.max[axis]; ++j) {
+      if (a.trigger) test(i, j);
+      if (boxes_[j].trigger) test(j, i);
     }
   }
+  out.insert(out.end(), found.keys.begin(), found.keys.begin() + found.count);
 }
 
-void TriggerSpace::Gather() {
+void TriggerSpace::Gather(bool spread) {
+  // Runs of objects gathered apart (on the workers when `spread`), joined in run order.
+  const size_t colliders = world_.colliders().size();
+  const size_t objects = colliders + world_.bodies().size();
+  const size_t runs = spread ? (objects + kGatherRun - 1) / kGatherRun : 1;
+  if (gathered_.size() < runs) gathered_.resize(runs);
+  auto gather = [&](size_t r) {
+    Gathered& mine = gathered_[r];
+    mine.entries.clear();
+    mine.anyTrigger = false;
+    auto add = [&](const btCollisionObject& o) {
+      const btBroadphaseProxy* h = o.getBroadphaseHandle();
+      if (!h) return;
+      Entry e;
+      e.filter = Describe(o);
+      if (!e.filter.detect) return;  // passes no filter
+      e.object = &o;
+      e.min = h->m_aabbMin;
+      e.max = h->m_aabbMax;
+      e.uid = h->m_uniqueId;
+      e.level = LevelOf(e.min, e.max);
+      mine.anyTrigger = mine.anyTrigger || e.filter.trigger;
+      mine.entries.push_back(e);
+    };
+    const size_t per = runs == 1 ? objects : kGatherRun;
+    for (size_t i = r * per, end = std::min(objects, i + per); i < end; ++i) {
+      if (i < colliders) {
+        if (const ColliderProxy* p = world_.colliders()[i]; p->object_) add(*p->object_);
+      } else if (const BodyProxy* b = world_.bodies()[i - colliders]; b->body) {
+        add(*b->body);
+      }
+    }
+  };
+  if (runs == 1)
+    gather(0);
+  else
+    Workers::For(runs, gather);
   entries_.clear();
   bool anyTrigger = false;
-  auto add = [&](const btCollisionObject& o) {
-    const btBroadphaseProxy* h = o.getBroadphaseHandle();
-    if (!h) return;
-    Entry e;
-    e.filter = Describe(o);
-    if (!e.filter.detect) return;  // passes no filter
-    e.object = &o;
-    e.min = h->m_aabbMin;
-    e.max = h->m_aabbMax;
-    e.layerBit = 1u << e.filter.layer;
-    e.meets = world_.LayersMet(e.filter.layer);
-    e.uid = h->m_uniqueId;
-    e.level = LevelOf(e.min, e.max);
-    anyTrigger = anyTrigger || e.filter.trigger;
-    entries_.push_back(e);
-  };
-  for (const ColliderProxy* p : world_.colliders())
-    if (p->object_) add(*p->object_);
-  for (const BodyProxy* b : world_.bodies())
-    if (b->body) add(*b->body);
+  for (size_t r = 0; r < runs; ++r) {
+    anyTrigger = anyTrigger || gathered_[r].anyTrigger;
+    entries_.insert(entries_.end(), gathered_[r].entries.begin(), gathered_[r].entries.end());
+  }
   if (!anyTrigger) entries_.clear();
+}
+
+TriggerSpace::Solid TriggerSpace::SolidOf(const Entry& e) const {
+  Solid s;
+  const btCollisionObject& o = *e.object;
+  s.where = o.getWorldTransform();
+  s.object = &o;
+  s.filter = e.filter;
+  s.meets = world_.LayersMet(e.filter.layer);
+  // One shape with one collider id: tested here; a compound's parts go to TestTrigger.
+  const ColliderProxy* single = nullptr;
+  if (o.getUserIndex() == kColliderProxy) {
+    single = static_cast<const ColliderProxy*>(o.getUserPointer());
+  } else {
+    auto* b = static_cast<const BodyProxy*>(o.getUserPointer());
+    if (!b->compound && !b->parts.empty()) single = b->parts[0];
+  }
+  if (single) {
+    s.core = CoreOf(*o.getCollisionShape());
+    s.id = single->id;
+  }
+  return s;
+}
+
+void TriggerSpace::Place(const std::vector<uint32_t>& order, bool spread) {
+  boxes_.resize(order.size());
+  solids_.resize(order.size());
+  auto place = [&](size_t first, size_t end) {
+    for (size_t i = first; i < end; ++i) {
+      const Entry& e = entries_[order[i]];
+      Box& b = boxes_[i];
+      for (int k = 0; k < 3; ++k) b.min[k] = e.min[k], b.max[k] = e.max[k];
+      b.uid = e.uid;
+      b.layer = static_cast<uint8_t>(e.filter.layer);
+      b.trigger = e.filter.trigger;
+      solids_[i] = SolidOf(e);
+    }
+  };
+  const size_t runs = spread ? (order.size() + kGatherRun - 1) / kGatherRun : 1;
+  if (runs <= 1)
+    place(0, order.size());
+  else
+    Workers::For(runs, [&](size_t r) {
+      place(r * kGatherRun, std::min(order.size(), (r + 1) * kGatherRun));
+    });
 }
 
 void TriggerSpace::Layout(Level& level, int index) {
@@ -133,7 +200,7 @@ void TriggerSpace::Bin() {
       l.loZ = l.hiZ = c.z();
     }
     ++l.count;
-    l.layers |= e.layerBit;
+    l.layers |= 1u << e.filter.layer;
     l.reach = std::max({l.reach, half.x(), half.z()});
     l.loX = std::min(l.loX, c.x()), l.hiX = std::max(l.hiX, c.x());
     l.loZ = std::min(l.loZ, c.z()), l.hiZ = std::max(l.hiZ, c.z());
@@ -158,10 +225,10 @@ void TriggerSpace::Bin() {
   for (Level& l : levels_)
     if (l.count)
       for (size_t i = 1; i < l.start.size(); ++i) l.start[i] += l.start[i - 1];
-  binned_.resize(entries_.size());
-  for (const Entry& e : entries_) {
-    Level& l = levels_[e.level];
-    binned_[l.start[e.cell]++] = e;
+  order_.resize(entries_.size());
+  for (uint32_t i = 0; i < entries_.size(); ++i) {
+    Level& l = levels_[entries_[i].level];
+    order_[l.start[entries_[i].cell]++] = i;
   }
   // Placing moved each cell's start to the next one's: shift back.
   for (Level& l : levels_) {
@@ -169,35 +236,82 @@ void TriggerSpace::Bin() {
     for (size_t i = l.start.size() - 1; i > 0; --i) l.start[i] = l.start[i - 1];
     l.start[0] = l.start.back() - static_cast<uint32_t>(l.count);
   }
+  Place(order_, true);
 }
 
-void TriggerSpace::Query(const Entry& trigger, std::vector<uint64_t>& out) const {
+inline bool TriggerSpace::Candidate(uint32_t trigger, uint32_t meets, uint32_t other) const {
+  const Box& t = boxes_[trigger];
+  const Box& o = boxes_[other];
+  // The library's box test (touching boxes meet); bitwise, not short-circuit: no branches.
+  bool layer = (meets >> o.layer) & 1u;
+  bool meet = (t.min[0] <= o.max[0]) & (t.max[0] >= o.min[0]) & (t.min[1] <= o.max[1]) &
+              (t.max[1] >= o.min[1]) & (t.min[2] <= o.max[2]) & (t.max[2] >= o.min[2]);
+  bool first = !(o.trigger & (o.uid < t.uid));
+  return layer & meet & first & (other != trigger);
+}
+
+void TriggerSpace::Query(uint32_t trigger, Found& out) const {
+  const Box& t = boxes_[trigger];
+  const uint32_t meets = solids_[trigger].meets;
+  // Candidates are picked without branches into a block, then tested: about half the entries
+  // near a trigger are no candidates, a branch on each would guess wrong half the time.
+  constexpr uint32_t kBlock = 256;
+  uint32_t block[kBlock];
+  uint32_t n = 0;
   for (const Level& l : levels_) {
-    if (l.count == 0 || !(trigger.meets & l.layers)) continue;
+    if (l.count == 0 || !(meets & l.layers)) continue;
     // An entry's box lies within `reach` of its centre; the slack covers rounding.
     btScalar pad = l.reach * btScalar(1.001) + btScalar(1e-3);
-    btScalar loX = trigger.min.x() - pad, hiX = trigger.max.x() + pad;
-    btScalar loZ = trigger.min.z() - pad, hiZ = trigger.max.z() + pad;
+    btScalar loX = t.min[0] - pad, hiX = t.max[0] + pad;
+    btScalar loZ = t.min[2] - pad, hiZ = t.max[2] + pad;
     if (hiX < l.x0 || hiZ < l.z0) continue;
     if (loX > l.x0 + l.size * l.nx || loZ > l.z0 + l.size * l.nz) continue;
     int x0 = CellIndex(loX, l.x0, l.size, l.nx), x1 = CellIndex(hiX, l.x0, l.size, l.nx);
     int z0 = CellIndex(loZ, l.z0, l.size, l.nz), z1 = CellIndex(hiZ, l.z0, l.size, l.nz);
     for (int z = z0; z <= z1; ++z) {
       uint32_t row = static_cast<uint32_t>(z * l.nx);
-      uint32_t first = l.start[row + x0], last = l.start[row + x1 + 1];
-      for (uint32_t i = first; i < last; ++i) Test(trigger, binned_[i], out);
+      for (uint32_t i = l.start[row + x0], last = l.start[row + x1 + 1]; i < last; ++i) {
+        block[n] = i;
+        n += Candidate(trigger, meets, i);
+        if (n == kBlock) Exact(trigger, block, std::exchange(n, 0), out);
+      }
     }
   }
+  Exact(trigger, block, n, out);
 }
 
-void TriggerSpace::Test(const Entry& trigger, const Entry& other,
-                        std::vector<uint64_t>& out) const {
-  if (!(trigger.meets & other.layerBit) || other.object == trigger.object) return;
-  if (!Meet(trigger.min, trigger.max, other.min, other.max)) return;
-  // Two triggers: tested once, from the side the library puts first.
-  if (other.filter.trigger && other.uid < trigger.uid) return;
-  if (!world_.PassesFilter(trigger.filter, other.filter)) return;
-  TestTrigger(*trigger.object, *other.object, out);
+void TriggerSpace::Exact(uint32_t trigger, const uint32_t* others, size_t n, Found& out) const {
+  using Kind = ShapeCore::Kind;
+  const Solid& ts = solids_[trigger];
+  const bool sphere = ts.core.kind == Kind::Sphere;
+  uint64_t* keys = out.Room(n);
+  for (size_t k = 0; k < n; ++k) {
+    const Solid& os = solids_[others[k]];
+    // The pair filter for a trigger (PhysicsWorld::PassesFilter): both detect and their
+    // layers meet already; what is left is a body's own triggers and one object's colliders.
+    bool passes = (!ts.filter.owner | (ts.filter.owner != os.filter.owner)) &
+                  (ts.filter.object != os.filter.object);
+    // A sphere against a sphere, box or capsule: its centre's distance to the other's core, as
+    // ShapesOverlap tests it (the trigger's sphere first).
+    const Solid *core = &os, *centre = &ts;
+    if (!sphere || os.core.kind == Kind::None) {
+      core = &ts, centre = &os;
+      if (os.core.kind != Kind::Sphere || ts.core.kind == Kind::None) core = nullptr;
+    }
+    if (!core) {
+      if (passes) {
+        std::vector<uint64_t> parts;
+        TestTrigger(*ts.object, *os.object, parts);
+        keys = out.Room(parts.size() + n - k);
+        for (uint64_t key : parts) keys[out.count++] = key;
+      }
+      continue;
+    }
+    btScalar d2 = PointToCore(core->core, core->where, centre->where.getOrigin());
+    btScalar reach = ts.core.radius + os.core.radius;
+    keys[out.count] = PairKey(ts.id, os.id);
+    out.count += passes & (d2 < reach * reach);
+  }
 }
 
 }  // namespace engine::detail

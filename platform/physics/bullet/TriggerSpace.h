@@ -10,10 +10,12 @@
 // test says the two overlap: the pair filter passes and the boxes the library keeps for the two
 // objects meet (an overlap of the shapes implies that of their boxes). A pair of two triggers is
 // tested once, the trigger made first in the library on the left, as the library orders pairs.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "platform/physics/bullet/Proxies.h"
+#include "platform/physics/bullet/ShapeBuilder.h"
 
 namespace engine::detail {
 
@@ -33,13 +35,30 @@ class TriggerSpace {
   void FindBySweep(std::vector<uint64_t>& out);
 
  private:
-  struct Entry {
-    btVector3 min, max;  // the library's box of the object
+  /// What every candidate pair reads: the library's box and the cheapest filters, packed so
+  /// that a trigger's scan over its neighbours walks little memory.
+  struct Box {
+    btScalar min[3], max[3];  // the library's box of the object
+    int uid = 0;              // the library's proxy id: orders a pair of two triggers
+    uint8_t layer = 0;
+    bool trigger = false;
+  };
+  /// What a pair whose boxes meet reads next: the filter and the exact shape test's data, read
+  /// from the library objects once a step instead of once a pair.
+  struct Solid {
+    btTransform where;  // the object's pose (its one shape's, for a body of one collider)
+    ShapeCore core;     // Kind::None: a compound or another shape, left to TestTrigger
     const btCollisionObject* object = nullptr;
     FilterInfo filter;
-    uint32_t layerBit = 0;  // 1 << layer
-    uint32_t meets = 0;     // the layers its layer meets
-    int uid = 0;            // the library's proxy id: orders a pair of two triggers
+    uint32_t meets = 0;  // the layers its layer meets
+    uint32_t id = 0;     // the collider id of its one shape (0 when core is None)
+  };
+  /// A gathered object before binning.
+  struct Entry {
+    btVector3 min, max;
+    const btCollisionObject* object = nullptr;
+    FilterInfo filter;
+    int uid = 0;
     int level = 0;
     uint32_t cell = 0;  // within its level
   };
@@ -52,24 +71,55 @@ class TriggerSpace {
     uint32_t layers = 0;  // union of its entries' layer bits
     size_t count = 0;
     btScalar loX = 0, hiX = 0, loZ = 0, hiZ = 0;  // extent of the centres
-    std::vector<uint32_t> start;  // per cell, first index in binned_; one past the end last
+    std::vector<uint32_t> start;  // per cell, first index in boxes_; one past the end last
   };
 
-  void Gather();
+  /// Reads every object's box and filter into entries_ (over the workers when `spread`), in
+  /// the order of the world's colliders, then bodies.
+  void Gather(bool spread);
   void Bin();
+  /// Fills boxes_ and solids_ with entries_ taken in `order` (over the workers when `spread`).
+  void Place(const std::vector<uint32_t>& order, bool spread);
+  Solid SolidOf(const Entry& e) const;
   static void Layout(Level& level, int index);
-  void Query(const Entry& trigger, std::vector<uint64_t>& out) const;
-  void Test(const Entry& trigger, const Entry& other, std::vector<uint64_t>& out) const;
+  /// Pairs found by a run of triggers: keys[0, count). The keys only grow, so a step
+  /// allocates nothing once the runs have room.
+  struct Found {
+    std::vector<uint64_t> keys;
+    size_t count = 0;
+    /// Room for `more` keys after count.
+    uint64_t* Room(size_t more) {
+      if (keys.size() < count + more) keys.resize(std::max(2 * keys.size(), count + more));
+      return keys.data();
+    }
+  };
+  void Query(uint32_t trigger, Found& out) const;
+  /// Whether `other` is a candidate of `trigger`: their layers meet, their boxes meet and (two
+  /// triggers) the trigger comes first in the library.
+  bool Candidate(uint32_t trigger, uint32_t meets, uint32_t other) const;
+  /// The pair filter and the exact shape test of `trigger` against each of `others`.
+  void Exact(uint32_t trigger, const uint32_t* others, size_t n, Found& out) const;
 
   /// Triggers a worker takes at a time: enough to outweigh handing them over.
   static constexpr size_t kChunk = 32;
   /// Fewer triggers than this are tested on the calling thread alone.
   static constexpr size_t kSpreadFrom = 4 * kChunk;
+  /// Objects a worker gathers or places at a time.
+  static constexpr size_t kGatherRun = 512;
+
+  struct Gathered {
+    std::vector<Entry> entries;
+    bool anyTrigger = false;
+  };
 
   const PhysicsWorld& world_;
-  std::vector<Entry> entries_, binned_;
-  std::vector<uint32_t> triggers_;            // indices into binned_, in cell order
-  std::vector<std::vector<uint64_t>> found_;  // per run of kChunk triggers
+  std::vector<Gathered> gathered_;  // per run of kGatherRun objects
+  std::vector<Entry> entries_;
+  std::vector<uint32_t> order_;  // entries_ indices in the order of boxes_
+  std::vector<Box> boxes_;
+  std::vector<Solid> solids_;
+  std::vector<uint32_t> triggers_;  // indices into boxes_, in cell order
+  std::vector<Found> found_;        // per run of kChunk triggers
   std::vector<Level> levels_;
 };
 
