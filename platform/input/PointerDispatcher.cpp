@@ -36,6 +36,11 @@ void Collect(const Transform& t, Vector2 pixels, Button*& top) {
   for (int i = 0; i < t.childCount(); ++i) Collect(t.GetChild(i), pixels, top);
 }
 
+bool AdvertShowing(World& world) {
+  sdk::Ads* ads = world.FindSystem<sdk::Ads>();
+  return ads && ads->showing();
+}
+
 bool OnAdvertClose(Vector2 p) {
   int h = Screen::height();
   return AdvertCloseRect(Screen::width(), h).Contains(p.x, static_cast<float>(h) - p.y);
@@ -73,6 +78,7 @@ bool PointerDispatcher::Down(Vector2 p) {
 void PointerDispatcher::Move(Vector2 p) {
   if (owner_ == Owner::Stick) return;
   last_ = p;
+  LetGoUnderAdvert();
   if (owner_ == Owner::Game) world_.input().PointerMove(p);
 }
 
@@ -90,6 +96,11 @@ void PointerDispatcher::Up(std::optional<Vector2> at) {
 
 void PointerDispatcher::Stick(Vector2 direction) {
   bool pushed = direction.sqrMagnitude() > 0.01f;
+  if (owner_ == Owner::Stick && AdvertShowing(world_)) {
+    world_.input().PointerUp();
+    owner_ = Owner::None;
+  }
+  if (owner_ == Owner::None && AdvertShowing(world_)) return;  // the advert hears no stick
   if (owner_ == Owner::Stick && !pushed) {
     world_.input().PointerUp();
     owner_ = Owner::None;
@@ -140,6 +151,14 @@ void PointerDispatcher::BeginFrame() {
     auto* c = static_cast<Component*>(r.object());
     if (c && c->isActiveAndEnabled()) c->OnPointerDown();
   }
+}
+
+void PointerDispatcher::EndFrame() { LetGoUnderAdvert(); }
+
+void PointerDispatcher::LetGoUnderAdvert() {
+  if (owner_ != Owner::Game || !AdvertShowing(world_)) return;
+  world_.input().PointerUp();
+  owner_ = Owner::Advert;
 }
 
 }  // namespace engine

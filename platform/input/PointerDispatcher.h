@@ -3,6 +3,8 @@
 // mouse, touch and stick, a script's events, the autopilot's finger, clicks by object path),
 // made on first use through PointerDispatcher::Of(world).
 // - A press while an advert shows belongs to the advert: on its close button it closes it.
+//   An advert that comes up under a press the game holds (a finger or the stick on the
+//   joystick) lets that press go for the game; the rest of it is the advert's.
 // - A press on an active, enabled overlay Button belongs to the button, which is pressed
 //   when the pointer is released over it.
 // - Every other press reaches the game through the world's InputFeed, and at the frame that
@@ -46,9 +48,14 @@ class PointerDispatcher final : public WorldSystem {
 
   /// Frame step 3: 3D picking of a press latched this frame.
   void BeginFrame() override;
+  /// End of frame: an advert shown during the frame takes the press the game holds (a drag
+  /// under one gives it at once).
+  void EndFrame() override;
 
  private:
   enum class Owner { None, Game, Button, Advert, Stick };
+  /// A press the game holds while an advert shows is let go; the advert owns the rest.
+  void LetGoUnderAdvert();
   World& world_;
   Owner owner_ = Owner::None;
   Ref<Button> pressed_;

@@ -143,6 +143,49 @@ TEST_F(Pointer, TheAdvertTakesEveryPressAndItsCloseButtonEndsIt) {
   EXPECT_EQ(ads.showing(), nullptr);
 }
 
+// A full-screen advert covers the joystick: the game must not go on walking under it.
+TEST_F(Pointer, AnAdvertThatComesUpUnderAHeldPressLetsItGoForTheGame) {
+  sdk::Ads& ads = sdk::Ads::Of(world);
+  ads.SetSdkKey("key");
+  ads.Initialize();
+  Frames(1);
+  struct Case {
+    const char* what;
+    bool stick;
+  };
+  for (const Case& c : {Case{"a finger", false}, Case{"the stick", true}}) {
+    SCOPED_TRACE(c.what);
+    // Once a frame, as the window sends them: the finger drags on, the stick stays pushed.
+    auto hold = [&](float x) { c.stick ? pointer.Stick({x, 0}) : pointer.Move({x * 100, 60}); };
+    if (!c.stick) pointer.Down({100, 60});
+    hold(1);
+    Frames(1);
+    ASSERT_TRUE(world.inputFrame().pointerHeld);
+    ads.LoadInterstitial("unit");
+    Frames(1);
+    ads.ShowInterstitial("unit", "test");
+    ASSERT_NE(ads.showing(), nullptr);
+    bool letGo = false;
+    for (int i = 0; i < 3; ++i) {
+      hold(-1);
+      Frames(1);
+      letGo = letGo || world.inputFrame().pointerUp;
+      EXPECT_FALSE(world.inputFrame().pointerHeld) << "frame " << i << " of the advert";
+    }
+    EXPECT_TRUE(letGo);
+    ads.CloseShowing();
+    if (!c.stick) {
+      pointer.Up();
+      pointer.Down({100, 60});
+    }
+    hold(1);
+    Frames(1);
+    EXPECT_TRUE(world.inputFrame().pointerHeld) << "a press after the advert is the game's";
+    c.stick ? pointer.Stick({}) : pointer.Up();
+    Frames(1);
+  }
+}
+
 TEST_F(Pointer, APressOnTheGameCallsOnPointerDownOfTheFirstObjectHitFromTheMainCamera) {
   std::vector<std::string> log;
   auto& cam = world.CreateGameObject("camera");
