@@ -7,6 +7,7 @@
 //   build/bench_scale soak [N] [minutes]    a constant population, resident memory (500, 10)
 //   build/bench_scale avoidance [N]         the tick and the crowd by avoidance quality (1000)
 //   build/bench_scale threads [N]           the tick on 1, 2, 4, 8 worker threads (4000)
+//   build/bench_scale crowd [N]             the crowd's update alone on 1, 2, 4, 8 threads (4000)
 //   build/bench_scale triggers [N...]       the trigger sensing over a plain sweep (1000 4000)
 // Figures are ratios of times taken in this run, the two sides interleaved frame by frame.
 #include <sys/resource.h>
@@ -207,6 +208,46 @@ void Threads(int perSide) {
   std::printf("\n");
 }
 
+/// The move step's crowd update (CrowdStepper) alone on 1, 2, 4 and 8 worker threads against
+/// the library's dtCrowd::update of the same agents (one thread), interleaved, each thread
+/// count on a scene of its own; the tick runs between, so the armies meet and fight.
+void Crowd(int perSide) {
+  std::printf("\n== crowd: %d a side, the crowd's update alone by worker threads\n", perSide);
+  std::printf("%8s %10s %10s %10s %10s\n", "threads", "ours_ms", "library_ms", "/library",
+              "speedup");
+  double one = 0;
+  for (int threads : {1, 2, 4, 8}) {
+    engine::Workers::SetThreads(threads);
+    bench::StressScene scene(perSide);
+    auto& nav = scene.world.System<engine::NavigationSystem>();
+    for (int i = 0; i < 60; ++i) scene.world.Tick(bench::StressScene::kDt);
+    double ours = 0, library = 0;
+    const int frames = 40;
+    for (int i = 0; i < frames; ++i) {
+      scene.world.Tick(bench::StressScene::kDt);
+      auto a = [&] {
+        auto t0 = Clock::now();
+        nav.StepCrowd(bench::StressScene::kDt);
+        ours += Ms(t0);
+      };
+      auto b = [&] {
+        auto t0 = Clock::now();
+        nav.StepCrowdOnly(bench::StressScene::kDt);
+        library += Ms(t0);
+      };
+      if (i % 2)
+        a(), b();
+      else
+        b(), a();
+    }
+    ours /= frames, library /= frames;
+    if (threads == 1) one = ours;
+    std::printf("%8d %10.3f %10.3f %10.3f %10.2f\n", threads, ours, library, ours / library,
+                one / ours);
+    std::fflush(stdout);
+  }
+}
+
 // ---------------------------------------------------------------- trigger sensing
 
 /// The step's trigger sensing (binning, filters, shape tests) against the least work that finds
@@ -394,6 +435,7 @@ int main(int argc, char** argv) {
   if (part == "sensing" || part == "all") Sensing();
   if (part == "avoidance") Avoidance(args.empty() ? 1000 : args[0]);
   if (part == "threads") Threads(args.empty() ? 4000 : args[0]);
+  if (part == "crowd") Crowd(args.empty() ? 4000 : args[0]);
   if (part == "triggers") Triggers(args.empty() ? std::vector<int>{1000, 4000} : args);
   if (part == "soak") Soak(args.size() > 0 ? args[0] : 500, args.size() > 1 ? args[1] : 10);
   if (part == "tick" && args.size() >= 2) {

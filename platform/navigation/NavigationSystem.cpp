@@ -443,6 +443,10 @@ void NavigationSystem::StepCrowdOnly(float dt) {
   if (impl_->crowd) impl_->crowd->update(dt, nullptr);
 }
 
+void NavigationSystem::StepCrowd(float dt) {
+  if (impl_->stepper) impl_->stepper->Update(dt);
+}
+
 void NavigationSystem::UseLibraryCrowdUpdate(bool on) { impl_->libraryUpdate = on; }
 
 void NavigationSystem::Add(NavMeshSurface& s) { impl_->surfaces.push_back(&s); }

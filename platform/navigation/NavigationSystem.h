@@ -76,6 +76,9 @@ class NavigationSystem final : public WorldSystem {
   /// Only the crowd library's own update of the same agents (dtCrowd::update, on one thread):
   /// the baseline the move step's overhead is measured on.
   void StepCrowdOnly(float dt);
+  /// Only the move step's own update of the crowd (CrowdStepper, spread over the workers): the
+  /// other side of that baseline, for benches. Nothing else of the move step runs.
+  void StepCrowd(float dt);
   /// The move step updates the crowd with the library's own dtCrowd::update on one thread
   /// instead of the per-agent phases spread over the workers (which end in the same state): for
   /// the tests that compare the two, and benches. Default off.

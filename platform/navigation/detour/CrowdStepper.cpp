@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/core/Workers.h"
+#include "platform/navigation/detour/AvoidanceSampler.h"
 
 namespace engine::detail {
 
@@ -43,7 +44,6 @@ template struct Expose<UpdateTopologyOptimization, &dtCrowd::updateTopologyOptim
 namespace {
 // As the library's crowd sets up its own query and sampler.
 constexpr int kQueryNodes = 512;
-constexpr int kAvoidCircles = 6, kAvoidSegments = 8;
 constexpr int kCollisionIterations = 4;
 constexpr float kCollisionResolveFactor = 0.7f;
 
@@ -157,11 +157,8 @@ void Integrate(dtCrowdAgent& ag, float dt) {
 
 struct CrowdStepper::Scratch {
   dtNavMeshQuery* query = dtAllocNavMeshQuery();
-  dtObstacleAvoidanceQuery* avoid = dtAllocObstacleAvoidanceQuery();
-  ~Scratch() {
-    dtFreeObstacleAvoidanceQuery(avoid);
-    dtFreeNavMeshQuery(query);
-  }
+  AvoidanceSampler avoid;
+  ~Scratch() { dtFreeNavMeshQuery(query); }
 };
 
 void CrowdStepper::ScratchDeleter::operator()(Scratch* s) const { delete s; }
@@ -186,8 +183,7 @@ void CrowdStepper::Update(float dt) {
   const int slots = Workers::Threads();
   while (scratch_.size() < static_cast<size_t>(slots)) {
     std::unique_ptr<Scratch, ScratchDeleter> s(new Scratch);
-    bool ready = s->query && s->avoid && dtStatusSucceed(s->query->init(&mesh_, kQueryNodes)) &&
-                 s->avoid->init(kAvoidCircles, kAvoidSegments);
+    bool ready = s->query && dtStatusSucceed(s->query->init(&mesh_, kQueryNodes));
     assert(ready && "out of memory for the crowd's scratch");
     if (!ready) return;
     scratch_.push_back(std::move(s));
@@ -313,20 +309,20 @@ void CrowdStepper::Avoid(dtCrowdAgent& ag, Scratch& s) {
     return;
   }
   const dtCrowdAgent* base = crowd_.getEditableAgent(0);
-  dtObstacleAvoidanceQuery& q = *s.avoid;
-  q.reset();
+  AvoidanceSampler& q = s.avoid;
+  q.Reset();
   for (int j = 0; j < ag.nneis; ++j) {
     const dtCrowdAgent* nei = &base[ag.neis[j].idx];
-    q.addCircle(nei->npos, nei->params.radius, nei->vel, nei->dvel);
+    q.AddCircle(nei->npos, nei->params.radius, nei->vel, nei->dvel);
   }
   // Walls on the agent's side only.
   for (int j = 0; j < ag.boundary.getSegmentCount(); ++j) {
     const float* seg = ag.boundary.getSegment(j);
     if (dtTriArea2D(ag.npos, seg, seg + 3) < 0.0f) continue;
-    q.addSegment(seg, seg + 3);
+    q.AddSegment(seg, seg + 3);
   }
-  q.sampleVelocityAdaptive(ag.npos, ag.params.radius, ag.desiredSpeed, ag.vel, ag.dvel, ag.nvel,
-                           crowd_.getObstacleAvoidanceParams(ag.params.obstacleAvoidanceType));
+  q.SampleAdaptive(ag.npos, ag.params.radius, ag.desiredSpeed, ag.vel, ag.dvel, ag.nvel,
+                   *crowd_.getObstacleAvoidanceParams(ag.params.obstacleAvoidanceType));
 }
 
 void CrowdStepper::Push(dtCrowdAgent& ag) {
