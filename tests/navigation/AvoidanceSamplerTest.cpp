@@ -104,11 +104,15 @@ TEST(AvoidanceSampler, GivesTheLibrarysVelocityBitForBit) {
   unbiased.velBias = 0.0f;
   unbiased.weightSide = 0.0f;
   const Case cases[] = {
-      {"low", Params(5, 2, 1)},      {"medium", Params(5, 2, 2)},
-      {"good", Params(7, 2, 3)},     {"high", Params(7, 2, 5)},
-      {"one division, one ring", Params(1, 1, 2)}, {"most rings", Params(13, 4, 3)},
+      {"low", Params(5, 2, 1)},
+      {"medium", Params(5, 2, 2)},
+      {"good", Params(7, 2, 3)},
+      {"high", Params(7, 2, 5)},
+      {"one division, one ring", Params(1, 1, 2)},
+      {"most rings", Params(13, 4, 3)},
       {"no levels", Params(5, 2, 0)},
-      {"short horizon", tight},            {"no bias", unbiased},
+      {"short horizon", tight},
+      {"no bias", unbiased},
   };
   LibraryQuery library;
   AvoidanceSampler ours;
@@ -133,9 +137,9 @@ TEST(AvoidanceSampler, GivesTheLibrarysVelocityBitForBit) {
       const int ourCount = ours.SampleAdaptive(s.pos, s.rad, s.vmax, s.vel, s.dvel, got, c.params);
       if (Bits(expected) != Bits(got) || libraryCount != ourCount) {
         if (++differing <= 3)
-          ADD_FAILURE() << c.name << ", round " << round << ": library " << Bits(expected)
-                        << " (" << libraryCount << " weighed), ours " << Bits(got) << " ("
-                        << ourCount << ")";
+          ADD_FAILURE() << c.name << ", round " << round << ": library " << Bits(expected) << " ("
+                        << libraryCount << " weighed), ours " << Bits(got) << " (" << ourCount
+                        << ")";
       }
     }
     EXPECT_EQ(differing, 0) << c.name;

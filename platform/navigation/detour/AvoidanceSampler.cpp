@@ -62,25 +62,57 @@ inline M4 Test(Fn fn) {
   for (int i = 0; i < 4; ++i) r.v[i] = fn(i);
   return r;
 }
-inline F4 Splat(float f) { return Map([&](int) { return f; }); }
-inline F4 Load(const float* p) { return Map([&](int i) { return p[i]; }); }
+inline F4 Splat(float f) {
+  return Map([&](int) { return f; });
+}
+inline F4 Load(const float* p) {
+  return Map([&](int i) { return p[i]; });
+}
 inline void Store(float* p, F4 a) {
   for (int i = 0; i < 4; ++i) p[i] = a.v[i];
 }
-inline F4 operator+(F4 a, F4 b) { return Map([&](int i) { return a.v[i] + b.v[i]; }); }
-inline F4 operator-(F4 a, F4 b) { return Map([&](int i) { return a.v[i] - b.v[i]; }); }
-inline F4 operator*(F4 a, F4 b) { return Map([&](int i) { return a.v[i] * b.v[i]; }); }
-inline F4 operator/(F4 a, F4 b) { return Map([&](int i) { return a.v[i] / b.v[i]; }); }
-inline F4 operator-(F4 a) { return Map([&](int i) { return -a.v[i]; }); }
-inline F4 Sqrt(F4 a) { return Map([&](int i) { return sqrtf(a.v[i]); }); }
-inline F4 Abs(F4 a) { return Map([&](int i) { return fabsf(a.v[i]); }); }
-inline M4 operator<(F4 a, F4 b) { return Test([&](int i) { return a.v[i] < b.v[i]; }); }
-inline M4 operator>(F4 a, F4 b) { return Test([&](int i) { return a.v[i] > b.v[i]; }); }
-inline M4 operator>=(F4 a, F4 b) { return Test([&](int i) { return a.v[i] >= b.v[i]; }); }
-inline M4 operator&(M4 a, M4 b) { return Test([&](int i) { return a.v[i] && b.v[i]; }); }
-inline M4 operator|(M4 a, M4 b) { return Test([&](int i) { return a.v[i] || b.v[i]; }); }
-inline M4 Not(M4 a) { return Test([&](int i) { return !a.v[i]; }); }
-inline F4 Select(M4 m, F4 a, F4 b) { return Map([&](int i) { return m.v[i] ? a.v[i] : b.v[i]; }); }
+inline F4 operator+(F4 a, F4 b) {
+  return Map([&](int i) { return a.v[i] + b.v[i]; });
+}
+inline F4 operator-(F4 a, F4 b) {
+  return Map([&](int i) { return a.v[i] - b.v[i]; });
+}
+inline F4 operator*(F4 a, F4 b) {
+  return Map([&](int i) { return a.v[i] * b.v[i]; });
+}
+inline F4 operator/(F4 a, F4 b) {
+  return Map([&](int i) { return a.v[i] / b.v[i]; });
+}
+inline F4 operator-(F4 a) {
+  return Map([&](int i) { return -a.v[i]; });
+}
+inline F4 Sqrt(F4 a) {
+  return Map([&](int i) { return sqrtf(a.v[i]); });
+}
+inline F4 Abs(F4 a) {
+  return Map([&](int i) { return fabsf(a.v[i]); });
+}
+inline M4 operator<(F4 a, F4 b) {
+  return Test([&](int i) { return a.v[i] < b.v[i]; });
+}
+inline M4 operator>(F4 a, F4 b) {
+  return Test([&](int i) { return a.v[i] > b.v[i]; });
+}
+inline M4 operator>=(F4 a, F4 b) {
+  return Test([&](int i) { return a.v[i] >= b.v[i]; });
+}
+inline M4 operator&(M4 a, M4 b) {
+  return Test([&](int i) { return a.v[i] && b.v[i]; });
+}
+inline M4 operator|(M4 a, M4 b) {
+  return Test([&](int i) { return a.v[i] || b.v[i]; });
+}
+inline M4 Not(M4 a) {
+  return Test([&](int i) { return !a.v[i]; });
+}
+inline F4 Select(M4 m, F4 a, F4 b) {
+  return Map([&](int i) { return m.v[i] ? a.v[i] : b.v[i]; });
+}
 #endif
 /// a < b ? a : b, as the library's dtMin.
 inline F4 Min(F4 a, F4 b) { return Select(a < b, a, b); }
@@ -102,8 +134,7 @@ AvoidanceSampler::AvoidanceSampler() {
 
 void AvoidanceSampler::Reset() { ncircles_ = nsegments_ = 0; }
 
-void AvoidanceSampler::AddCircle(const float* pos, float rad, const float* vel,
-                                 const float* dvel) {
+void AvoidanceSampler::AddCircle(const float* pos, float rad, const float* vel, const float* dvel) {
   if (ncircles_ >= kMaxCircles) return;
   dtVcopy(cpos_[ncircles_], pos);
   crad_[ncircles_] = rad;

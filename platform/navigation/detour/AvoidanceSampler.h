@@ -61,8 +61,8 @@ class AvoidanceSampler {
   float segP_[kMaxSegments][3]{}, segQ_[kMaxSegments][3]{};
   struct Wall {
     bool touch;
-    float vx, vz;   // q - p, or the wall's normal when touching
-    float wx, wz;   // agent - p
+    float vx, vz;  // q - p, or the wall's normal when touching
+    float wx, wz;  // agent - p
     float perpVW;  // the ray parameter's numerator
   };
   Wall walls_[kMaxSegments]{};

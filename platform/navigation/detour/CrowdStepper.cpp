@@ -10,6 +10,7 @@
 
 #include "platform/core/Workers.h"
 #include "platform/navigation/detour/AvoidanceSampler.h"
+#include "platform/navigation/detour/NeighbourGrid.h"
 
 namespace engine::detail {
 
@@ -55,52 +56,6 @@ bool FollowsPath(const dtCrowdAgent& ag) {
 
 // The helpers below are the library's crowd helpers, operation for operation, so that the
 // floating point results are the same.
-
-/// Inserts a neighbour by its (squared) distance, keeping at most maxNeis.
-int AddNeighbour(int idx, float dist, dtCrowdNeighbour* neis, int nneis, int maxNeis) {
-  dtCrowdNeighbour* nei = nullptr;
-  if (!nneis) {
-    nei = &neis[nneis];
-  } else if (dist >= neis[nneis - 1].dist) {
-    if (nneis >= maxNeis) return nneis;
-    nei = &neis[nneis];
-  } else {
-    int i = 0;
-    for (; i < nneis; ++i)
-      if (dist <= neis[i].dist) break;
-    const int tgt = i + 1;
-    const int n = dtMin(nneis - i, maxNeis - tgt);
-    if (n > 0) std::memmove(&neis[tgt], &neis[i], sizeof(dtCrowdNeighbour) * n);
-    nei = &neis[i];
-  }
-  std::memset(nei, 0, sizeof(dtCrowdNeighbour));
-  nei->idx = idx;
-  nei->dist = dist;
-  return dtMin(nneis + 1, maxNeis);
-}
-
-/// The nearest agents within `range` of `pos` (indices into `agents`), nearest first.
-int Neighbours(const float* pos, float height, float range, const dtCrowdAgent* skip,
-               dtCrowdNeighbour* result, int maxResult, dtCrowdAgent* const* agents,
-               const dtProximityGrid& grid) {
-  constexpr int kMaxIds = 32;
-  unsigned short ids[kMaxIds];
-  const int nids =
-      grid.queryItems(pos[0] - range, pos[2] - range, pos[0] + range, pos[2] + range, ids, kMaxIds);
-  int n = 0;
-  for (int i = 0; i < nids; ++i) {
-    const dtCrowdAgent* ag = agents[ids[i]];
-    if (ag == skip) continue;
-    float diff[3];
-    dtVsub(diff, pos, ag->npos);
-    if (dtMathFabsf(diff[1]) >= (height + ag->params.height) / 2.0f) continue;
-    diff[1] = 0;
-    const float distSqr = dtVlenSqr(diff);
-    if (distSqr > dtSqr(range)) continue;
-    n = AddNeighbour(ids[i], distSqr, result, n, maxResult);
-  }
-  return n;
-}
 
 float DistanceToGoal(const dtCrowdAgent& ag, float range) {
   if (!ag.ncorners) return range;
@@ -163,7 +118,8 @@ struct CrowdStepper::Scratch {
 
 void CrowdStepper::ScratchDeleter::operator()(Scratch* s) const { delete s; }
 
-CrowdStepper::CrowdStepper(dtCrowd& crowd, const dtNavMesh& mesh) : crowd_(crowd), mesh_(mesh) {}
+CrowdStepper::CrowdStepper(dtCrowd& crowd, const dtNavMesh& mesh)
+    : crowd_(crowd), mesh_(mesh), grid_(std::make_unique<NeighbourGrid>()) {}
 CrowdStepper::~CrowdStepper() = default;
 
 CrowdStepper::Scratch& CrowdStepper::ScratchFor(int slot) { return *scratch_[slot]; }
@@ -197,13 +153,20 @@ void CrowdStepper::Update(float dt) {
   (crowd_.*Get(crowd_library::CheckPathValidity{}))(agents, count, dt);
   (crowd_.*Get(crowd_library::UpdateMoveRequest{}))(dt);
   (crowd_.*Get(crowd_library::UpdateTopologyOptimization{}))(agents, count, dt);
-  // The grid is the crowd's own; it is only read from here on.
+  // The proximity grid: a flat one, or where that would not be the library's, the crowd's own.
+  // Only read from here on.
+  const dtCrowdAgent* base = crowd_.getEditableAgent(0);
+  activeIndex_.assign(static_cast<size_t>(crowd_.getAgentCount()), -1);
+  for (int i = 0; i < count; ++i) activeIndex_[agents[i] - base] = i;
   dtProximityGrid& grid = *const_cast<dtProximityGrid*>(crowd_.getGrid());
-  grid.clear();
-  for (int i = 0; i < count; ++i) {
-    const float* p = agents[i]->npos;
-    const float r = agents[i]->params.radius;
-    grid.addItem(static_cast<unsigned short>(i), p[0] - r, p[2] - r, p[0] + r, p[2] + r);
+  flatGrid_ = grid_->Build(agents, count, grid.getCellSize(), crowd_.getAgentCount() * 4);
+  if (!flatGrid_) {
+    grid.clear();
+    for (int i = 0; i < count; ++i) {
+      const float* p = agents[i]->npos;
+      const float r = agents[i]->params.radius;
+      grid.addItem(static_cast<unsigned short>(i), p[0] - r, p[2] - r, p[0] + r, p[2] + r);
+    }
   }
   // Per agent from here. Each pass reads of the other agents only what earlier passes wrote.
   EachAgent([&](dtCrowdAgent& ag, Scratch& s) {
@@ -236,9 +199,18 @@ void CrowdStepper::Sense(dtCrowdAgent& ag, Scratch& s) {
     ag.boundary.update(ag.corridor.getFirstPoly(), ag.npos, ag.params.collisionQueryRange, s.query,
                        filter);
   }
-  ag.nneis = Neighbours(ag.npos, ag.params.height, ag.params.collisionQueryRange, &ag, ag.neis,
-                        DT_CROWDAGENT_MAX_NEIGHBOURS, agents_.data(), *crowd_.getGrid());
+  // The agents about it: the first found in the grid, then the nearest of those.
+  constexpr int kMaxIds = 32;
+  unsigned short ids[kMaxIds];
+  const float* p = ag.npos;
+  const float range = ag.params.collisionQueryRange;
+  const int nids =
+      flatGrid_ ? grid_->Query(p[0] - range, p[2] - range, p[0] + range, p[2] + range, ids, kMaxIds)
+                : crowd_.getGrid()->queryItems(p[0] - range, p[2] - range, p[0] + range,
+                                               p[2] + range, ids, kMaxIds);
   const dtCrowdAgent* base = crowd_.getEditableAgent(0);
+  ag.nneis = grid_->Pick(p, ag.params.height, range, activeIndex_[&ag - base], ids, nids, ag.neis,
+                         DT_CROWDAGENT_MAX_NEIGHBOURS);
   for (int j = 0; j < ag.nneis; ++j)
     ag.neis[j].idx = static_cast<int>(agents_[ag.neis[j].idx] - base);
   if (!FollowsPath(ag)) return;

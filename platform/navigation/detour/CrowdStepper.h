@@ -23,6 +23,8 @@ struct dtCrowdAgent;
 
 namespace engine::detail {
 
+class NeighbourGrid;
+
 class CrowdStepper {
  public:
   /// `crowd` must stay alive (and on `mesh`) while this stepper is used.
@@ -60,6 +62,9 @@ class CrowdStepper {
   const dtNavMesh& mesh_;
   std::vector<dtCrowdAgent*> agents_;  // the active agents, in the library's order
   std::vector<std::unique_ptr<Scratch, ScratchDeleter>> scratch_;  // per worker slot
+  std::vector<int> activeIndex_;  // per crowd slot: the index in agents_, -1 when inactive
+  std::unique_ptr<NeighbourGrid> grid_;
+  bool flatGrid_ = false;  // grid_ serves the queries, else the crowd's own grid
 };
 
 }  // namespace engine::detail
