@@ -100,6 +100,8 @@ TEST(AvoidanceSampler, GivesTheLibrarysVelocityBitForBit) {
   dtObstacleAvoidanceParams tight = Params(7, 2, 3);
   tight.horizTime = 0.4f;  // many candidates given up early
   tight.weightToi = 9.0f;
+  dtObstacleAvoidanceParams contrary = Params(7, 2, 3);
+  contrary.weightSide = -0.75f;  // no lower bound on a penalty: every candidate weighed
   dtObstacleAvoidanceParams unbiased = Params(5, 2, 2);
   unbiased.velBias = 0.0f;
   unbiased.weightSide = 0.0f;
@@ -111,6 +113,7 @@ TEST(AvoidanceSampler, GivesTheLibrarysVelocityBitForBit) {
       {"one division, one ring", Params(1, 1, 2)},
       {"most rings", Params(13, 4, 3)},
       {"no levels", Params(5, 2, 0)},
+      {"sides reversed", contrary},
       {"short horizon", tight},
       {"no bias", unbiased},
   };

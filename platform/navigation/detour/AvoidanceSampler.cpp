@@ -239,66 +239,72 @@ int AvoidanceSampler::Pattern(const float* dvel, int nd, int nr) {
   return n;
 }
 
-void AvoidanceSampler::Weigh(int n, const float* vel, const float* dvel) {
+void AvoidanceSampler::Stray(int n, const float* vel, const float* dvel) {
+  using namespace avoidance_lanes;
+  const F4 velx = Splat(vel[0]), velz = Splat(vel[2]);
+  const F4 dvelx = Splat(dvel[0]), dvelz = Splat(dvel[2]);
+  const F4 invVmax = Splat(invVmax_), toiMin = Splat(toiMin_);
+  for (int at = 0; at < n; at += 4) {
+    const F4 cx = Load(cx_ + at), cz = Load(cz_ + at);
+    const F4 ddx = dvelx - cx, ddz = dvelz - cz;
+    const F4 vpen = Splat(weightDesVel_) * (Sqrt(ddx * ddx + ddz * ddz) * invVmax);
+    const F4 vdx = velx - cx, vdz = velz - cz;
+    const F4 vcpen = Splat(weightCurVel_) * (Sqrt(vdx * vdx + vdz * vdz) * invVmax);
+    Store(vpen_ + at, vpen);
+    Store(vcpen_ + at, vcpen);
+    Store(least_ + at, (vpen + vcpen) + toiMin);
+  }
+}
+
+void AvoidanceSampler::Weigh(int at, const float* vel) {
   using namespace avoidance_lanes;
   const F4 zero = Splat(0), one = Splat(1), half = Splat(0.5f), two = Splat(2);
   const F4 velx = Splat(vel[0]), velz = Splat(vel[2]);
-  const F4 dvelx = Splat(dvel[0]), dvelz = Splat(dvel[2]);
-  const F4 invVmax = Splat(invVmax_), horizon = Splat(horizTime_);
-  for (int at = 0; at < n; at += 4) {
-    const F4 cx = Load(cx_ + at), cz = Load(cz_ + at);
-    // Straying from the desired and the current velocity.
-    {
-      const F4 ddx = dvelx - cx, ddz = dvelz - cz;
-      Store(vpen_ + at, Splat(weightDesVel_) * (Sqrt(ddx * ddx + ddz * ddz) * invVmax));
-      const F4 vdx = velx - cx, vdz = velz - cz;
-      Store(vcpen_ + at, Splat(weightCurVel_) * (Sqrt(vdx * vdx + vdz * vdz) * invVmax));
-    }
-    F4 tmin = horizon, side = zero;
-    const F4 bx = cx * two - velx, bz = cz * two - velz;
-    for (int i = 0; i < ncircles_; ++i) {
-      // Reciprocal velocity against the other's, swept against the two radii.
-      const Circle& c = circles_[i];
-      const F4 vabx = bx - Splat(c.vx), vabz = bz - Splat(c.vz);
-      const F4 along = (Splat(c.dpx) * vabx + Splat(c.dpz) * vabz) * half + half;
-      const F4 across = (Splat(c.npx) * vabx + Splat(c.npz) * vabz) * two;
-      const F4 m = Min(along, across);
-      side = side + Select(m < zero, zero, Select(m > one, one, m));
-      const F4 a = vabx * vabx + vabz * vabz;
-      const F4 b = vabx * Splat(c.sx) + vabz * Splat(c.sz);
-      const F4 d = b * b - a * Splat(c.c);
-      const M4 hit = Not(a < Splat(kNotMoving)) & Not(d < zero);
-      const F4 ia = one / a;
-      const F4 rd = Sqrt(d);
-      F4 htmin = (b - rd) * ia;
-      const F4 htmax = (b + rd) * ia;
-      // Overlapping already: avoid more.
-      htmin = Select((htmin < zero) & (htmax > zero), -htmin * half, htmin);
-      tmin = Select(hit & (htmin >= zero) & (htmin < tmin), htmin, tmin);
-    }
-    for (int i = 0; i < nsegments_; ++i) {
-      const Wall& w = walls_[i];
-      if (w.touch) {
-        // Moving away from a wall it touches is no impact; towards it, at once.
-        const M4 towards = Not(Splat(w.vx) * cx + Splat(w.vz) * cz < zero);
-        tmin = Select(towards & (zero < tmin), zero, tmin);
-        continue;
-      }
-      F4 d = cz * Splat(w.vx) - cx * Splat(w.vz);
-      const M4 crossing = Not(Abs(d) < Splat(kParallel));
-      d = one / d;
-      const F4 t = Splat(w.perpVW) * d;
-      const F4 s = (cz * Splat(w.wx) - cx * Splat(w.wz)) * d;
-      const M4 hit = crossing & Not(t < zero) & Not(t > one) & Not(s < zero) & Not(s > one);
-      // Walls count at half the distance.
-      const F4 htmin = t * two;
-      tmin = Select(hit & (htmin < tmin), htmin, tmin);
-    }
-    if (ncircles_) side = side / Splat(static_cast<float>(ncircles_));
-    Store(tmin_ + at, tmin);
-    Store(spen_ + at, Splat(weightSide_) * side);
-    Store(tpen_ + at, Splat(weightToi_) * (one / (Splat(0.1f) + tmin * Splat(invHorizTime_))));
+  const F4 cx = Load(cx_ + at), cz = Load(cz_ + at);
+  F4 tmin = Splat(horizTime_), side = zero;
+  const F4 bx = cx * two - velx, bz = cz * two - velz;
+  for (int i = 0; i < ncircles_; ++i) {
+    // Reciprocal velocity against the other's, swept against the two radii.
+    const Circle& c = circles_[i];
+    const F4 vabx = bx - Splat(c.vx), vabz = bz - Splat(c.vz);
+    const F4 along = (Splat(c.dpx) * vabx + Splat(c.dpz) * vabz) * half + half;
+    const F4 across = (Splat(c.npx) * vabx + Splat(c.npz) * vabz) * two;
+    const F4 m = Min(along, across);
+    side = side + Select(m < zero, zero, Select(m > one, one, m));
+    const F4 a = vabx * vabx + vabz * vabz;
+    const F4 b = vabx * Splat(c.sx) + vabz * Splat(c.sz);
+    const F4 d = b * b - a * Splat(c.c);
+    const M4 hit = Not(a < Splat(kNotMoving)) & Not(d < zero);
+    const F4 ia = one / a;
+    const F4 rd = Sqrt(d);
+    F4 htmin = (b - rd) * ia;
+    const F4 htmax = (b + rd) * ia;
+    // Overlapping already: avoid more.
+    htmin = Select((htmin < zero) & (htmax > zero), -htmin * half, htmin);
+    tmin = Select(hit & (htmin >= zero) & (htmin < tmin), htmin, tmin);
   }
+  for (int i = 0; i < nsegments_; ++i) {
+    const Wall& w = walls_[i];
+    if (w.touch) {
+      // Moving away from a wall it touches is no impact; towards it, at once.
+      const M4 towards = Not(Splat(w.vx) * cx + Splat(w.vz) * cz < zero);
+      tmin = Select(towards & (zero < tmin), zero, tmin);
+      continue;
+    }
+    F4 d = cz * Splat(w.vx) - cx * Splat(w.vz);
+    const M4 crossing = Not(Abs(d) < Splat(kParallel));
+    d = one / d;
+    const F4 t = Splat(w.perpVW) * d;
+    const F4 s = (cz * Splat(w.wx) - cx * Splat(w.wz)) * d;
+    const M4 hit = crossing & Not(t < zero) & Not(t > one) & Not(s < zero) & Not(s > one);
+    // Walls count at half the distance.
+    const F4 htmin = t * two;
+    tmin = Select(hit & (htmin < tmin), htmin, tmin);
+  }
+  if (ncircles_) side = side / Splat(static_cast<float>(ncircles_));
+  Store(tmin_ + at, tmin);
+  Store(spen_ + at, Splat(weightSide_) * side);
+  Store(tpen_ + at, Splat(weightToi_) * (one / (Splat(0.1f) + tmin * Splat(invHorizTime_))));
 }
 
 int AvoidanceSampler::SampleAdaptive(const float* pos, float rad, float vmax, const float* vel,
@@ -324,17 +330,37 @@ int AvoidanceSampler::SampleAdaptive(const float* pos, float rad, float vmax, co
   dtVset(res, dvel[0] * params.velBias, 0, dvel[2] * params.velBias);
   int ns = 0;
   const float reach = dtSqr(vmax + 0.001f);
+  // A candidate's penalty is at least its straying plus the impact penalty at the horizon
+  // (the rounding of every step only keeps an order), when no weight is negative: one whose
+  // bound is no better than the best so far cannot win, whatever its impacts.
+  toiMin_ = weightToi_ * (1.0f / (0.1f + horizTime_ * invHorizTime_));
+  const bool bounded = weightSide_ >= 0 && weightToi_ >= 0 && horizTime_ > 0;
   for (int k = 0; k < params.adaptiveDepth; ++k) {
     for (int i = 0; i < npat; ++i) {
       cx_[i] = res[0] + px_[i] * cr;
       cz_[i] = res[2] + pz_[i] * cr;
+      out_[i] = dtSqr(cx_[i]) + dtSqr(cz_[i]) > reach;
     }
-    for (int i = npat; i % 4; ++i) cx_[i] = cz_[i] = 0;
-    Weigh(npat, vel, dvel);
+    for (int i = npat; i % 4; ++i) {
+      cx_[i] = cz_[i] = 0;
+      out_[i] = true;
+    }
+    Stray(npat, vel, dvel);
     float minPenalty = FLT_MAX;
     float bvel[3] = {0, 0, 0};
     for (int i = 0; i < npat; ++i) {
-      if (dtSqr(cx_[i]) + dtSqr(cz_[i]) > reach) continue;
+      if (i % 4 == 0) {
+        // The group's obstacles are weighed unless none of its candidates can win.
+        bool open = false;
+        for (int j = i; j < i + 4; ++j) open |= !out_[j] && !(bounded && least_[j] >= minPenalty);
+        if (!open) {
+          for (int j = i; j < i + 4 && j < npat; ++j) ns += out_[j] ? 0 : 1;
+          i += 3;
+          continue;
+        }
+        Weigh(i, vel);
+      }
+      if (out_[i]) continue;
       ns++;
       const float penalty = vpen_[i] + vcpen_[i] + spen_[i] + tpen_[i];
       if (!(penalty < minPenalty)) continue;

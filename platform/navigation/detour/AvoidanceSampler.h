@@ -43,8 +43,11 @@ class AvoidanceSampler {
   void Prepare(const float* pos, float rad, const float* dvel);
   /// Fills the pattern (x and z of each point, ring by ring); returns its points.
   int Pattern(const float* dvel, int nd, int nr);
-  /// Weighs candidates [0, n) of cx_/cz_: their penalty terms and soonest impacts.
-  void Weigh(int n, const float* vel, const float* dvel);
+  /// Candidates [0, n) of cx_/cz_: their straying penalties and the least penalty each can
+  /// have.
+  void Stray(int n, const float* vel, const float* dvel);
+  /// Candidates [at, at + 4): their soonest impacts, side and impact penalties.
+  void Weigh(int at, const float* vel);
 
   // The circles as added.
   int ncircles_ = 0;
@@ -78,7 +81,9 @@ class AvoidanceSampler {
   alignas(16) float px_[kMaxCandidates]{}, pz_[kMaxCandidates]{};
   alignas(16) float cx_[kMaxCandidates]{}, cz_[kMaxCandidates]{};
   alignas(16) float vpen_[kMaxCandidates]{}, vcpen_[kMaxCandidates]{}, tmin_[kMaxCandidates]{},
-      spen_[kMaxCandidates]{}, tpen_[kMaxCandidates]{};
+      spen_[kMaxCandidates]{}, tpen_[kMaxCandidates]{}, least_[kMaxCandidates]{};
+  bool out_[kMaxCandidates]{};  // beyond the agent's top speed: not weighed
+  float toiMin_ = 0;            // the impact penalty of no impact within the horizon
 };
 
 }  // namespace engine::detail

@@ -7,7 +7,8 @@
 // each update bit for bit as the library's update leaves it, for any number of threads.
 // The phases that share state (path validity, the path requests and their queue, the topology
 // optimisation and the proximity grid) run on the calling thread, in the library's order; the
-// first three are the library's own functions.
+// first three are the library's own functions. Two phases are faster versions that give the
+// same results: the grid (NeighbourGrid) and the avoidance sampling (AvoidanceSampler).
 //
 // Off-mesh links are not handled: the meshes made here have none (NavMeshBuilder), so no agent
 // ever takes one.
