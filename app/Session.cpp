@@ -15,6 +15,7 @@
 #include "platform/sdk/Ads.h"
 #include "platform/serialization/EngineComponents.h"
 #include "platform/serialization/ObjectPath.h"
+#include "platform/serialization/PreparedScene.h"
 #include "platform/serialization/SceneLoader.h"
 #include "platform/storage/FolderLock.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -136,13 +137,14 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {}
 Session::~Session() = default;
 
 bool Session::Start(std::string& error) {
-  // The scene file is read and parsed on a thread of its own meanwhile: a first start creates
-  // the settings file, which waits on the disk. (The future waits for it on every return.)
-  auto prepared =
-      std::async(std::launch::async, [scene = options_.scene] { SceneLoader::Prepare(scene); });
+  // The scene is read on a loader thread of its own meanwhile (the component classes
+  // registered first, then the file parsed, its objects made and wired; nothing wakes): a
+  // first start creates the settings file, which waits on the disk. (It is waited for on
+  // every return.)
+  auto prepared = std::make_unique<PreparedScene>(options_.scene, StopFaults::Refused,
+                                                  [] { RegisterAllComponents(); });
   // Likewise the physics world's pools, taken when the load's first collider wakes.
   auto physics = std::async(std::launch::async, [] { PhysicsSystem::PrepareFirstWorld(); });
-  RegisterAllComponents();
   Random::InitState(options_.seed);
   Application::SetHeadless(options_.headless);
   if (options_.clockStep) {
@@ -162,6 +164,7 @@ bool Session::Start(std::string& error) {
     PlayerPrefs::Open(dir);
   }
 
+  prepared->WaitForFirst();
   world_ = std::make_unique<World>();
   World& world = *world_;
   world.System<PlayerPrefsCommit>();
@@ -173,20 +176,26 @@ bool Session::Start(std::string& error) {
     }
   }
   if (options_.beforeLoad) options_.beforeLoad(world);
-  prepared.get();
-  LoadResult loaded = SceneLoader::LoadFile(world, options_.scene, StopFaults::Refused);
+  LoadResult loaded =
+      SceneLoader::LoadFile(world, options_.scene, StopFaults::Refused, prepared.get());
   if (!loaded.ok()) {
     error = loaded.error;
     return false;
   }
   world.SetSceneLoader([this, scene = options_.scene](World& w, int) {
-    LoadResult r = SceneLoader::LoadFile(w, scene, StopFaults::Refused);
+    LoadResult r = SceneLoader::LoadFile(w, scene, StopFaults::Refused, nextScene_.get());
+    nextScene_.reset();
     if (!r.ok()) {
       Log::Error("scene reload failed: {}", r.error);
       reloadFailed_ = true;
     }
+    PrepareNextScene();
   });
   return true;
+}
+
+void Session::PrepareNextScene() {
+  nextScene_ = std::make_unique<PreparedScene>(options_.scene, StopFaults::Refused);
 }
 
 void Session::Play(Script script) {
@@ -222,6 +231,9 @@ Session::FrameResult Session::Frame(long long frame, double dt, std::string& err
     } else {
       world.Tick(tickDt);
     }
+    // The next reload's scene is read while the game plays (from after the first frame, which
+    // start-up waits for).
+    if (!nextScene_) PrepareNextScene();
   } catch (const std::exception& e) {
     error = "the game failed at frame " + std::to_string(frame) + ": " + e.what();
     return FrameResult::Failed;

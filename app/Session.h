@@ -28,7 +28,8 @@
 
 namespace engine {
 class FixedClock;
-}
+class PreparedScene;
+}  // namespace engine
 
 namespace marchline {
 
@@ -112,6 +113,9 @@ class Session {
   /// point scaled, their lengths kept).
   void RoutePilot(ScriptEvent e);
 
+  /// Starts reading the next reload's scene on a loader thread.
+  void PrepareNextScene();
+
   SessionOptions options_;
   std::shared_ptr<engine::FixedClock> clock_;
   std::unique_ptr<engine::World> world_;
@@ -120,6 +124,8 @@ class Session {
   std::optional<Autopilot> pilot_;
   engine::Vector2 pilotPressRef_, pilotPress_;  // the autopilot's last press, both screens
   bool reloadFailed_ = false;
+  /// The scene read ahead for the next reload (the world's scene loader takes it).
+  std::unique_ptr<engine::PreparedScene> nextScene_;
 };
 
 /// Registers the engine's and the game's component classes (idempotent).

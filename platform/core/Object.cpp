@@ -1,11 +1,16 @@
 #include "platform/core/Object.h"
 
+#include <atomic>
+
 namespace engine {
 namespace {
-uint64_t g_nextInstanceId = 1;
-}
+// Atomic: a scene may be read into a holding world on a loader thread while the frame runs.
+std::atomic<uint64_t> g_nextInstanceId{1};
+}  // namespace
 
-Object::Object() : instanceId_(g_nextInstanceId++), lifeline_(new detail::Lifeline) {}
+Object::Object()
+    : instanceId_(g_nextInstanceId.fetch_add(1, std::memory_order_relaxed)),
+      lifeline_(new detail::Lifeline) {}
 
 Object::Object(std::string name) : Object() { name_ = std::move(name); }
 

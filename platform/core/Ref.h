@@ -21,7 +21,9 @@ class CloneRemap {
   virtual void Track(RefBase* r) = 0;
   virtual void Untrack(RefBase* r) = 0;
 };
-extern CloneRemap* g_cloneRemap;
+/// Per thread: a loader thread reading a scene into a holding world copies references while
+/// the main thread may be copying a template.
+extern thread_local constinit CloneRemap* g_cloneRemap;
 }  // namespace detail
 
 /// Untyped part of Ref<T>; holds the object and its lifeline.

@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 
@@ -18,8 +19,9 @@ std::string ComponentTypeName(const std::type_info& t) {
 }
 
 int NextComponentTypeIndex() {
-  static int next = 0;
-  return next++;
+  // Atomic: a loader thread may name a class first while the main thread names another.
+  static std::atomic<int> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 }  // namespace engine::detail

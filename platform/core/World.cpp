@@ -24,7 +24,7 @@ World* g_current = nullptr;
 }  // namespace
 
 namespace detail {
-CloneRemap* g_cloneRemap = nullptr;
+thread_local constinit CloneRemap* g_cloneRemap = nullptr;
 }
 
 namespace {
@@ -36,8 +36,11 @@ uint64_t NextWorldSerial() {
 
 World::World() : serial_(NextWorldSerial()) { g_current = this; }
 
+World::World(Holding) : loadDepth_(1), holding_(true), serial_(NextWorldSerial()) {}
+
 World::~World() {
-  MakeCurrent();
+  // A holding world's objects never woke: nothing of theirs looks for the current world.
+  if (!holding_) MakeCurrent();
   UnloadScene();
   scheduler_.Clear();
   tweens_.Clear();
@@ -219,6 +222,25 @@ World::LoadScope::~LoadScope() {
 }
 
 void World::LoadScope::Abandon() { abandoned_ = true; }
+
+void World::Adopt(World& from) {
+  assert(from.holding_ && loading() && "Adopt takes a holding world inside a load scope");
+  for (auto& owned : from.objects_) {
+    owned->world_ = this;
+    owned->storageIndex_ = objects_.size();
+    objects_.push_back(std::move(owned));
+  }
+  from.objects_.clear();
+  roots_.insert(roots_.end(), from.roots_.begin(), from.roots_.end());
+  templateRoots_.insert(templateRoots_.end(), from.templateRoots_.begin(),
+                        from.templateRoots_.end());
+  from.roots_.clear();
+  from.templateRoots_.clear();
+  for (auto& r : from.loadedDuringScope_) loadedDuringScope_.push_back(std::move(r));
+  from.loadedDuringScope_.clear();
+  from.destroyQueue_.clear();
+  NoteHierarchyChange();
+}
 
 // ---------------------------------------------------------------- destruction
 

@@ -36,6 +36,11 @@ namespace engine {
 class World {
  public:
   World();
+  /// A holding world: it keeps a scene read away from the frame (on a loader thread) until a
+  /// live world adopts it. It never becomes current and never ticks; a load scope stays open
+  /// for its whole life, so nothing made in it wakes. Made on the thread that ticks.
+  struct Holding {};
+  explicit World(Holding);
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
@@ -98,6 +103,11 @@ class World {
     bool abandoned_ = false;
   };
   bool loading() const { return loadDepth_ > 0; }
+  /// Moves every object and template of the holding world `from` (none awoken, none of them
+  /// current) to the end of this world's lists, as if they had been made here in this order
+  /// inside the load scope that must be open here: they wake when it closes, in creation
+  /// order. From the thread that ticks this world, once nothing else touches `from`.
+  void Adopt(World& from);
 
   // ---- Frame ----
   void Tick(float realDt);
@@ -178,6 +188,7 @@ class World {
   SceneLoader sceneLoader_;
   int reloadRequest_ = -1;
   bool ticking_ = false;
+  bool holding_ = false;
   bool rootsDirty_ = false;
   uint64_t hierarchyVersion_ = 0;
   const uint64_t serial_;  // tells this world from every other made (addresses are reused)

@@ -52,6 +52,14 @@ std::shared_ptr<void>& AssetRecord::CacheSlot(const std::string& key,
   return made.emplace_back(Made{record, nullptr}).asset;
 }
 
-void AssetRecord::ClearCache() { Cache().clear(); }
+std::recursive_mutex& AssetRecord::CacheMutex() {
+  static std::recursive_mutex mutex;
+  return mutex;
+}
+
+void AssetRecord::ClearCache() {
+  std::lock_guard lock(CacheMutex());
+  Cache().clear();
+}
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -51,10 +52,12 @@ class AssetRecord {
   }
 
   /// The asset made earlier for `section`/`name` with an equal record, else `make()` (kept).
+  /// From any thread (a scene may be read on a loader thread while the frame runs).
   template <class T>
   static std::shared_ptr<T> Cached(const std::string& section, const std::string& name,
                                    const nlohmann::json& record,
                                    const std::function<std::shared_ptr<T>()>& make) {
+    std::lock_guard lock(CacheMutex());
     auto& slot = CacheSlot(section + "\n" + name, record);
     if (auto hit = std::static_pointer_cast<T>(slot)) return hit;
     auto made = make();
@@ -98,6 +101,8 @@ class AssetRecord {
     std::shared_ptr<void> asset;
   };
   static std::map<std::string, std::vector<Made>>& Cache();
+  /// Guards Cache; recursive, as one asset's make may ask for another.
+  static std::recursive_mutex& CacheMutex();
   /// The slot of `key`'s asset made from a record equal to `record` (compared as values, not
   /// as printed text: every renderer naming a material asks, so this stays cheap).
   static std::shared_ptr<void>& CacheSlot(const std::string& key, const nlohmann::json& record);

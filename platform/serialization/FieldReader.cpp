@@ -165,6 +165,8 @@ void FieldReader::ReadFlags(const json& j, const TypeDesc& type, void* value,
   type.setInt(value, bits);
 }
 
+int FieldReader::Context::LayerNamed(const std::string& name) { return Layers::NameToLayer(name); }
+
 void FieldReader::ReadLayerMask(const json& j, const TypeDesc& type, void* value,
                                 const std::string& field) {
   if (j.is_number_integer()) {
@@ -174,7 +176,7 @@ void FieldReader::ReadLayerMask(const json& j, const TypeDesc& type, void* value
   if (!j.is_array()) Fail(field, "a layer mask: a number or a list of layer names", j);
   unsigned bits = 0;
   for (size_t i = 0; i < j.size(); ++i) {
-    int layer = j[i].is_string() ? Layers::NameToLayer(j[i].get<std::string>()) : -1;
+    int layer = j[i].is_string() ? context_.LayerNamed(j[i].get<std::string>()) : -1;
     if (layer < 0) throw LoadError(Indexed(field, i), "no layer called " + QuoteJson(j[i]));
     bits |= 1u << layer;
   }

@@ -25,6 +25,8 @@ class FieldReader {
     /// Sets the asset field at `value` from `text` ("material:Name" or a bare name); throws.
     virtual void LoadAsset(const AssetKind& kind, void* value, const std::string& text,
                            const std::string& field) = 0;
+    /// The layer called `name`, or -1 (default: the program's layer names).
+    virtual int LayerNamed(const std::string& name);
   };
 
   explicit FieldReader(Context& context) : context_(context) {}

@@ -6,6 +6,8 @@
 
 #include "platform/serialization/LoadSession.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -191,16 +193,6 @@ std::shared_ptr<const json> LoadSession::ParsedFile(const std::string& path, std
   }
 }
 
-void LoadSession::Prepare(const std::string& path) {
-  std::string text;
-  if (!ReadText(path, text)) return;
-  try {
-    ParseFile(text, path);
-  } catch (const std::exception&) {
-    // The load parses it again and reports the fault.
-  }
-}
-
 LoadSession::File LoadSession::Parse(std::string_view text, const std::string& path) {
   if (NestedDeeperThan(text, kMaxJsonDepth))
     throw std::runtime_error(path + ": not valid JSON: nested deeper than " +
@@ -224,9 +216,35 @@ LoadSession::File LoadSession::Parse(std::string_view text, const std::string& p
   }
 }
 
+LoadSession::FileStamp LoadSession::StampOf(const std::string& path) {
+  // One stat(2) a file: a take checks every file its read looked at, inside its frame.
+  FileStamp stamp{path};
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return stamp;
+  stamp.exists = true;
+  stamp.size = static_cast<uintmax_t>(info.st_size);
+  stamp.modified = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  return stamp;
+}
+
+bool LoadSession::Probe(const std::string& path) {
+  if (!heldLayers_) return IsFile(path);
+  stamps_.push_back(StampOf(path));
+  return stamps_.back().exists;
+}
+
+int LoadSession::LayerNamed(const std::string& name) {
+  if (!heldLayers_) return Layers::NameToLayer(name);
+  if (name.empty()) return -1;
+  for (int i = 0; i < Layers::kCount; ++i)
+    if ((*heldLayers_)[static_cast<size_t>(i)] == name) return i;
+  return -1;
+}
+
 LoadSession::File LoadSession::CachedFile(const std::string& path, bool mustExist) {
   std::string key = Key(path);
   if (auto it = files_.find(key); it != files_.end()) return it->second;
+  if (heldLayers_) Probe(path);  // stamped before it is read: a change after it shows
   std::string text;
   if (!ReadText(path, text)) {
     if (mustExist) throw std::runtime_error(path + ": cannot be read");
@@ -300,7 +318,10 @@ void LoadSession::ReadSceneDoc(Scope& scope) {
       if (layer < 0 || layer >= Layers::kCount || !name.is_string())
         Fail(scope, "", "layers." + number, "expected a layer 0..31 with a name text",
              "/layers/" + number);
-      Layers::Set(layer, name.get<std::string>());
+      if (heldLayers_)
+        (*heldLayers_)[static_cast<size_t>(layer)] = name.get<std::string>();
+      else
+        Layers::Set(layer, name.get<std::string>());
     }
   }
   const json* objects = Member(doc, "objects");
@@ -352,7 +373,7 @@ GameObject& LoadSession::Prefab(const std::string& name, const Scope& from,
   }
   for (const std::string& root : LookupRoots(from)) {
     std::string file = root + "/prefabs/" + name + ".json";
-    if (!IsFile(file)) continue;
+    if (!Probe(file)) continue;
     std::string key = Key(file);
     if (auto it = prefabs_.find(key); it != prefabs_.end()) return *it->second;
     Scope& scope = NewScope(nullptr, file, CachedFile(file, true));
@@ -402,6 +423,8 @@ void LoadSession::LoadAsset(const AssetKind& kind, void* value, const std::strin
 GameObject& LoadSession::ReadObject(const json& o, Transform* parent, bool isTemplate,
                                     const std::string& parentPath, int depth,
                                     const std::string& pointer) {
+  if (stop_ && stop_->load(std::memory_order_relaxed))
+    throw std::runtime_error(scope_->path + ": the read was given up");
   if (depth > kMaxDepth)
     Fail(*scope_, parentPath, "", "objects nested deeper than " + std::to_string(kMaxDepth));
   if (!o.is_object())
@@ -440,7 +463,7 @@ void LoadSession::ReadObjectKeys(const json& o, GameObject& go, const std::strin
         go.SetTag(value.get<std::string>());
       } else if (key == "layer") {
         int layer = value.is_number_integer() ? value.get<int>()
-                    : value.is_string()       ? Layers::NameToLayer(value.get<std::string>())
+                    : value.is_string()       ? LayerNamed(value.get<std::string>())
                                               : -1;
         if (layer < 0 || layer >= Layers::kCount ||
             (value.is_number_integer() && value.get<long long>() != layer))

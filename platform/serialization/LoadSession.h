@@ -6,6 +6,9 @@
 // Used by SceneLoader inside a World::LoadScope, which drops everything on failure.
 //
 // Sections: files and lookups | objects and components | deferred references | empty refs.
+#include <array>
+#include <atomic>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -14,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Layers.h"
 #include "platform/serialization/FieldReader.h"
 
 namespace engine {
@@ -40,6 +44,26 @@ class LoadSession final : public FieldReader::Context {
   /// The same for the checks whose faults stop the game (Reflection::CheckStops).
   std::vector<std::string> StoppingFaults() const;
 
+  /// What a file looked like when a load looked at it: whether it existed, its size and its
+  /// modification time. Equal stamps now and then: the load would read the same.
+  struct FileStamp {
+    std::string path;
+    bool exists = false;
+    uintmax_t size = 0;
+    int64_t modified = 0;  // nanoseconds since 1970
+    bool operator==(const FileStamp&) const = default;
+  };
+  static FileStamp StampOf(const std::string& path);
+  using LayerNames = std::array<std::string, Layers::kCount>;
+  /// A load into a holding world away from the frame: layer names are looked up in and set
+  /// on `layers` (the program's names as they stood when the load was asked for, which the
+  /// load that adopts it sets for good) instead of the program's, and every file looked at is
+  /// stamped (fileStamps) before it is read, so a change since is seen. Before LoadMain.
+  void HoldAway(LayerNames& layers) { heldLayers_ = &layers; }
+  /// The read gives up (throws) at its next object once `*stop` is true (held away only).
+  void StopWhen(const std::atomic<bool>& stop) { stop_ = &stop; }
+  const std::vector<FileStamp>& fileStamps() const { return stamps_; }
+
   /// The game's own asset folder (assets/), the last place names are looked up.
   static void SetGameAssetRoot(std::string dir);
   static const std::string& GameAssetRoot();
@@ -47,10 +71,6 @@ class LoadSession final : public FieldReader::Context {
   static std::string AssetRootOf(const std::string& file);
   /// The whole of a file; false when it cannot be read.
   static bool ReadText(const std::string& path, std::string& text);
-  /// Parses `path` ahead of a load, from any thread (a front end while it does other start-up
-  /// work): the load of the same text takes the document. A file that cannot be read or parsed
-  /// is left to the load, which says why.
-  static void Prepare(const std::string& path);
   /// The document of a JSON file through the same cache (parsed once while its text stays
   /// the same); nullptr with `error` when it cannot be read or is not valid JSON.
   static std::shared_ptr<const nlohmann::json> ParsedFile(const std::string& path,
@@ -62,6 +82,7 @@ class LoadSession final : public FieldReader::Context {
                  std::string field) override;
   void LoadAsset(const AssetKind& kind, void* value, const std::string& text,
                  const std::string& field) override;
+  int LayerNamed(const std::string& name) override;
 
  private:
   /// The faults of every check (or of the stopping ones only) on the main file's objects.
@@ -104,6 +125,8 @@ class LoadSession final : public FieldReader::Context {
   static File ParseFile(std::string_view text, const std::string& path);
   static File Parse(std::string_view text, const std::string& path);
   File CachedFile(const std::string& path, bool mustExist);
+  /// Whether `path` is a file (stamped when held away).
+  bool Probe(const std::string& path);
   Scope& NewScope(const Scope* from, std::string path, const File& file);
   void ReadSceneDoc(Scope& scope);
   GameObject* ReadPrefabDoc(Scope& scope);
@@ -148,6 +171,9 @@ class LoadSession final : public FieldReader::Context {
   std::vector<PendingRef> refs_;
   std::vector<PendingCall> calls_;
   std::vector<Loaded> loaded_;
+  LayerNames* heldLayers_ = nullptr;  // set: loading into a holding world
+  std::vector<FileStamp> stamps_;     // held away: every file looked at
+  const std::atomic<bool>* stop_ = nullptr;
 };
 
 }  // namespace engine

@@ -4,8 +4,10 @@
 #include <stdexcept>
 
 #include "platform/core/Layers.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/serialization/LoadSession.h"
+#include "platform/serialization/PreparedScene.h"
 
 namespace engine {
 namespace {
@@ -60,6 +62,16 @@ LoadResult SceneLoader::LoadFile(World& world, const std::string& path, StopFaul
   return Load(world, text, path, false, stops);
 }
 
+LoadResult SceneLoader::LoadFile(World& world, const std::string& path, StopFaults stops,
+                                 PreparedScene* prepared) {
+  if (prepared && prepared->path() == path && prepared->stops() == stops) {
+    World::LoadScope scope(world);
+    if (prepared->TakeInto(world)) return LoadResult();
+    Log::Debug("{}: read again (its read ahead failed, or what it read has changed)", path);
+  }
+  return LoadFile(world, path, stops);
+}
+
 LoadResult SceneLoader::LoadText(World& world, std::string_view text, const std::string& path) {
   return Load(world, text, path, false);
 }
@@ -81,8 +93,6 @@ LoadResult SceneLoader::ValidateText(std::string_view text, const std::string& p
   if (previous) previous->MakeCurrent();
   return result;
 }
-
-void SceneLoader::Prepare(const std::string& path) { LoadSession::Prepare(path); }
 
 void SceneLoader::SetGameAssetRoot(std::string dir) {
   LoadSession::SetGameAssetRoot(std::move(dir));

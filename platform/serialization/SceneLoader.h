@@ -11,6 +11,7 @@
 namespace engine {
 
 class GameObject;
+class PreparedScene;
 class World;
 
 struct LoadResult {
@@ -36,6 +37,11 @@ class SceneLoader {
   /// the game hang or stop working fails to load, one line per fault, before anything wakes.
   static LoadResult LoadFile(World& world, const std::string& path,
                              StopFaults stops = StopFaults::Allowed);
+  /// The same, taking `prepared` (read ahead, PreparedScene.h) when it is this path's, with
+  /// these stops, and still stands as the file would load now: its objects move into `world`
+  /// and wake, and nothing is read. Otherwise the file is read as above. It is taken once.
+  static LoadResult LoadFile(World& world, const std::string& path, StopFaults stops,
+                             PreparedScene* prepared);
   /// The same from text; `path` names it in messages and anchors its lookups.
   static LoadResult LoadText(World& world, std::string_view text, const std::string& path);
   /// Loads `path` into a scratch world without awakening anything and lists the empty
@@ -43,11 +49,6 @@ class SceneLoader {
   static LoadResult Validate(const std::string& path);
   /// The same from text (the fuzz target uses it).
   static LoadResult ValidateText(std::string_view text, const std::string& path);
-
-  /// Reads and parses `path` ahead of its load, from any thread: a front end does it on a
-  /// thread of its own while it opens the stored settings, and LoadFile takes the document
-  /// (unless the file changed since). Faults are left to LoadFile to report.
-  static void Prepare(const std::string& path);
 
   /// The game's own asset folder (default: the source tree's assets/).
   static void SetGameAssetRoot(std::string dir);
