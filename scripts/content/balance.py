@@ -36,9 +36,11 @@ WAVE_BY_LEVEL = {
     "Tanks": [1, 1, 1, 2, 2], "Airplanes": [1, 1, 2, 2, 3], "Pushka": [0, 0, 0, 0, 0],
 }
 # Money for raising a group from level i to i+1 (the last entry is shown at the maximum).
+# The pistol's and the AK's top levels are dear: zone 7's base holds both, and a long zone 7
+# otherwise paid for one of them to the top.
 GROUP_COSTS = {
-    "Pistol": [30, 60, 120, 280, 280], "Shootgun": [40, 80, 150, 300, 300],
-    "AK": [40, 80, 170, 400, 400], "Snimper": [55, 110, 200, 400, 400],
+    "Pistol": [30, 60, 120, 340, 340], "Shootgun": [40, 80, 150, 300, 300],
+    "AK": [40, 80, 170, 520, 520], "Snimper": [55, 110, 200, 400, 400],
     "Bazooka": [55, 110, 200, 400, 400], "Cars": [70, 130, 240, 450, 450],
     "Tanks": [105, 190, 320, 560, 560], "Airplanes": [90, 170, 290, 500, 500],
     "Pushka": [60, 120, 220, 420, 420],
@@ -82,20 +84,22 @@ FRIENDLY_TOWER = dict(hp=150, damage=3, cooldown=0.8, sense=10.0)
 # army groups it holds (a spawner each; "Pushka" is a cannon), minibosses, boss, reward offer.
 # Zone 1's third group makes it a little longer and its base (zone 2's army) stronger; zone 2's
 # tower senses less far than the rifle reaches, so the hero can outrange it instead of falling
-# back to heal in some runs and not in others.
+# back to heal in some runs and not in others. Zone 4's shootguns make it ask more than zone 3
+# (its tower's health alone hardly changes how long it lasts); zone 7's tower hits softer, so its
+# restarts (each costs a third of the money) come fewer.
 ZONES = [
     dict(tower=(80, 2, 1.0, 11.2), wave=1, groups=["Pistol", "AK"]),
-    dict(tower=(300, 2, 1.0, 11.2), wave=1, groups=["Pistol", "Shootgun", "Pistol"]),
-    dict(tower=(300, 3, 1.0, 10.5), wave=1, groups=["Pistol", "AK", "Pushka"]),
-    dict(tower=(400, 5, 0.9, 11.5), wave=1, groups=["Shootgun", "AK", "Snimper", "Pushka"],
+    dict(tower=(230, 2, 1.0, 11.2), wave=1, groups=["Pistol", "Shootgun", "Pistol"]),
+    dict(tower=(270, 2, 1.0, 10.5), wave=1, groups=["Pistol", "AK", "Pushka"]),
+    dict(tower=(360, 5, 0.9, 11.5), wave=1, groups=["Shootgun", "AK", "Snimper", "Pushka"],
          reward="RewardTank"),
-    dict(tower=(500, 6, 0.8, 12.0), wave=1, groups=["AK", "Bazooka", "Cars", "Pistol"],
+    dict(tower=(600, 6, 0.8, 12.0), wave=1, groups=["AK", "Bazooka", "Cars", "Shootgun"],
          minibosses=[(-4, 6), (4, 6)]),
-    dict(tower=(500, 6, 0.8, 12.0), wave=1, groups=["Snimper", "Bazooka", "Cars", "Pushka"],
+    dict(tower=(600, 6, 0.8, 12.0), wave=1, groups=["Snimper", "Bazooka", "Cars", "Pushka"],
          boss="Boss"),
     dict(tower=(600, 8, 0.8, 12.0), wave=1, groups=["AK", "Tanks", "Bazooka", "Pistol"],
          minibosses=[(0, 6)], reward="RewardPlane"),
-    dict(tower=(1200, 11, 0.7, 12.5), wave=2, groups=["Cars", "Tanks", "Airplanes", "Pushka"],
+    dict(tower=(1200, 9, 0.7, 12.5), wave=2, groups=["Cars", "Tanks", "Airplanes", "Pushka"],
          boss="WalkBoss"),
     dict(tower=(2500, 17, 0.6, 13.0), wave=2, groups=["Snimper", "Tanks", "Airplanes", "Pushka"],
          minibosses=[(-5, 4), (0, 8), (5, 4)]),
