@@ -112,11 +112,11 @@ void PhysicsWorld::SetGravity(const btVector3& g) {
 
 // ---------------------------------------------------------------- lifetime
 
-std::unique_ptr<btBroadphaseInterface> PhysicsWorld::MakeBroadphase() {
+std::unique_ptr<btDbvtBroadphase> PhysicsWorld::MakeBroadphase() {
   auto dbvt = std::make_unique<btDbvtBroadphase>();
-  // A moving box's tree volume reaches ahead by this share of its half size, so it is re-fitted
-  // (and its pairs looked up again) every few steps instead of nearly every step.
-  dbvt->m_prediction = 0.5f;
+  // Reaching ahead, a moving box is re-fitted (and its pairs looked up again) every few steps
+  // instead of nearly every step.
+  dbvt->m_prediction = kPrediction;
   return dbvt;
 }
 
@@ -154,7 +154,7 @@ PhysicsWorld::PhysicsWorld()
                                                        solver_.get(), config_.get())),
       filter_(std::make_unique<PairFilter>(*this)),
       noPairs_(std::make_unique<NoPairs>()),
-      triggerBroadphase_(MakeBroadphase()),
+      triggerBroadphase_(std::make_unique<QueryTree>(kPrediction)),
       triggerWorld_(std::make_unique<btCollisionWorld>(dispatcher_.get(), triggerBroadphase_.get(),
                                                        config_.get())) {
   world_->setGravity(btVector3(0, -9.81f, 0));
@@ -175,12 +175,11 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::Add(Collider& c) {
   assert(!c.proxy_ && "collider added twice");
   auto* p = new ColliderProxy;
-  p->id = nextId_++;
+  p->id = byId_.Add(p);
   p->collider = &c;
   p->object = &c.gameObject();
   p->slot = colliders_.size();
   colliders_.push_back(p);
-  byId_[p->id] = p;
   c.proxy_ = p;
   anyDirty_ = true;
 }
@@ -189,7 +188,7 @@ void PhysicsWorld::Remove(Collider& c) {
   ColliderProxy* p = c.proxy_;
   if (!p) return;
   Detach(*p);
-  byId_.erase(p->id);
+  byId_.Remove(p->id);
   colliders_[p->slot] = colliders_.back();
   colliders_[p->slot]->slot = p->slot;
   colliders_.pop_back();
@@ -230,11 +229,6 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
   rb.proxy_ = nullptr;
   delete b;
   anyDirty_ = true;
-}
-
-ColliderProxy* PhysicsWorld::FindById(uint32_t id) const {
-  auto it = byId_.find(id);
-  return it == byId_.end() ? nullptr : it->second;
 }
 
 ColliderProxy* PhysicsWorld::Resolve(const btCollisionObject* o, int childIndex) {
@@ -319,50 +313,65 @@ void PhysicsWorld::AssignOwner(ColliderProxy& p) {
   BuildStandalone(p);
 }
 
-void PhysicsWorld::CheckCollider(ColliderProxy& p, bool poses) {
-  Collider& c = *p.collider;
-  if (c.isTrigger != p.trigger) {
-    p.dirty = true;
-    return;
-  }
-  if (!poses) return;
+void PhysicsWorld::CheckPart(ColliderProxy& p) {
   Transform& t = p.object->transform();
   Vector3 pos = t.position();
   Quaternion rot = t.rotation();
-  ColliderShape shape = c.ScaledShape(t.lossyScale());
-  if (p.body) {
-    BodyProxy& b = *p.body;
-    if (shape != p.shape) b.dirty = true;
-    if (!b.dirty && p.object != b.object) {
-      Vector3 rp;
-      Quaternion rr;
-      Relative(b.position, b.rotation, pos, rot, rp, rr);
-      if (!Near(rp, p.relPosition) || !Near(rr, p.relRotation)) b.dirty = true;
-    }
-    p.shape = shape;
-    p.position = pos;
-    p.rotation = rot;
-    p.layer = p.object->layer();
-    return;
+  ColliderShape shape = p.collider->ScaledShape(t.lossyScale());
+  BodyProxy& b = *p.body;
+  if (shape != p.shape) b.dirty = true;
+  if (!b.dirty && p.object != b.object) {
+    Vector3 rp;
+    Quaternion rr;
+    Relative(b.position, b.rotation, pos, rot, rp, rr);
+    if (!Near(rp, p.relPosition) || !Near(rr, p.relRotation)) b.dirty = true;
   }
-  int layer = p.object->layer();
-  bool detect = !p.ownerRb || p.ownerRb->detectCollisions;
-  bool moved = pos != p.position || rot != p.rotation;
+  p.shape = shape;
   p.position = pos;
   p.rotation = rot;
-  if (shape != p.shape || layer != p.layer || detect != p.detect) {
-    p.shape = shape;
-    p.layer = layer;
-    p.detect = detect;
-    BuildStandalone(p);
-    return;
-  }
-  if (moved) MoveStandalone(p);
+  p.layer = p.object->layer();
 }
 
-void PhysicsWorld::MoveStandalone(ColliderProxy& p) {
-  p.object_->setWorldTransform(ToBt(p.position + p.rotation * p.shape.center, p.rotation));
-  WorldOf(p).updateSingleAabb(p.object_.get());
+bool PhysicsWorld::PairsPossible() const {
+  if (world_->getPairCache()->getNumOverlappingPairs() > 0) return true;
+  for (const BodyProxy* b : bodies_)
+    if (b->body && !b->kinematic) return true;
+  return false;
+}
+
+void PhysicsWorld::SyncColliders() {
+  moves_.Check(colliders_, *triggerBroadphase_);
+  // Static colliders pair only with dynamic bodies: with none, their moves need no pair search.
+  const bool pairs = PairsPossible();
+  bool flipped = false;
+  for (const ColliderMoves::Work& job : moves_.work()) {
+    ColliderProxy& p = *colliders_[job.slot];
+    switch (job.kind) {
+      case ColliderMoves::Kind::Flip:
+        p.dirty = flipped = true;
+        break;
+      case ColliderMoves::Kind::Part:
+        CheckPart(p);
+        break;
+      case ColliderMoves::Kind::Rebuild:
+        BuildStandalone(p);
+        break;
+      case ColliderMoves::Kind::Refit: {
+        // As updateSingleAabb does for a static object, with the box already taken.
+        btBroadphaseProxy& proxy = *p.object_->getBroadphaseHandle();
+        if (p.trigger)
+          triggerBroadphase_->setAabb(&proxy, job.min, job.max, nullptr);
+        else if (pairs)
+          broadphase_->setAabb(&proxy, job.min, job.max, world_->getDispatcher());
+        else
+          MoveUnpaired(*broadphase_, proxy, job.min, job.max);
+        break;
+      }
+    }
+  }
+  if (flipped)
+    for (ColliderProxy* p : colliders_)
+      if (p->dirty) AssignOwner(*p);
 }
 
 // ---------------------------------------------------------------- bodies
@@ -531,15 +540,7 @@ void PhysicsWorld::Sync(bool poses) {
   if (poses) {
     for (BodyProxy* b : bodies_)
       if (!b->dirty) CheckBody(*b);
-    bool flipped = false;
-    for (ColliderProxy* p : colliders_)
-      if (!p->dirty) {
-        CheckCollider(*p, true);
-        flipped = flipped || p->dirty;
-      }
-    if (flipped)
-      for (ColliderProxy* p : colliders_)
-        if (p->dirty) AssignOwner(*p);
+    SyncColliders();
   }
   for (BodyProxy* b : bodies_) {
     if (b->dirty) RebuildBody(*b);

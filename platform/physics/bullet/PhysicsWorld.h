@@ -6,11 +6,13 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
+#include "platform/physics/bullet/ColliderIds.h"
+#include "platform/physics/bullet/ColliderMoves.h"
 #include "platform/physics/bullet/LibraryMirror.h"
 #include "platform/physics/bullet/Proxies.h"
+#include "platform/physics/bullet/QueryTree.h"
 #include "platform/physics/bullet/TriggerDispatcher.h"
 #include "platform/physics/bullet/TriggerSpace.h"
 
@@ -34,11 +36,13 @@ class PhysicsWorld {
   void Add(Rigidbody& rb);
   void Remove(Rigidbody& rb);
   /// The registered collider with this pair id, or nullptr once it left the world.
-  ColliderProxy* FindById(uint32_t id) const;
+  ColliderProxy* FindById(uint32_t id) const { return byId_.Find(id); }
 
   // ---- Per step ----
   /// Pushes changes into the library: makes pending objects and, when `poses`, moves the ones
-  /// whose transforms changed and applies body settings.
+  /// whose transforms changed and applies body settings. With poses, the colliders' checks are
+  /// spread over engine::Workers (see ColliderMoves); the library's trees are updated here, in
+  /// slot order.
   void Sync(bool poses);
   void StepLibrary(float dt);
   /// Measuring baselines, on the LibraryMirror of this world (made on first use, its poses
@@ -79,7 +83,9 @@ class PhysicsWorld {
   const std::vector<BodyProxy*>& bodies() const { return bodies_; }
   size_t bodyCount() const { return bodies_.size(); }
   /// Bullet's broadphase as both worlds use it.
-  static std::unique_ptr<btBroadphaseInterface> MakeBroadphase();
+  static std::unique_ptr<btDbvtBroadphase> MakeBroadphase();
+  /// A moving box's tree volume reaches ahead by this share of its half size.
+  static constexpr btScalar kPrediction = 0.5f;
 
  private:
   friend struct PairFilter;
@@ -87,8 +93,12 @@ class PhysicsWorld {
   void RemoveStandalone(ColliderProxy& p);
   void BuildStandalone(ColliderProxy& p);
   void AssignOwner(ColliderProxy& p);
-  void CheckCollider(ColliderProxy& p, bool poses);
-  void MoveStandalone(ColliderProxy& p);
+  /// Pushes the poses of moved colliders; their checks are ColliderMoves'.
+  void SyncColliders();
+  /// A body's part: flags its body when the part's shape or place on it changed.
+  void CheckPart(ColliderProxy& p);
+  /// Whether a pair could pass the filter in the bodies' world: it holds a pair or a dynamic body.
+  bool PairsPossible() const;
   void CheckBody(BodyProxy& b);
   void RebuildBody(BodyProxy& b);
   void RemoveBody(BodyProxy& b);
@@ -111,19 +121,19 @@ class PhysicsWorld {
   SphereBoxAlgorithms sphereBox_;
   TriggerSpace triggers_{*this};
   std::unique_ptr<TriggerDispatcher> dispatcher_;
-  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btDbvtBroadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
   std::unique_ptr<btOverlapFilterCallback> filter_;
   std::unique_ptr<btOverlapFilterCallback> noPairs_;
-  std::unique_ptr<btBroadphaseInterface> triggerBroadphase_;
+  std::unique_ptr<QueryTree> triggerBroadphase_;
   std::unique_ptr<btCollisionWorld> triggerWorld_;
   std::unique_ptr<LibraryMirror> mirror_;  // measuring only
 
   std::vector<ColliderProxy*> colliders_;  // owned; swap-removed
   std::vector<BodyProxy*> bodies_;         // owned; swap-removed
-  std::unordered_map<uint32_t, ColliderProxy*> byId_;
-  uint32_t nextId_ = 1;
+  ColliderIds byId_;
+  ColliderMoves moves_;
   bool anyDirty_ = false;  // some collider waits for its owner to be found
   bool refilter_ = false;  // the layer matrix changed since the last sync
   std::array<uint32_t, 32> ignore_{};
