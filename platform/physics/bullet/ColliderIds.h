@@ -42,7 +42,7 @@ class ColliderIds {
   }
 
  private:
-  static constexpr int kBits = 10;  // 1,024 ids a page
+  static constexpr int kBits = 6;  // 64 ids a page: a page kept by one collider costs 512 bytes
   static constexpr uint32_t kMask = (1u << kBits) - 1;
   struct Page {
     std::array<ColliderProxy*, size_t{1} << kBits> at{};
