@@ -115,6 +115,27 @@ TEST(Trigger, TwoTriggersOverlappingReportToBoth) {
   EXPECT_EQ(Drain(log), (Log{"a exit b", "b exit a"}));
 }
 
+// A trigger remade while it overlaps another (here: it grows a little) comes after the other in
+// the library, so their pair is found from the other side from then on: still one overlap,
+// nothing ends or begins. A solid that becomes a trigger while inside one stays inside too.
+TEST(Trigger, AnOverlapFoundFromTheOtherSideAfterARemakeGoesOnQuietly) {
+  World world;
+  Log log;
+  auto& a = Sphere(world, "a", {0, 0, 0}, 1, true, &log);
+  auto& b = Sphere(world, "b", {1.5f, 0, 0}, 1, true, &log);
+  auto& c = Sphere(world, "c", {-1.2f, 0, 0}, 0.5f, false, &log);
+  Frames(world, 1);
+  EXPECT_EQ(Sides(Drain(log)), Sides({"a enter b", "b enter a", "a enter c", "c enter a"}));
+  a.GetComponent<engine::SphereCollider>()->radius = 1.1f;
+  c.GetComponent<engine::SphereCollider>()->isTrigger = true;
+  Frames(world, 2);
+  EXPECT_EQ(Drain(log), Log{});
+  b.transform().SetPosition({5, 0, 0});
+  c.transform().SetPosition({-5, 0, 0});
+  Frames(world, 1);
+  EXPECT_EQ(Sides(Drain(log)), Sides({"a exit b", "b exit a", "a exit c", "c exit a"}));
+}
+
 TEST(Trigger, TriggerInsideABigGroundBoxIsAnOverlap) {
   World world;
   Log log;

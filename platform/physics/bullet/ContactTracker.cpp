@@ -23,8 +23,6 @@ Vector3 ApproachVelocity(const btCollisionObject* o) {
 
 void ContactTracker::Collect(PhysicsWorld& world) {
   current_.clear();
-  // Trigger pairs: the dispatcher tested their shapes and made no manifolds for them.
-  for (uint64_t key : world.dispatcher().triggerOverlaps()) current_.push_back({key, true, -1});
   btDispatcher& d = *world.world().getDispatcher();
   int n = d.getNumManifolds();
   for (int i = 0; i < n; ++i) {
@@ -38,7 +36,7 @@ void ContactTracker::Collect(PhysicsWorld& world) {
       ColliderProxy* a = PhysicsWorld::Resolve(oa, pt.m_index0);
       ColliderProxy* b = PhysicsWorld::Resolve(ob, pt.m_index1);
       if (!a || !b || a->trigger || b->trigger) break;
-      current_.push_back({PairKey(a->id, b->id), false, i});
+      current_.push_back({PairKey(a->id, b->id), i});
       break;
     }
   }
@@ -48,32 +46,61 @@ void ContactTracker::Collect(PhysicsWorld& world) {
                  current_.end());
 }
 
+void ContactTracker::Merge(const std::vector<uint64_t>& triggers,
+                           const std::vector<const Touch*>& collisions, std::vector<Change>& out) {
+  out.clear();
+  size_t i = 0, j = 0;
+  while (i < triggers.size() || j < collisions.size()) {
+    if (j == collisions.size() || (i < triggers.size() && triggers[i] < collisions[j]->key))
+      out.push_back({triggers[i++], nullptr});
+    else
+      out.push_back({collisions[j]->key, collisions[j]}), ++j;
+  }
+}
+
 void ContactTracker::Gather(PhysicsWorld& world) {
   Collect(world);
-  queue_.clear();
-  // Both lists are sorted by key: one merge finds what ended and what began.
+  // Both collision lists are sorted by key: one merge finds what ended and what began.
+  collisionsEnded_.clear();
+  collisionsBegan_.clear();
   size_t i = 0, j = 0;
-  auto ended = [&](const Touch& t) {
-    queue_.push_back(
-        {t.trigger ? Kind::TriggerExit : Kind::CollisionExit, High(t.key), Low(t.key), {}, {}});
-  };
-  std::vector<const Touch*> began;
   while (i < previous_.size() || j < current_.size()) {
     if (j == current_.size() || (i < previous_.size() && previous_[i].key < current_[j].key)) {
-      ended(previous_[i++]);
+      collisionsEnded_.push_back(&previous_[i++]);
     } else if (i == previous_.size() || current_[j].key < previous_[i].key) {
-      began.push_back(&current_[j++]);
+      collisionsBegan_.push_back(&current_[j++]);
     } else {
       ++i;
       ++j;
     }
   }
-  for (const Touch* t : began) {
-    if (t->trigger)
-      queue_.push_back({Kind::TriggerEnter, High(t->key), Low(t->key), {}, {}});
-    else
-      QueueCollision(world, *t, Kind::CollisionEnter);
+  const TriggerDispatcher& d = world.dispatcher();
+  Merge(d.triggerEnded(), collisionsEnded_, ended_);
+  Merge(d.triggerBegan(), collisionsBegan_, began_);
+  // A pair that ended on one side and began on another (two triggers the library now orders
+  // the other way, a collider that became a trigger) touched before and touches now: no change.
+  for (size_t e = 0, b = 0; e < ended_.size() && b < began_.size();) {
+    if (ended_[e].key < began_[b].key) {
+      ++e;
+    } else if (began_[b].key < ended_[e].key) {
+      ++b;
+    } else {
+      ended_[e++].key = began_[b++].key = 0;  // no pair has key 0: ids start at 1
+    }
   }
+  queue_.clear();
+  for (const Change& c : ended_)
+    if (c.key)
+      queue_.push_back(
+          {c.collision ? Kind::CollisionExit : Kind::TriggerExit, High(c.key), Low(c.key), {}, {}});
+  for (const Change& c : began_) {
+    if (!c.key) continue;
+    if (c.collision)
+      QueueCollision(world, *c.collision, Kind::CollisionEnter);
+    else
+      queue_.push_back({Kind::TriggerEnter, High(c.key), Low(c.key), {}, {}});
+  }
+  touching_ = current_.size() + d.triggerTouching();
   previous_.swap(current_);
 }
 
@@ -124,7 +151,9 @@ void ContactTracker::Send(PhysicsWorld& world, const Event& e, uint32_t self, ui
   if (!me || !them) return;
   Collider& mine = *me->collider;
   Collider& theirs = *them->collider;
-  std::vector<RefBase> targets;
+  // The components as they are now (callbacks may add or remove some), kept by reference.
+  std::vector<RefBase>& targets = targets_;
+  targets.clear();
   for (const auto& comp : mine.gameObject().components()) targets.emplace_back(comp.get());
   // The body's object hears about its children's contacts too.
   Rigidbody* rb = mine.attachedRigidbody();
@@ -133,7 +162,7 @@ void ContactTracker::Send(PhysicsWorld& world, const Event& e, uint32_t self, ui
   for (RefBase& r : targets) {
     auto* comp = static_cast<Component*>(r.object());
     if (!comp || !comp->isActiveAndEnabled()) continue;
-    if (!world.FindById(self) || !world.FindById(other)) return;
+    if (!world.FindById(self) || !world.FindById(other)) break;
     switch (e.kind) {
       case Kind::TriggerEnter:
         comp->OnTriggerEnter(theirs);
@@ -153,6 +182,7 @@ void ContactTracker::Send(PhysicsWorld& world, const Event& e, uint32_t self, ui
       }
     }
   }
+  targets.clear();  // lets go of the components, keeps the room
 }
 
 }  // namespace engine::detail

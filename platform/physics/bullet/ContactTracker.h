@@ -1,8 +1,8 @@
 #pragma once
-// ContactTracker: which collider pairs touch after each step (trigger overlaps from the
-// dispatcher's shape tests, collisions from its contact manifolds, so the cost follows the
-// broadphase's pairs), what began and ended since the last step, and the delivery of those
-// changes to the components of both objects.
+// ContactTracker: what began and ended since the last step (trigger pairs as the dispatcher's
+// trigger sensing compared them, collisions from its contact manifolds, so the cost follows
+// the broadphase's pairs), and the delivery of those changes to the components of both
+// objects.
 #include <cstdint>
 #include <vector>
 
@@ -23,13 +23,18 @@ class ContactTracker {
   /// Delivers the queued changes: ends first, then begins. A side that left the world during
   /// delivery gets nothing more, and its pairs end silently.
   void Deliver(PhysicsWorld& world);
-  size_t touching() const { return current_.size(); }
+  size_t touching() const { return touching_; }
 
  private:
+  /// A colliding pair (trigger pairs are tracked by TriggerSpace).
   struct Touch {
     uint64_t key;  // (smaller id << 32) | larger id
-    bool trigger;  // else a collision
     int manifold;  // index of a manifold of the pair in this step
+  };
+  /// A pair that began or ended: a collision's touch, or none for a trigger pair.
+  struct Change {
+    uint64_t key;
+    const Touch* collision;
   };
   enum class Kind { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit };
   struct Event {
@@ -39,12 +44,19 @@ class ContactTracker {
   };
 
   void Collect(PhysicsWorld& world);
+  /// Both kinds' changes merged in key order into `out`.
+  static void Merge(const std::vector<uint64_t>& triggers,
+                    const std::vector<const Touch*>& collisions, std::vector<Change>& out);
   void QueueCollision(PhysicsWorld& world, const Touch& t, Kind kind);
   void Send(PhysicsWorld& world, const Event& e, uint32_t self, uint32_t other, const Collision& c);
 
-  std::vector<Touch> current_, previous_;
+  std::vector<Touch> current_, previous_;  // collisions, sorted by key
   KeySortScratch<Touch> scratch_;
+  std::vector<const Touch*> collisionsEnded_, collisionsBegan_;
+  std::vector<Change> ended_, began_;
+  size_t touching_ = 0;
   std::vector<Event> queue_;
+  std::vector<RefBase> targets_;  // Send's, kept between calls
 };
 
 }  // namespace engine::detail

@@ -146,10 +146,11 @@ TriggerDispatcher::TriggerDispatcher(btCollisionConfiguration* config, TriggerSp
 void TriggerDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs,
                                                   const btDispatcherInfo& info,
                                                   btDispatcher* dispatcher) {
-  overlaps_.clear();
+  ended_.clear();
+  began_.clear();
   btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
   FramePhases::Scope sensing(FramePhases::Phase::TriggerSensing);
-  triggers_.Find(overlaps_);
+  touching_ = triggers_.Step(ended_, began_);
 }
 
 void TestTrigger(const btCollisionObject& t, const btCollisionObject& other,

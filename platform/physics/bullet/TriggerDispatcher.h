@@ -2,8 +2,8 @@
 // TriggerDispatcher: Bullet's collision dispatcher, and beside its pairs the pairs with a trigger
 // on either side, which TriggerSpace finds outside the library's pair cache. A trigger only
 // needs to know whether the two overlap, so such a pair gets an exact test of the two shapes
-// and no collision algorithm, contact manifold or contact points. The pairs found overlapping
-// in a step are kept for ContactTracker; the library's pairs go through its own near callback.
+// and no collision algorithm, contact manifold or contact points. What began and ended in a
+// step is kept for ContactTracker; the library's pairs go through its own near callback.
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletCollisionCommon.h>
 
@@ -49,13 +49,18 @@ class TriggerDispatcher final : public btCollisionDispatcher {
   void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
                                  btDispatcher* dispatcher) override;
 
-  /// Keys ((smaller collider id << 32) | larger id) of the trigger pairs overlapping in the
-  /// last step, in no particular order; one per pair of colliders (a body's parts count apart).
-  const std::vector<uint64_t>& triggerOverlaps() const { return overlaps_; }
+  /// Keys ((smaller collider id << 32) | larger id) of the trigger pairs that a trigger stopped
+  /// or started overlapping in the last step, each sorted (see TriggerSpace::Step); one per
+  /// pair of colliders (a body's parts count apart).
+  const std::vector<uint64_t>& triggerEnded() const { return ended_; }
+  const std::vector<uint64_t>& triggerBegan() const { return began_; }
+  /// How many trigger pairs overlap after the last step.
+  size_t triggerTouching() const { return touching_; }
 
  private:
   TriggerSpace& triggers_;
-  std::vector<uint64_t> overlaps_;
+  std::vector<uint64_t> ended_, began_;
+  size_t touching_ = 0;
 };
 
 }  // namespace engine::detail

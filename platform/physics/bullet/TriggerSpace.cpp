@@ -30,7 +30,7 @@ int CellIndex(btScalar at, btScalar origin, btScalar size, int count) {
 }
 }  // namespace
 
-void TriggerSpace::Find(std::vector<uint64_t>& out) {
+size_t TriggerSpace::Prepare() {
   Gather(true);
   Bin();
   // Triggers in the order of their cells: neighbours' work reads the same memory. Runs of
@@ -40,17 +40,105 @@ void TriggerSpace::Find(std::vector<uint64_t>& out) {
   for (uint32_t i = 0; i < boxes_.size(); ++i)
     if (boxes_[i].trigger) triggers_.push_back(i);
   // A few runs' worth is done here: waking the workers would cost more.
-  const size_t runs = triggers_.size() < kSpreadFrom ? 1 : (triggers_.size() + kChunk - 1) / kChunk;
+  return triggers_.size() < kSpreadFrom ? 1 : (triggers_.size() + kChunk - 1) / kChunk;
+}
+
+void TriggerSpace::Find(std::vector<uint64_t>& out) {
+  const size_t runs = Prepare();
   if (found_.size() < runs) found_.resize(runs);
+  const size_t per = runs == 1 ? triggers_.size() : kChunk;
   Workers::For(runs, [&](size_t r) {
     Found& mine = found_[r];
     mine.count = 0;
-    const size_t per = runs == 1 ? triggers_.size() : kChunk;
     for (size_t i = r * per, end = std::min(triggers_.size(), i + per); i < end; ++i)
       Query(triggers_[i], mine);
   });
   for (size_t r = 0; r < runs; ++r)
     out.insert(out.end(), found_[r].keys.begin(), found_[r].keys.begin() + found_[r].count);
+}
+
+size_t TriggerSpace::Step(std::vector<uint64_t>& ended, std::vector<uint64_t>& began) {
+  const size_t runs = Prepare();
+  ++step_;
+  Hold();
+  steps_.swap(lastSteps_);  // the last step's keys stay readable while this one's are found
+  if (steps_.size() < runs) steps_.resize(runs);
+  const size_t per = runs == 1 ? triggers_.size() : kChunk;
+  // Each trigger's keys are sorted and compared with its last ones on the worker that found
+  // them; only the changes are joined, in run order.
+  Workers::For(runs, [&](size_t r) {
+    Run& mine = steps_[r];
+    mine.count = 0;
+    mine.ended.clear();
+    mine.began.clear();
+    for (size_t i = r * per, end = std::min(triggers_.size(), i + per); i < end; ++i) {
+      const size_t first = mine.count;
+      Query(triggers_[i], mine);
+      uint64_t* now = mine.keys.data() + first;
+      const size_t count = mine.count - first;
+      std::sort(now, now + count);
+      Held& h = held_[heldIndex_[i]];
+      const uint64_t* before = h.count ? lastSteps_[h.run].keys.data() + h.first : nullptr;
+      Compare(before, h.count, now, count, mine.ended, mine.began);
+      h.run = static_cast<uint32_t>(r);
+      h.first = static_cast<uint32_t>(first);
+      h.count = static_cast<uint32_t>(count);
+    }
+  });
+  size_t touching = 0;
+  for (size_t r = 0; r < runs; ++r) {
+    touching += steps_[r].count;
+    ended.insert(ended.end(), steps_[r].ended.begin(), steps_[r].ended.end());
+    began.insert(began.end(), steps_[r].began.begin(), steps_[r].began.end());
+  }
+  // Triggers this step did not see (gone, switched off, not detecting): all their pairs end.
+  for (uint32_t k = 0; k < held_.size(); ++k) {
+    Held& h = held_[k];
+    if (h.id == 0 || h.step == step_) continue;
+    const uint64_t* keys = lastSteps_[h.run].keys.data() + h.first;
+    ended.insert(ended.end(), keys, keys + h.count);
+    heldOf_.erase(h.id);
+    h = Held{};
+    freeHeld_.push_back(k);
+  }
+  std::sort(ended.begin(), ended.end());
+  std::sort(began.begin(), began.end());
+  return touching;
+}
+
+void TriggerSpace::Hold() {
+  heldIndex_.resize(triggers_.size());
+  for (size_t i = 0; i < triggers_.size(); ++i) {
+    const uint32_t id = solids_[triggers_[i]].id;
+    auto [at, fresh] = heldOf_.try_emplace(id, 0);
+    if (fresh) {
+      if (freeHeld_.empty()) {
+        at->second = static_cast<uint32_t>(held_.size());
+        held_.emplace_back();
+      } else {
+        at->second = freeHeld_.back();
+        freeHeld_.pop_back();
+      }
+      held_[at->second].id = id;  // no pairs held yet
+    }
+    held_[at->second].step = step_;
+    heldIndex_[i] = at->second;
+  }
+}
+
+void TriggerSpace::Compare(const uint64_t* before, size_t nb, const uint64_t* now, size_t nn,
+                           std::vector<uint64_t>& ended, std::vector<uint64_t>& began) {
+  size_t i = 0, j = 0;
+  while (i < nb && j < nn) {
+    if (before[i] < now[j])
+      ended.push_back(before[i++]);
+    else if (now[j] < before[i])
+      began.push_back(now[j++]);
+    else
+      ++i, ++j;
+  }
+  ended.insert(ended.end(), before + i, before + nb);
+  began.insert(began.end(), now + j, now + nn);
 }
 
 void TriggerSpace::FindBySweep(std::vector<uint64_t>& out) {

@@ -12,6 +12,7 @@
 // tested once, the trigger made first in the library on the left, as the library orders pairs.
 #include <algorithm>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/physics/bullet/Proxies.h"
@@ -33,6 +34,13 @@ class TriggerSpace {
   /// boxes swept once along the ground axis they spread farthest on (sorted by their low ends),
   /// then the same filters and shape tests.
   void FindBySweep(std::vector<uint64_t>& out);
+  /// The step's sensing: the pairs Find finds, each trigger's compared with its pairs of the
+  /// last Step. Fills `ended` and `began` with the keys of the pairs that a trigger stopped or
+  /// started overlapping, each list sorted; a pair of two triggers that the library now puts
+  /// the other way round shows in both (the caller cancels it out). Returns how many pairs
+  /// overlap now. The tests and the comparisons are spread over engine::Workers; nothing else
+  /// may change what the next Step compares with (Find and FindBySweep keep out of it).
+  size_t Step(std::vector<uint64_t>& ended, std::vector<uint64_t>& began);
 
  private:
   /// What every candidate pair reads: the library's box and the cheapest filters, packed so
@@ -93,7 +101,24 @@ class TriggerSpace {
       return keys.data();
     }
   };
+  /// Pairs and changes found by a run of triggers in Step.
+  struct Run : Found {
+    std::vector<uint64_t> ended, began;
+  };
+  /// A trigger's pairs of the last Step: its sorted keys there, at steps_[run].keys[first, +count).
+  struct Held {
+    uint32_t id = 0;  // the trigger's collider id; 0: a free record
+    uint32_t run = 0, first = 0, count = 0;
+    uint32_t step = 0;  // the Step that last saw the trigger
+  };
+  /// Binned, Find's triggers listed in cell order and the number of runs they make.
+  size_t Prepare();
   void Query(uint32_t trigger, Found& out) const;
+  /// The held record of each trigger of triggers_ (made for new triggers).
+  void Hold();
+  /// Keys in `now` (sorted) but not in `before` (sorted) to `began`, the other way to `ended`.
+  static void Compare(const uint64_t* before, size_t nb, const uint64_t* now, size_t nn,
+                      std::vector<uint64_t>& ended, std::vector<uint64_t>& began);
   /// Whether `other` is a candidate of `trigger`: their layers meet, their boxes meet and (two
   /// triggers) the trigger comes first in the library.
   bool Candidate(uint32_t trigger, uint32_t meets, uint32_t other) const;
@@ -118,8 +143,14 @@ class TriggerSpace {
   std::vector<uint32_t> order_;  // entries_ indices in the order of boxes_
   std::vector<Box> boxes_;
   std::vector<Solid> solids_;
-  std::vector<uint32_t> triggers_;  // indices into boxes_, in cell order
-  std::vector<Found> found_;        // per run of kChunk triggers
+  std::vector<uint32_t> triggers_;      // indices into boxes_, in cell order
+  std::vector<Found> found_;            // Find's, per run of kChunk triggers
+  std::vector<Run> steps_, lastSteps_;  // Step's, this step's and the last one's
+  std::vector<Held> held_;
+  std::vector<uint32_t> freeHeld_;
+  std::unordered_map<uint32_t, uint32_t> heldOf_;  // trigger collider id -> held_ index
+  std::vector<uint32_t> heldIndex_;                // per trigger of triggers_
+  uint32_t step_ = 0;
   std::vector<Level> levels_;
 };
 
