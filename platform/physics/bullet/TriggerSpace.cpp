@@ -1,3 +1,10 @@
+// TriggerSpace
+//   Prepare, Find, Step   a step's sensing; Step's comparison per trigger (Hold, Compare)
+//   FindBySweep           the measuring baseline
+//   Gather, Place         the objects' boxes, filters and shapes, read once a step
+//   Layout, Bin           the cells by level
+//   Candidate, Query      a trigger's neighbours
+//   Exact                 the pair filter and the exact shape tests
 #include "platform/physics/bullet/TriggerSpace.h"
 
 #include <algorithm>
