@@ -1,7 +1,6 @@
 #include "platform/core/FrameLoop.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -116,12 +115,17 @@ void FrameLoop::RunLateUpdate() {
 }
 
 void FrameLoop::Forget(const std::vector<Component*>& dying) {
-  std::unordered_set<const Component*> set;
+  // A component sits in the lists exactly while it is listed: unlisting the dying marks them,
+  // and one sweep of each list drops the marked, keeping the others' order.
+  bool any = false;
   for (Component* c : dying)
-    if (c->listed_) set.insert(c);
-  if (set.empty()) return;
-  auto drop = [&](std::vector<Component*>& list) {
-    std::erase_if(list, [&](Component* c) { return set.count(c) != 0; });
+    if (c->listed_) {
+      c->listed_ = false;
+      any = true;
+    }
+  if (!any) return;
+  auto drop = [](std::vector<Component*>& list) {
+    std::erase_if(list, [](const Component* c) { return !c->listed_; });
   };
   drop(fixed_);
   drop(update_);

@@ -24,7 +24,7 @@ class FrameLoop {
   void RunFixedUpdate();
   void RunUpdate();
   void RunLateUpdate();
-  /// Removes components about to be deleted from every list.
+  /// Removes components about to be deleted from every list (they are unlisted).
   void Forget(const std::vector<Component*>& dying);
 
   size_t updateCount() const { return update_.size(); }
