@@ -25,6 +25,28 @@ std::vector<std::string> Lines(const std::string& file) {
   return lines;
 }
 
+struct BothHashes {
+  std::vector<std::string> window, headless;
+};
+
+/// Plays `common` (scene, script, frames...) in a window on `screen` and headless, each with
+/// its own data folder under `dir`, and reads both runs' hash lines.
+BothHashes PlayInBoth(const std::string& dir, const std::vector<std::string>& common,
+                      const char* size, const char* screen) {
+  std::vector<std::string> window = {"play", "--data-dir", dir + "/window", "--hashes",
+                                     dir + "/window.txt"};
+  if (*size) window.insert(window.end(), {"--size", size});
+  window.insert(window.end(), common.begin(), common.end());
+  ChildResult w = RunInXvfb(window, screen);
+  EXPECT_EQ(w.exitCode, 0) << w.stderrText;
+  std::vector<std::string> headless = {MarchlineExe(),    "run",      "--data-dir",
+                                       dir + "/headless", "--hashes", dir + "/headless.txt"};
+  headless.insert(headless.end(), common.begin(), common.end());
+  ChildResult h = RunChild(headless);
+  EXPECT_EQ(h.exitCode, 0) << h.stderrText;
+  return {Lines(dir + "/window.txt"), Lines(dir + "/headless.txt")};
+}
+
 /// The object at `path` ("UI/WinPopup/Chest") among `objects` and their children.
 const json* FindPath(const json& objects, const std::vector<std::string>& path) {
   const json* list = &objects;
@@ -90,20 +112,10 @@ TEST_P(WindowScript, GivesTheSameStateHashesAsHeadlessFrameByFrame) {
       {"frame": 20, "key": "A"}]})";
   const std::vector<std::string> common = {
       "--scene", kFixtures + "/field.json", "--seed", "7", "--frames", "30", "--script", script};
-  std::vector<std::string> window = {"play", "--data-dir", dir + "/window", "--hashes",
-                                     dir + "/window.txt"};
-  if (*shape.size) window.insert(window.end(), {"--size", shape.size});
-  window.insert(window.end(), common.begin(), common.end());
-  ChildResult w = RunInXvfb(window, shape.screen);
-  ASSERT_EQ(w.exitCode, 0) << w.stderrText;
-  std::vector<std::string> headless = {MarchlineExe(),    "run",      "--data-dir",
-                                       dir + "/headless", "--hashes", dir + "/headless.txt"};
-  headless.insert(headless.end(), common.begin(), common.end());
-  ChildResult h = RunChild(headless);
-  ASSERT_EQ(h.exitCode, 0) << h.stderrText;
-
-  std::vector<std::string> inWindow = Lines(dir + "/window.txt");
-  std::vector<std::string> inRun = Lines(dir + "/headless.txt");
+  BothHashes runs = PlayInBoth(dir, common, shape.size, shape.screen);
+  ASSERT_FALSE(HasFailure());
+  const std::vector<std::string>& inWindow = runs.window;
+  const std::vector<std::string>& inRun = runs.headless;
   ASSERT_EQ(inWindow.size(), 30u);
   ASSERT_EQ(inRun.size(), 30u);
   for (size_t f = 0; f < inRun.size(); ++f)
@@ -131,19 +143,10 @@ TEST(ChestInBothFrontEnds, OpensWithTheSameStateHashEveryFrame) {
                                dir + R"(/opening.json"}]})";
   const std::vector<std::string> common = {"--scene", ChestScene(dir), "--frames",
                                            "130",     "--script",      script};
-  std::vector<std::string> window = {"play", "--data-dir", dir + "/window", "--hashes",
-                                     dir + "/window.txt"};
-  window.insert(window.end(), common.begin(), common.end());
-  ChildResult w = RunInXvfb(window, "1280x1024");
-  ASSERT_EQ(w.exitCode, 0) << w.stderrText;
-  std::vector<std::string> headless = {MarchlineExe(),    "run",      "--data-dir",
-                                       dir + "/headless", "--hashes", dir + "/headless.txt"};
-  headless.insert(headless.end(), common.begin(), common.end());
-  ChildResult h = RunChild(headless);
-  ASSERT_EQ(h.exitCode, 0) << h.stderrText;
-
-  std::vector<std::string> inWindow = Lines(dir + "/window.txt"),
-                           inRun = Lines(dir + "/headless.txt");
+  BothHashes runs = PlayInBoth(dir, common, "", "1280x1024");
+  ASSERT_FALSE(HasFailure());
+  const std::vector<std::string>& inWindow = runs.window;
+  const std::vector<std::string>& inRun = runs.headless;
   ASSERT_EQ(inWindow.size(), 130u);
   ASSERT_EQ(inRun.size(), 130u);
   for (size_t f = 0; f < inRun.size(); ++f)
