@@ -56,12 +56,12 @@ bool HasMeshes(const GameObject& go) {
 /// centre of `r` (window pixels, y down).
 void TurnVertices(ImDrawList& draw, int first, const PixelRect& r, float degrees) {
   float radians = degrees * std::numbers::pi_v<float> / 180;
-  float cos = std::cos(radians), sin = std::sin(radians);
+  float cs = std::cos(radians), sn = std::sin(radians);
   float cx = (r.x0 + r.x1) / 2, cy = (r.y0 + r.y1) / 2;
   for (int i = first; i < draw.VtxBuffer.Size; ++i) {
     ImVec2& p = draw.VtxBuffer[i].pos;
     float dx = p.x - cx, dy = p.y - cy;
-    p = {cx + dx * cos + dy * sin, cy - dx * sin + dy * cos};
+    p = {cx + dx * cs + dy * sn, cy - dx * sn + dy * cs};
   }
 }
 

@@ -15,11 +15,11 @@ CanvasTurn CanvasTurn::Of(const Transform& t, Vector2 pivot) {
   // Only the turn in the canvas's plane counts; a pure z turn is read without Euler angles.
   float radians = q.x == 0 && q.y == 0 ? 2 * std::atan2(q.z, q.w)
                                        : t.localEulerAngles().z * std::numbers::pi_v<float> / 180;
-  float cos = std::cos(radians), sin = std::sin(radians);
-  m.a = cos * s.x;
-  m.b = sin * s.x;
-  m.c = -sin * s.y;
-  m.d = cos * s.y;
+  float cs = std::cos(radians), sn = std::sin(radians);
+  m.a = cs * s.x;
+  m.b = sn * s.x;
+  m.c = -sn * s.y;
+  m.d = cs * s.y;
   m.tx = pivot.x - (m.a * pivot.x + m.c * pivot.y);
   m.ty = pivot.y - (m.b * pivot.x + m.d * pivot.y);
   return m;
