@@ -1,6 +1,7 @@
 #include "platform/core/GameObject.h"
 
 #include <cassert>
+#include <utility>
 
 #include "platform/core/Component.h"
 #include "platform/core/World.h"
@@ -16,7 +17,9 @@ GameObject::~GameObject() {
 }
 
 void GameObject::SetTag(std::string tag) {
-  tag_ = std::move(tag);
+  if (tag == tag_) return;
+  std::string from = std::exchange(tag_, std::move(tag));
+  world_->OnTagChanged(*this, from);
   world_->NoteHierarchyChange();
 }
 

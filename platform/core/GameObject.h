@@ -105,8 +105,10 @@ class GameObject : public Object {
   bool activeInHierarchy_ = true;
   bool isTemplate_ = false;
   bool destroyPending_ = false;
-  bool dying_ = false;  // retired, deleted at the end of this frame's destruction step
+  bool dying_ = false;      // retired, deleted at the end of this frame's destruction step
+  bool tagListed_ = false;  // in its world's list of its tag
   size_t storageIndex_ = 0;
+  size_t tagSlot_ = 0;  // where in that list
 };
 
 }  // namespace engine

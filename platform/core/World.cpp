@@ -4,6 +4,7 @@
 //   load scopes              objects made while a file loads
 //   destruction              Destroy (deferred to the end of the frame), unloading the scene
 //   finding                  Find by name or path, by tag
+//   tag lists                the scene's objects by tag, put in scene order when asked
 //   the frame                fixed steps and Tick
 
 #include "platform/core/World.h"
@@ -76,6 +77,7 @@ GameObject& World::NewObject(std::string name, Transform* parent, bool isTemplat
   go.transform_->parent_ = parent;
   (parent ? parent->children_ : rootList(isTemplate)).push_back(go.transform_);
   go.SetActiveInHierarchy(!isTemplate && (!parent || parent->gameObject().activeInHierarchy_));
+  if (!isTemplate) List(go);
   if (loading()) loadedDuringScope_.emplace_back(&go);
   return go;
 }
@@ -238,6 +240,9 @@ void World::Adopt(World& from) {
   from.templateRoots_.clear();
   for (auto& r : from.loadedDuringScope_) loadedDuringScope_.push_back(std::move(r));
   from.loadedDuringScope_.clear();
+  for (TagList& list : from.tags_)
+    for (GameObject* go : list.objects) List(*go);
+  from.tags_.clear();
   from.destroyQueue_.clear();
   NoteHierarchyChange();
 }
@@ -270,7 +275,10 @@ void World::Retire(GameObject& root, std::vector<GameObject*>& dead) {
   NoteHierarchyChange();
   const size_t first = dead.size();
   CollectSubtree(root, dead);
-  for (size_t i = first; i < dead.size(); ++i) dead[i]->dying_ = true;
+  for (size_t i = first; i < dead.size(); ++i) {
+    dead[i]->dying_ = true;
+    Unlist(*dead[i], dead[i]->tag_);
+  }
   if (Transform* p = root.transform().parent_) {
     auto& siblings = p->children_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), &root.transform()));
@@ -385,18 +393,11 @@ GameObject* FindActive(const std::vector<Transform*>& list, std::string_view nam
   }
   return nullptr;
 }
-void CollectTagged(const std::vector<Transform*>& list, std::string_view tag,
-                   std::vector<GameObject*>& out, bool firstOnly) {
-  for (Transform* t : list) {
-    GameObject& go = t->gameObject();
-    if (!go.activeInHierarchy()) continue;
-    if (go.CompareTag(tag)) {
-      out.push_back(&go);
-      if (firstOnly) return;
-    }
-    CollectTagged(t->children(), tag, out, firstOnly);
-    if (firstOnly && !out.empty()) return;
-  }
+/// Active, with every object above it active (as a walk that skips inactive objects meets it).
+bool ActiveAllTheWay(const GameObject& go) {
+  for (const Transform* t = &go.transform(); t; t = t->parent())
+    if (!t->gameObject().activeInHierarchy()) return false;
+  return true;
 }
 }  // namespace
 
@@ -414,15 +415,105 @@ GameObject* World::Find(std::string_view name) const {
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {
-  std::vector<GameObject*> out;
-  CollectTagged(roots_, tag, out, true);
-  return out.empty() ? nullptr : out.front();
+  for (GameObject* go : Tagged(tag))
+    if (ActiveAllTheWay(*go)) return go;
+  return nullptr;
 }
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  CollectTagged(roots_, tag, out, false);
+  for (GameObject* go : Tagged(tag))
+    if (ActiveAllTheWay(*go)) out.push_back(go);
   return out;
+}
+
+// ---------------------------------------------------------------- tag lists
+
+World::TagList& World::ListOf(std::string_view tag) const {
+  for (TagList& list : tags_)
+    if (list.tag == tag) return list;
+  tags_.push_back({std::string(tag), {}});
+  return tags_.back();
+}
+
+void World::List(GameObject& go) {
+  TagList& list = ListOf(go.tag_);
+  go.tagListed_ = true;
+  go.tagSlot_ = list.objects.size();
+  list.objects.push_back(&go);
+  list.orderedAt = ~uint64_t{0};
+}
+
+void World::Unlist(GameObject& go, std::string_view tag) {
+  if (!go.tagListed_) return;
+  TagList& list = ListOf(tag);
+  assert(go.tagSlot_ < list.objects.size() && list.objects[go.tagSlot_] == &go);
+  GameObject* last = list.objects.back();
+  list.objects[go.tagSlot_] = last;
+  last->tagSlot_ = go.tagSlot_;
+  list.objects.pop_back();
+  list.orderedAt = ~uint64_t{0};
+  go.tagListed_ = false;
+}
+
+void World::OnTagChanged(GameObject& go, std::string_view from) {
+  if (!go.tagListed_) return;
+  Unlist(go, from);
+  List(go);
+}
+
+namespace {
+/// The positions among siblings from the root down to `t`: paths compare as scene order.
+std::vector<size_t> PathOf(const Transform& t, const std::vector<Transform*>& roots) {
+  std::vector<size_t> path;
+  for (const Transform* at = &t; at; at = at->parent()) {
+    const std::vector<Transform*>& siblings = at->parent() ? at->parent()->children() : roots;
+    path.push_back(size_t(std::find(siblings.begin(), siblings.end(), at) - siblings.begin()));
+  }
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+}  // namespace
+
+void World::PutInSceneOrder(TagList& list) const {
+  if (list.orderedAt == hierarchyVersion_) return;
+  list.orderedAt = hierarchyVersion_;
+  std::vector<GameObject*>& objects = list.objects;
+  if (objects.size() < 2) return;
+  // A few objects are placed by their paths; many, by one walk of the scene.
+  constexpr size_t kFew = 16;
+  if (objects.size() <= kFew) {
+    std::vector<std::pair<std::vector<size_t>, GameObject*>> keyed;
+    for (GameObject* go : objects) keyed.emplace_back(PathOf(go->transform(), roots_), go);
+    std::sort(keyed.begin(), keyed.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < keyed.size(); ++i) objects[i] = keyed[i].second;
+  } else {
+    const size_t count = objects.size();
+    objects.clear();
+    auto walk = [&](auto& self, const std::vector<Transform*>& level) -> void {
+      for (Transform* t : level) {
+        GameObject& go = t->gameObject();
+        if (go.dying_) continue;  // a retired root is swept from the roots later
+        if (go.CompareTag(list.tag)) objects.push_back(&go);
+        self(self, t->children());
+      }
+    };
+    walk(walk, roots_);
+    assert(objects.size() == count && "every listed object lies below the roots");
+    (void)count;
+  }
+  for (size_t i = 0; i < objects.size(); ++i) objects[i]->tagSlot_ = i;
+}
+
+const std::vector<GameObject*>& World::Tagged(std::string_view tag) const {
+  static const std::vector<GameObject*> kNone;
+  for (TagList& list : tags_)
+    if (list.tag == tag) {
+      PutInSceneOrder(list);
+      return list.objects;
+    }
+  return kNone;
 }
 
 // ---------------------------------------------------------------- the frame

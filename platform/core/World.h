@@ -69,6 +69,11 @@ class World {
   GameObject* Find(std::string_view nameOrPath) const;
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  /// Every scene object tagged `tag` ("Untagged" included), active or not, in scene order
+  /// (what a walk of the roots meets first comes first). Templates and objects being destroyed
+  /// are left out. The tagged objects are kept listed as tags change, so this walks nothing
+  /// unless several share a tag and the hierarchy changed since the last call. Main thread.
+  const std::vector<GameObject*>& Tagged(std::string_view tag) const;
   /// Root objects of the scene, in order.
   const std::vector<Transform*>& roots() const { return roots_; }
   const std::vector<Transform*>& templateRoots() const { return templateRoots_; }
@@ -149,6 +154,8 @@ class World {
   std::vector<Transform*>& rootList(bool templates) { return templates ? templateRoots_ : roots_; }
   void OnParentChanged(GameObject& go);
   void OnComponentAttached(Component& c);
+  /// Keeps the tag lists (Tagged) right after `go`'s tag changed from `from`.
+  void OnTagChanged(GameObject& go, std::string_view from);
 
  private:
   friend class GameObject;
@@ -169,6 +176,16 @@ class World {
   /// Deletes retired objects and loose components, sweeping roots and frame lists once.
   void Bury(std::vector<GameObject*>& dead, std::vector<std::unique_ptr<Component>>& loose);
   void RunFixedSteps();
+  /// Objects of one tag, in no order until Tagged sorts them.
+  struct TagList {
+    std::string tag;
+    std::vector<GameObject*> objects;
+    uint64_t orderedAt = ~uint64_t{0};  // hierarchy version when last put in scene order
+  };
+  TagList& ListOf(std::string_view tag) const;
+  void List(GameObject& go);
+  void Unlist(GameObject& go, std::string_view tag);
+  void PutInSceneOrder(TagList& list) const;
 
   detail::TimeState time_;
   double fixedAccumulator_ = 0;
@@ -182,6 +199,7 @@ class World {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Transform*> roots_;
   std::vector<Transform*> templateRoots_;
+  mutable std::vector<TagList> tags_;
   std::vector<RefBase> destroyQueue_;
   std::vector<RefBase> loadedDuringScope_;
   int loadDepth_ = 0;

@@ -15,30 +15,14 @@ Camera::Camera(const Camera& other)
       farClipPlane(other.farClipPlane),
       backgroundColor(other.backgroundColor) {}
 
-namespace {
-/// Every camera on an object tagged "MainCamera" below `list`, active or not, in scene order.
-void CollectTaggedCameras(const std::vector<Transform*>& list, std::vector<Camera*>& out) {
-  for (const Transform* t : list) {
-    const GameObject& go = t->gameObject();
-    if (go.CompareTag("MainCamera"))
-      for (Camera* cam : go.GetComponents<Camera>()) out.push_back(cam);
-    CollectTaggedCameras(t->children(), out);
-  }
-}
-}  // namespace
-
 Camera* Camera::main() {
-  // Asked several times a frame; the tagged cameras are looked for again only after the
-  // hierarchy changed. Being active and enabled is read on every call.
-  static World::HierarchyStamp stamp;
-  static std::vector<Camera*> tagged;
-  const World& world = World::Current();
-  if (world.HierarchyChangedSince(stamp)) {
-    tagged.clear();
-    CollectTaggedCameras(world.roots(), tagged);
+  // Asked several times a frame: the world keeps its tagged objects listed in scene order, and
+  // an object's components and flags are read on every call.
+  for (GameObject* go : World::Current().Tagged("MainCamera")) {
+    if (!go->activeInHierarchy()) continue;
+    for (const auto& c : go->components())
+      if (Camera* cam = detail::CastComponent<Camera>(c.get()); cam && cam->enabled()) return cam;
   }
-  for (Camera* cam : tagged)
-    if (cam->gameObject().activeInHierarchy() && cam->enabled()) return cam;
   return nullptr;
 }
 

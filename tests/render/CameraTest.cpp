@@ -97,12 +97,22 @@ TEST(RenderSettingsSky, IsClassWideAndSurvivesAWorld) {
 }
 
 namespace {
-/// The main camera as a full search of the scene finds it: the first enabled camera on the
-/// first active object tagged "MainCamera".
+/// Every camera on an object tagged "MainCamera", active or not, in the order of a walk.
+void TaggedCameras(const std::vector<Transform*>& level, std::vector<Camera*>& out) {
+  for (const Transform* t : level) {
+    if (t->gameObject().CompareTag("MainCamera"))
+      for (Camera* c : t->gameObject().GetComponents<Camera>()) out.push_back(c);
+    TaggedCameras(t->children(), out);
+  }
+}
+
+/// The main camera as a full walk of the scene finds it: the first enabled camera on an
+/// active object tagged "MainCamera".
 Camera* SearchedMain(const World& world) {
-  for (GameObject* go : world.FindGameObjectsWithTag("MainCamera"))
-    for (Camera* c : go->GetComponents<Camera>())
-      if (c->enabled()) return c;
+  std::vector<Camera*> all;
+  TaggedCameras(world.roots(), all);
+  for (Camera* c : all)
+    if (c->gameObject().activeInHierarchy() && c->enabled()) return c;
   return nullptr;
 }
 }  // namespace
@@ -148,6 +158,27 @@ TEST_F(CameraScene, TheMainCameraFollowsEveryChangeOfTheScene) {
          world.Tick(1.0f / 60);
        }},
       {"the rig gets a camera", [&] { other.AddComponent<Camera>(); }},
+      {"an untagged camera below the tagged one",
+       [&] { world.CreateGameObject("Lens", &other.transform()).AddComponent<Camera>(); }},
+      {"the first is tagged again, the other switched off",
+       [&] {
+         camObject.SetTag("MainCamera");
+         other.SetActive(false);
+       }},
+      {"a tagged camera below the first, which is disabled",
+       [&] {
+         GameObject& inner = world.CreateGameObject("Inner", &camObject.transform());
+         inner.SetTag("MainCamera");
+         inner.AddComponent<Camera>();
+         cam.SetEnabled(false);
+       }},
+      {"the first is re-tagged as something else", [&] { camObject.SetTag("Player"); }},
+      {"the rig's object is destroyed with what is below it",
+       [&] {
+         other.SetActive(true);
+         world.Destroy(parent);
+         world.Tick(1.0f / 60);
+       }},
   };
   for (const Step& step : steps) {
     step.change();
