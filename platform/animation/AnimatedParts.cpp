@@ -84,13 +84,13 @@ int AnimatedParts::Bind(GameObject& root, const AnimationCurve& curve) {
   return int(channels_.size()) - 1;
 }
 
-const std::vector<int>& AnimatedParts::ChannelsOf(GameObject& root, const AnimationClip& clip) {
-  for (const BoundClip& b : bound_)
-    if (b.clip == &clip) return b.channels;
+int AnimatedParts::Binding(GameObject& root, const AnimationClip& clip) {
+  for (size_t i = 0; i < bound_.size(); ++i)
+    if (bound_[i].clip == &clip) return int(i);
   BoundClip b{&clip, {}};
   for (const AnimationCurve& curve : clip.curves) b.channels.push_back(Bind(root, curve));
   bound_.push_back(std::move(b));
-  return bound_.back().channels;
+  return int(bound_.size()) - 1;
 }
 
 CurveValue AnimatedParts::Rest(const Channel& c) const {
@@ -111,8 +111,8 @@ void AnimatedParts::Begin() {
   for (Channel& c : channels_) c.weight = 0;
 }
 
-void AnimatedParts::Add(GameObject& root, const AnimationClip& clip, float seconds, float w) {
-  Sample(root, clip, seconds, w, [&](Channel& c, const CurveValue& v) {
+void AnimatedParts::Add(int binding, const AnimationClip& clip, float seconds, float w) {
+  Sample(binding, clip, seconds, w, [&](Channel& c, const CurveValue& v) {
     // Running mix: the new sample takes its share of the weight gathered so far.
     c.mix = c.weight <= 0 ? v : MixCurveValue(c.property, c.mix, v, w / (c.weight + w));
     c.weight += w;
@@ -120,7 +120,7 @@ void AnimatedParts::Add(GameObject& root, const AnimationClip& clip, float secon
 }
 
 void AnimatedParts::Overlay(GameObject& root, const AnimationClip& clip, float seconds, float w) {
-  Sample(root, clip, seconds, w, [&](Channel& c, const CurveValue& v) {
+  Sample(Binding(root, clip), clip, seconds, w, [&](Channel& c, const CurveValue& v) {
     if (c.weight <= 0) {
       c.mix = v;  // Apply fills the rest of the weight from the rest pose
       c.weight = w;

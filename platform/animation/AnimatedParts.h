@@ -29,7 +29,14 @@ class AnimatedParts {
   /// Starts a frame's mix: every channel's weight goes to 0.
   void Begin();
   /// Adds `clip` sampled at `seconds` since it started, with weight `w` (> 0).
-  void Add(GameObject& root, const AnimationClip& clip, float seconds, float w);
+  void Add(GameObject& root, const AnimationClip& clip, float seconds, float w) {
+    Add(Binding(root, clip), clip, seconds, w);
+  }
+  /// The same, for the binding of `clip` that Binding gave (kept by an animator that plays
+  /// the clip every frame, so that nothing is looked up again).
+  void Add(int binding, const AnimationClip& clip, float seconds, float w);
+  /// The binding of `clip`'s curves to the parts below `root`, made on the clip's first use.
+  int Binding(GameObject& root, const AnimationClip& clip);
   /// Lays `clip` over what was added so far: each of its parts goes `w` (0..1) of the way
   /// from the mix to the clip's pose (from the rest pose where nothing was added).
   void Overlay(GameObject& root, const AnimationClip& clip, float seconds, float w);
@@ -55,15 +62,13 @@ class AnimatedParts {
   };
   /// The channel of `curve` (made and bound on first use), or -1 when refused.
   int Bind(GameObject& root, const AnimationCurve& curve);
-  /// Channel indices of every curve of `clip`, bound on the clip's first use.
-  const std::vector<int>& ChannelsOf(GameObject& root, const AnimationClip& clip);
-  /// Calls mix(channel, value) for every curve of `clip` bound to a part, sampled at `seconds`;
-  /// nothing when `w` is not positive.
+  /// Calls mix(channel, value) for every curve of `clip` (bound as `binding`) bound to a part,
+  /// sampled at `seconds`; nothing when `w` is not positive.
   template <class Mix>
-  void Sample(GameObject& root, const AnimationClip& clip, float seconds, float w, Mix&& mix) {
+  void Sample(int binding, const AnimationClip& clip, float seconds, float w, Mix&& mix) {
     if (w <= 0) return;
     float t = clip.WrapTime(seconds);
-    const std::vector<int>& channels = ChannelsOf(root, clip);
+    const std::vector<int>& channels = bound_[size_t(binding)].channels;
     for (size_t i = 0; i < clip.curves.size(); ++i)
       if (channels[i] >= 0) mix(channels_[size_t(channels[i])], clip.curves[i].Evaluate(t));
   }

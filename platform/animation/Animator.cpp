@@ -27,6 +27,8 @@ void Animator::Enter(std::string state) {
   const auto* c = runtimeAnimatorController.get();
   fadeLength_ = c && !state_.empty() ? c->fade : 0.0f;
   prevState_ = std::move(state_);
+  prevMotion_ = stateMotion_;
+  stateMotion_ = {};
   prevTime_ = stateTime_;
   fadeTime_ = 0;
   state_ = std::move(state);
@@ -67,18 +69,28 @@ const AnimationClip* Animator::Clip(const std::string& name) {
   return clip.get();
 }
 
-void Animator::AddMotion(const std::string& state, float seconds, float weight) {
-  const auto* m = runtimeAnimatorController->FindMotion(state);
+void Animator::AddMotion(StateMotion& s, const std::string& state, float seconds, float weight) {
+  const AnimatorController* controller = runtimeAnimatorController.get();
+  if (s.of != controller) s = {controller, controller->FindMotion(state), {}, {}};
+  const auto* m = s.motion;
   if (!m || weight <= 0) return;
   float t = seconds * m->speed;
   float blend = 0;
   if (!m->blendParameter.empty())
     blend =
         Mathf::Clamp01((GetFloat(m->blendParameter) - m->blendFrom) / (m->blendTo - m->blendFrom));
-  if (const AnimationClip* a = Clip(m->clip); a && blend < 1)
-    parts_->Add(gameObject(), *a, t, weight * (1 - blend));
+  if (!s.clip.looked) s.clip = {true, Clip(m->clip)};
+  if (blend < 1) AddClip(s.clip, t, weight * (1 - blend));
   if (blend <= 0) return;
-  if (const AnimationClip* b = Clip(m->blendClip)) parts_->Add(gameObject(), *b, t, weight * blend);
+  if (!s.blendClip.looked) s.blendClip = {true, Clip(m->blendClip)};
+  AddClip(s.blendClip, t, weight * blend);
+}
+
+void Animator::AddClip(StateMotion::Played& p, float seconds, float weight) {
+  // Bound when first sampled: a channel's rest pose is what its part holds then.
+  if (!p.clip || weight <= 0) return;
+  if (p.binding < 0) p.binding = parts_->Binding(gameObject(), *p.clip);
+  parts_->Add(p.binding, *p.clip, seconds, weight);
 }
 
 void Animator::Sample() {
@@ -86,8 +98,8 @@ void Animator::Sample() {
   if (!parts_) parts_ = std::make_unique<AnimatedParts>();
   parts_->Begin();
   float w = fadeWeight();
-  if (w < 1) AddMotion(prevState_, prevTime_, 1 - w);
-  AddMotion(state_, stateTime_, w);
+  if (w < 1) AddMotion(prevMotion_, prevState_, prevTime_, 1 - w);
+  AddMotion(stateMotion_, state_, stateTime_, w);
   if (!overlay_.empty()) AddOverlay();
   parts_->Apply();
 }
@@ -159,6 +171,7 @@ void Animator::SetRuntimeAnimatorController(AnimatorControllerPtr controller) {
   runtimeAnimatorController = std::move(controller);
   clips_.clear();
   ResetToDefault();
+  stateMotion_ = prevMotion_ = {};  // they hold clips just let go
 }
 
 void Animator::Update() {

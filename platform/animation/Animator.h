@@ -99,7 +99,20 @@ class Animator : public Behaviour {
   void Enter(std::string state);
   void ResetToDefault();
   const AnimatorParameter* FindParameter(std::string_view name) const;
-  void AddMotion(const std::string& state, float seconds, float weight);
+  /// What a state plays, found in the controller once per state entered rather than every
+  /// frame: its motion, and each clip with its channels once first played.
+  struct StateMotion {
+    const AnimatorController* of = nullptr;  // the controller it was found in; null: not yet
+    const AnimatorController::Motion* motion = nullptr;
+    struct Played {
+      bool looked = false;
+      const AnimationClip* clip = nullptr;
+      int binding = -1;  // AnimatedParts' binding of the clip
+    } clip, blendClip;
+  };
+  void AddMotion(StateMotion& s, const std::string& state, float seconds, float weight);
+  /// Adds `p`'s clip to the mix (nothing for a missing clip or a weight not above 0).
+  void AddClip(StateMotion::Played& p, float seconds, float weight);
   const AnimationClip* Clip(const std::string& name);
 
   static inline const std::string kNone;
@@ -110,6 +123,7 @@ class Animator : public Behaviour {
   std::vector<AnimatorParameter> parameters_;
   bool enabledOnce_ = false;
   std::string prevState_;
+  StateMotion stateMotion_, prevMotion_;  // of state_ and prevState_
   float prevTime_ = 0;
   float fadeTime_ = 0;
   float fadeLength_ = 0;

@@ -18,7 +18,8 @@
 // the trigger; it fades in and, over its clip's last `fade` seconds, back out. The state is
 // not left, so what the game plays (and reads back) goes on as before. Clips are found by name in
 // the game's library (Assets::Game) when an animator first plays them. Scene fields name a
-// controller "animator:Chest".
+// controller "animator:Chest". An animator finds a state's motion and clips once each time it
+// enters the state, so a controller is not changed while animators play it.
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>

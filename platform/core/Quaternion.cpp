@@ -118,7 +118,12 @@ Quaternion Quaternion::Inverse(Quaternion q) {
 }
 
 Quaternion Quaternion::normalized() const {
-  float n = std::sqrt(Dot(*this, *this));
+  // Mostly asked of what is of unit length already: dividing by a length of exactly 1 would
+  // give back the same numbers, so the division (and the root of an exact 1) is left out.
+  float d = Dot(*this, *this);
+  if (d == 1.0f) return *this;
+  float n = std::sqrt(d);
+  if (n == 1.0f) return *this;
   return n < 1e-12f ? identity() : Quaternion(x / n, y / n, z / n, w / n);
 }
 

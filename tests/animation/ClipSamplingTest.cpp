@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "platform/animation/AnimationSystem.h"
@@ -197,6 +198,30 @@ TEST_F(Legged, AParameterBlendsTwoClipsAndPlayingAStateCrossFades) {
   Frames(30);
   EXPECT_NEAR(YawOf(*leg), 0, 0.05f);
   EXPECT_NEAR(leg->localPosition().x, 0, 1e-4f);
+}
+
+TEST_F(Legged, AStateOfTheSameNamePlaysTheClipsOfTheControllerNowHeld) {
+  Frames(1);
+  EXPECT_NEAR(YawOf(*leg), 0, 0.01f);
+  auto striding = std::make_shared<AnimatorController>(*anim->runtimeAnimatorController);
+  striding->motions = {{"idle", "TestStride", 1, "", "", 0, 1}};
+  struct Case {
+    const char* how;
+    std::function<void()> swap;
+    float yaw;
+  };
+  auto standing = anim->runtimeAnimatorController;
+  const Case cases[] = {
+      {"swapped", [&] { anim->SetRuntimeAnimatorController(striding); }, 80},
+      {"assigned back", [&] { anim->runtimeAnimatorController = standing; }, 0},
+      {"assigned again", [&] { anim->runtimeAnimatorController = striding; }, 80},
+  };
+  for (const Case& c : cases) {
+    c.swap();
+    Frames(1);
+    EXPECT_EQ(anim->currentState(), "idle") << c.how;
+    EXPECT_NEAR(YawOf(*leg), c.yaw, 0.05f) << c.how;
+  }
 }
 
 TEST_F(Legged, PartsTheGameReadsAreNeverMoved) {
