@@ -313,9 +313,16 @@ void PilotView::ReadRoots() const {
   for (const engine::Transform* root : world_->roots()) {
     const GameObject& go = root->gameObject();
     if (!go.activeInHierarchy()) continue;
-    if (go.GetComponent<GoldDigger::GoldIngot>())
+    // One pass over the components for both questions: an ingot, else its first Target.
+    const Target* target = nullptr;
+    bool ingot = false;
+    for (const auto& c : go.components()) {
+      if ((ingot = engine::detail::CastComponent<GoldDigger::GoldIngot>(c.get()) != nullptr)) break;
+      if (!target) target = engine::detail::CastComponent<Target>(c.get());
+    }
+    if (ingot)
       ingots_.push_back(root->position());
-    else if (auto* t = go.GetComponent<Target>(); t && Hostile(*t))
+    else if (target && Hostile(*target))
       fieldHostiles_.push_back(root->position());
   }
 }

@@ -12,8 +12,10 @@ void LookCamera::OnEnable() {
 void LookCamera::LateUpdate() {
   if (!camera) return;
   transform().LookAt(*camera);
-  // LookAt points the front at the camera; the face to show is the back of the object.
-  transform().Rotate({0, 180, 0});
+  // LookAt points the front at the camera; the face to show is the back of the object. The
+  // half turn is the same every frame: made once (as Rotate would make it each time).
+  static const engine::Quaternion kHalfTurn = engine::Quaternion::Euler(0, 180, 0);
+  transform().SetLocalRotation(transform().localRotation() * kHalfTurn);
 }
 
 void LookCamera::Reflect(engine::Reflection<LookCamera>& r) {
