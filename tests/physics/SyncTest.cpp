@@ -201,6 +201,105 @@ TEST(QueryTree, MovesWithoutAPairSearchLeaveTheSamePairsWhenNoneCouldPass) {
   }
 }
 
+namespace {
+// Both trees hold the same proxies in each stage's list, in the same order, and count the
+// same moves.
+void ExpectSameStages(const btDbvtBroadphase& a, const btDbvtBroadphase& b,
+                      const std::vector<btBroadphaseProxy*>& pa,
+                      const std::vector<btBroadphaseProxy*>& pb, const std::string& where) {
+  auto listed = [](const btDbvtBroadphase& tree, int stage,
+                   const std::vector<btBroadphaseProxy*>& all) {
+    std::vector<size_t> out;
+    for (const btDbvtProxy* p = tree.m_stageRoots[stage]; p; p = p->links[1]) {
+      EXPECT_EQ(p->stage, stage);
+      out.push_back(size_t(std::find(all.begin(), all.end(), p) - all.begin()));
+    }
+    return out;
+  };
+  EXPECT_EQ(a.m_stageCurrent, b.m_stageCurrent) << where;
+  for (int stage = 0; stage <= btDbvtBroadphase::STAGECOUNT; ++stage)
+    EXPECT_EQ(listed(a, stage, pa), listed(b, stage, pb)) << where << " stage " << stage;
+  EXPECT_EQ(a.m_updates_call, b.m_updates_call) << where;
+  EXPECT_EQ(a.m_updates_done, b.m_updates_done) << where;
+}
+}  // namespace
+
+// Static boxes' moves are sorted out before any of the step's tree updates, as the sync does
+// over the workers: those inside their tree boxes are taken in place and only restaged, the
+// rest go through setAabb, in the same order. Some boxes rest for a while (the fixed set takes
+// them, and they come back out), a few jump, a dynamic box sweeps through them. Trees, stage
+// lists, counters and held pairs stay the library's own all along.
+TEST(QueryTree, MovesInPlaceOfAPairingTreeLeaveItsTreesStagesAndPairs) {
+  DynamicOnly filter;
+  btDbvtBroadphase library, ours;
+  for (btDbvtBroadphase* t : {&library, &ours}) {
+    t->m_prediction = 0.5f;
+    t->getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+  }
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> at(-20, 20), nudge(-0.15f, 0.15f), pick(0, 1);
+  std::vector<btBroadphaseProxy*> pl, po;
+  std::vector<btVector3> lo, hi;
+  auto add = [&](btVector3 c, btVector3 h, int group) {
+    lo.push_back(c - h);
+    hi.push_back(c + h);
+    pl.push_back(library.createProxy(lo.back(), hi.back(), BOX_SHAPE_PROXYTYPE, nullptr, group, -1,
+                                     nullptr));
+    po.push_back(
+        ours.createProxy(lo.back(), hi.back(), BOX_SHAPE_PROXYTYPE, nullptr, group, -1, nullptr));
+  };
+  for (int i = 0; i < 400; ++i) add({at(rng), 0, at(rng)}, {0.5f, 1, 0.5f}, 1);
+  const size_t statics = pl.size();
+  add({30, 0, 0}, {4, 2, 4}, 2);
+  std::vector<char> resting(statics, 0);
+  int inPlace = 0, updated = 0;
+  for (int step = 0; step < 50; ++step) {
+    std::vector<char> moves(pl.size(), 0), stays(pl.size(), 0);
+    for (size_t i = 0; i < pl.size(); ++i) {
+      btVector3 d(nudge(rng), 0, nudge(rng));
+      if (i >= statics) {
+        d = btVector3(step < 10 ? 0 : -1.2f, 0, 0);
+      } else {
+        if (pick(rng) < 0.05f) resting[i] = !resting[i];
+        if (resting[i]) continue;
+        if (pick(rng) < 0.01f) d = btVector3(at(rng), 0, at(rng)) - (lo[i] + hi[i]) * 0.5f;
+      }
+      lo[i] += d, hi[i] += d;
+      moves[i] = 1;
+      if (i < statics) stays[i] = engine::detail::TakeInPlace(*po[i], lo[i], hi[i]);
+    }
+    for (size_t i = 0; i < pl.size(); ++i) {
+      if (!moves[i]) continue;
+      library.setAabb(pl[i], lo[i], hi[i], nullptr);
+      if (stays[i]) {
+        engine::detail::Restage(ours, *po[i]);
+        ++inPlace;
+      } else {
+        ours.setAabb(po[i], lo[i], hi[i], nullptr);
+        updated += i < statics;
+      }
+      ASSERT_TRUE(po[i]->m_aabbMin == pl[i]->m_aabbMin && po[i]->m_aabbMax == pl[i]->m_aabbMax);
+    }
+    const std::string where = "step " + std::to_string(step);
+    ExpectSameStages(library, ours, pl, po, where + " after the moves");
+    library.calculateOverlappingPairs(nullptr);
+    ours.calculateOverlappingPairs(nullptr);
+    ExpectSameStages(library, ours, pl, po, where + " after the pass");
+    for (int set = 0; set < 2; ++set)
+      ExpectSameTree(library.m_sets[set].m_root, ours.m_sets[set].m_root, pl, po,
+                     where + " set " + std::to_string(set) + " node ");
+    ASSERT_EQ(Held(library, pl), Held(ours, po)) << where;
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(inPlace, 5000) << "moves inside the boxes";
+  EXPECT_GT(updated, 1000) << "moves out of them";
+  EXPECT_GT(ours.m_sets[1].m_leaves, 20) << "resting boxes in the fixed set";
+  for (size_t i = 0; i < pl.size(); ++i) {
+    library.destroyProxy(pl[i], nullptr);
+    ours.destroyProxy(po[i], nullptr);
+  }
+}
+
 // ---------------------------------------------------------------- a busy world over the workers
 
 namespace {

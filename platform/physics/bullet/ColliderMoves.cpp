@@ -34,11 +34,11 @@ void ColliderMoves::CheckOne(ColliderProxy& p, const QueryTree& triggerTree,
   const Collider& c = *p.collider;
   const auto slot = static_cast<uint32_t>(p.slot);
   if (c.isTrigger != p.trigger) {
-    out.push_back({slot, Kind::Flip, {}, {}});
+    out.push_back({slot, Kind::Flip, nullptr, {}, {}, {}});
     return;
   }
   if (p.body) {
-    out.push_back({slot, Kind::Part, {}, {}});
+    out.push_back({slot, Kind::Part, nullptr, {}, {}, {}});
     return;
   }
   const Transform& t = p.object->transform();
@@ -54,16 +54,21 @@ void ColliderMoves::CheckOne(ColliderProxy& p, const QueryTree& triggerTree,
     p.shape = shape;
     p.layer = layer;
     p.detect = detect;
-    out.push_back({slot, Kind::Rebuild, {}, {}});
+    out.push_back({slot, Kind::Rebuild, nullptr, {}, {}, {}});
     return;
   }
   if (!moved) return;
   assert(p.object_ && "a standalone collider past its owner check has its library object");
   btCollisionObject& o = *p.object_;
   o.setWorldTransform(ToBt(p.position + p.rotation * p.shape.center, p.rotation));
-  Work w{slot, Kind::Refit, {}, {}};
+  Work w{slot, Kind::Refit, o.getBroadphaseHandle(), {}, {}, {}};
   LibraryBox(o, w.min, w.max);
-  if (p.trigger && triggerTree.RefitInPlace(*o.getBroadphaseHandle(), w.min, w.max)) return;
+  if (p.trigger) {
+    if (triggerTree.RefitInPlace(*w.proxy, w.min, w.max)) return;
+  } else if (TakeInPlace(*w.proxy, w.min, w.max)) {
+    w.kind = Kind::Restage;
+  }
+  if (w.kind == Kind::Refit) NodesOf(*w.proxy, w.nodes);
   out.push_back(w);
 }
 

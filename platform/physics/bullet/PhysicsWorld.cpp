@@ -344,7 +344,18 @@ void PhysicsWorld::SyncColliders() {
   // Static colliders pair only with dynamic bodies: with none, their moves need no pair search.
   const bool pairs = PairsPossible();
   bool flipped = false;
-  for (const ColliderMoves::Work& job : moves_.work()) {
+  const std::vector<ColliderMoves::Work>& work = moves_.work();
+  size_t next = 0;  // the first Refit after the current job
+  for (size_t i = 0; i < work.size(); ++i) {
+    const ColliderMoves::Work& job = work[i];
+    if (job.kind == ColliderMoves::Kind::Refit) {
+      // The next tree update's first nodes, while this one runs: they are cache misses.
+      next = std::max(next, i + 1);
+      while (next < work.size() && work[next].kind != ColliderMoves::Kind::Refit) ++next;
+      if (next < work.size())
+        for (const void* node : work[next].nodes)
+          if (node) __builtin_prefetch(node, 1);
+    }
     ColliderProxy& p = *colliders_[job.slot];
     switch (job.kind) {
       case ColliderMoves::Kind::Flip:
@@ -356,9 +367,12 @@ void PhysicsWorld::SyncColliders() {
       case ColliderMoves::Kind::Rebuild:
         BuildStandalone(p);
         break;
+      case ColliderMoves::Kind::Restage:
+        Restage(*broadphase_, *job.proxy);
+        break;
       case ColliderMoves::Kind::Refit: {
         // As updateSingleAabb does for a static object, with the box already taken.
-        btBroadphaseProxy& proxy = *p.object_->getBroadphaseHandle();
+        btBroadphaseProxy& proxy = *job.proxy;
         if (p.trigger)
           triggerBroadphase_->setAabb(&proxy, job.min, job.max, nullptr);
         else if (pairs)

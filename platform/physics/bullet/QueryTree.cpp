@@ -13,14 +13,47 @@ QueryTree::QueryTree(btScalar prediction) {
 
 bool QueryTree::RefitInPlace(btBroadphaseProxy& proxy, const btVector3& min,
                              const btVector3& max) const {
+  // Stages matter only to a tree that pairs: this one never runs the pass that reads them.
+  return TakeInPlace(proxy, min, max);
+}
+
+bool TakeInPlace(btBroadphaseProxy& proxy, const btVector3& min, const btVector3& max) {
   auto& p = static_cast<btDbvtProxy&>(proxy);
-  // Only the dynamic set's leaves stay put for a move inside them; nothing is ever staged
-  // into the fixed set here, but a proxy found there is left to setAabb.
-  if (p.stage == STAGECOUNT || !p.leaf->volume.Contain(btDbvtVolume::FromMM(min, max)))
+  // Only the dynamic set's leaves stay put for a move inside them; a proxy in the fixed set
+  // moves to the dynamic one.
+  if (p.stage == btDbvtBroadphase::STAGECOUNT ||
+      !p.leaf->volume.Contain(btDbvtVolume::FromMM(min, max)))
     return false;
   p.m_aabbMin = min;
   p.m_aabbMax = max;
   return true;
+}
+
+void Restage(btDbvtBroadphase& tree, btBroadphaseProxy& proxy) {
+  auto& p = static_cast<btDbvtProxy&>(proxy);
+  ++tree.m_updates_call;
+  // Out of its stage's list and in at the head of the current one, as the library relinks it.
+  btDbvtProxy*& from = tree.m_stageRoots[p.stage];
+  if (p.links[0])
+    p.links[0]->links[1] = p.links[1];
+  else
+    from = p.links[1];
+  if (p.links[1]) p.links[1]->links[0] = p.links[0];
+  btDbvtProxy*& to = tree.m_stageRoots[tree.m_stageCurrent];
+  p.stage = tree.m_stageCurrent;
+  p.links[0] = nullptr;
+  p.links[1] = to;
+  if (to) to->links[0] = &p;
+  to = &p;
+}
+
+void NodesOf(const btBroadphaseProxy& proxy, const void* (&nodes)[4]) {
+  const btDbvtNode* leaf = static_cast<const btDbvtProxy&>(proxy).leaf;
+  const btDbvtNode* parent = leaf->parent;
+  nodes[0] = leaf;
+  nodes[1] = parent;
+  nodes[2] = parent ? parent->childs[parent->childs[0] == leaf ? 1 : 0] : nullptr;
+  nodes[3] = parent ? parent->parent : nullptr;
 }
 
 void MoveUnpaired(btDbvtBroadphase& tree, btBroadphaseProxy& proxy, const btVector3& min,

@@ -26,6 +26,20 @@ class QueryTree final : public btDbvtBroadphase {
   bool RefitInPlace(btBroadphaseProxy& proxy, const btVector3& min, const btVector3& max) const;
 };
 
+/// Whether a move of `proxy` (a proxy of any btDbvtBroadphase) to the box (min, max) stays inside
+/// the box its tree keeps for it, so that setAabb would change neither tree; if so, takes the box
+/// into the proxy. Reads and writes only `proxy`: calls for different proxies may run at once
+/// while no tree is updated.
+bool TakeInPlace(btBroadphaseProxy& proxy, const btVector3& min, const btVector3& max);
+
+/// The rest of setAabb on a pairing tree for a move TakeInPlace took: the proxy joins the tree's
+/// current stage (the list of recent movers the next pass keeps out of the fixed set), exactly
+/// as setAabb would leave the stages. Called in the order setAabb would have been.
+void Restage(btDbvtBroadphase& tree, btBroadphaseProxy& proxy);
+/// The tree nodes a tree update of `proxy` reads first: its leaf, the leaf's parent, sibling and
+/// grandparent (null where there is none).
+void NodesOf(const btBroadphaseProxy& proxy, const void* (&nodes)[4]);
+
 /// setAabb on a pairing tree without its search for the proxy's new pairs: for when no pair could
 /// pass the world's filter (no dynamic body, no pair held), so the search would add nothing. The
 /// tree's leaves and stages change exactly as with setAabb. (The search's count of the boxes it
