@@ -16,6 +16,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/bullet/BodiesWorld.h"
 #include "platform/physics/bullet/BulletMath.h"
 #include "platform/physics/bullet/ShapeBuilder.h"
 
@@ -150,8 +151,8 @@ PhysicsWorld::PhysicsWorld()
       dispatcher_(std::make_unique<TriggerDispatcher>(config_.get(), triggers_)),
       broadphase_(MakeBroadphase()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                       solver_.get(), config_.get())),
+      world_(std::make_unique<BodiesWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                           config_.get())),
       filter_(std::make_unique<PairFilter>(*this)),
       noPairs_(std::make_unique<NoPairs>()),
       triggerBroadphase_(std::make_unique<QueryTree>(kPrediction)),
