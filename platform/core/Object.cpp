@@ -17,7 +17,8 @@ Object::Object(std::string name) : Object() { name_ = std::move(name); }
 Object::Object(const Object& other) : Object() { name_ = other.name_; }
 
 Object::~Object() {
-  lifeline_->alive = false;
+  // Read first: a graveyard's thread finds it false already and must not write it.
+  if (lifeline_->alive) lifeline_->alive = false;
   lifeline_->Release();
 }
 

@@ -7,18 +7,35 @@
 namespace engine {
 
 namespace detail {
+struct Lifeline;
+/// Reference counts a thread other than the ticking one touched while it deleted dead objects
+/// (World's graveyard): the counts are not atomic, so that thread only notes its changes here
+/// and the ticking thread makes them once it is done (ApplyLifelineChanges).
+struct LifelineChanges;
+extern thread_local constinit LifelineChanges* g_lifelineChanges;
+void NoteAcquire(Lifeline* l);
+void NoteRelease(Lifeline* l);
+
 /// Shared between an object and the references to it; outlives the object while referenced.
 struct Lifeline {
   uint32_t refs = 1;
   bool alive = true;
-  void Acquire() { ++refs; }
+  void Acquire() {
+    if (g_lifelineChanges) [[unlikely]]
+      return NoteAcquire(this);
+    ++refs;
+  }
   void Release() {
+    if (g_lifelineChanges) [[unlikely]]
+      return NoteRelease(this);
     if (--refs == 0) delete this;
   }
 };
 }  // namespace detail
 
 class Object {
+  friend class Graveyard;  // marks a batch dead before another thread deletes it
+
  public:
   Object();
   explicit Object(std::string name);

@@ -16,6 +16,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/FramePhases.h"
+#include "platform/core/Graveyard.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 
@@ -35,14 +36,21 @@ uint64_t NextWorldSerial() {
 }
 }  // namespace
 
-World::World() : serial_(NextWorldSerial()) { g_current = this; }
+World::World() : serial_(NextWorldSerial()), graveyard_(std::make_unique<Graveyard>()) {
+  g_current = this;
+}
 
-World::World(Holding) : loadDepth_(1), holding_(true), serial_(NextWorldSerial()) {}
+World::World(Holding)
+    : loadDepth_(1),
+      holding_(true),
+      serial_(NextWorldSerial()),
+      graveyard_(std::make_unique<Graveyard>()) {}
 
 World::~World() {
   // A holding world's objects never woke: nothing of theirs looks for the current world.
   if (!holding_) MakeCurrent();
   UnloadScene();
+  FinishBurials();
   scheduler_.Clear();
   tweens_.Clear();
   // Systems go last, newest first: objects above used them until now.
@@ -312,10 +320,12 @@ void World::Bury(std::vector<GameObject*>& dead, std::vector<std::unique_ptr<Com
   for (auto& c : loose) comps.push_back(c.get());
   frameLoop_.Forget(comps);
   loose.clear();
+  std::vector<std::unique_ptr<GameObject>> owned;
+  owned.reserve(dead.size());
   for (GameObject* go : dead) {
     size_t i = go->storageIndex_;
     assert(objects_[i].get() == go);
-    std::unique_ptr<GameObject> owned = std::move(objects_[i]);
+    owned.push_back(std::move(objects_[i]));
     if (i + 1 != objects_.size()) {
       objects_[i] = std::move(objects_.back());
       objects_[i]->storageIndex_ = i;
@@ -325,6 +335,8 @@ void World::Bury(std::vector<GameObject*>& dead, std::vector<std::unique_ptr<Com
     go->transform_->children_.clear();
   }
   dead.clear();
+  // A holding world lives on a loader thread: its rare burials stay there.
+  graveyard_->Take(std::move(owned), !holding_);
 }
 
 void World::DestroyNow(GameObject& root) {
@@ -378,6 +390,8 @@ void World::UnloadScene() {
   DestroyPending();
   destroyQueue_.clear();
 }
+
+void World::FinishBurials() { graveyard_->Wait(); }
 
 void World::RequestSceneReload(int index) { reloadRequest_ = index; }
 
@@ -541,6 +555,7 @@ void World::Tick(float realDt) {
   MakeCurrent();
   ticking_ = true;
   if (realDt < 0) realDt = 0;
+  graveyard_->Collect();
 
   input_.Latch(inputFrame_);
 

@@ -33,6 +33,8 @@
 
 namespace engine {
 
+class Graveyard;
+
 class World {
  public:
   World();
@@ -149,6 +151,9 @@ class World {
   void RequestSceneReload(int index);
   /// Destroys every object and template now (OnDisable, OnDestroy).
   void UnloadScene();
+  /// Waits until every object removed so far is deleted: a large removal (a zone, a scene)
+  /// is deleted on a thread of its own after its callbacks ran (Graveyard.h). Tests, shutdown.
+  void FinishBurials();
 
   // Called by GameObject/Transform.
   std::vector<Transform*>& rootList(bool templates) { return templates ? templateRoots_ : roots_; }
@@ -210,6 +215,7 @@ class World {
   bool rootsDirty_ = false;
   uint64_t hierarchyVersion_ = 0;
   const uint64_t serial_;  // tells this world from every other made (addresses are reused)
+  std::unique_ptr<Graveyard> graveyard_;  // deletes what Bury removes
 };
 
 /// Shorthands for the current world, as game code writes them.
