@@ -61,8 +61,7 @@ bool SameBits(const void* a, const void* b, size_t n) { return std::memcmp(a, b,
 void ExpectSame(const btRigidBody& a, const btRigidBody& b, const std::string& where) {
   EXPECT_TRUE(SameBits(&a.getWorldTransform(), &b.getWorldTransform(), sizeof(btTransform)))
       << where;
-  EXPECT_TRUE(SameBits(&a.getLinearVelocity(), &b.getLinearVelocity(), sizeof(btVector3)))
-      << where;
+  EXPECT_TRUE(SameBits(&a.getLinearVelocity(), &b.getLinearVelocity(), sizeof(btVector3))) << where;
   EXPECT_TRUE(SameBits(&a.getAngularVelocity(), &b.getAngularVelocity(), sizeof(btVector3)))
       << where;
   EXPECT_EQ(a.getActivationState(), b.getActivationState()) << where;
