@@ -1,6 +1,7 @@
 #include "platform/core/Graveyard.h"
 
 #include <chrono>
+#include <cstdint>
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -16,13 +17,8 @@ void NoteAcquire(Lifeline* l) { g_lifelineChanges->acquired.push_back(l); }
 void NoteRelease(Lifeline* l) { g_lifelineChanges->released.push_back(l); }
 }  // namespace detail
 
-namespace {
-void Apply(detail::LifelineChanges& changes) {
-  // Every count goes up before any goes down, so none reaches zero early.
-  for (detail::Lifeline* l : changes.acquired) l->Acquire();
-  for (detail::Lifeline* l : changes.released) l->Release();
-}
-}  // namespace
+Graveyard::Graveyard() = default;
+Graveyard::~Graveyard() { Wait(); }
 
 void Graveyard::Take(std::vector<std::unique_ptr<GameObject>> dead, bool threaded) {
   if (!threaded || dead.size() < kThreadFrom) {
@@ -44,15 +40,31 @@ void Graveyard::Take(std::vector<std::unique_ptr<GameObject>> dead, bool threade
   });
 }
 
+void Graveyard::Receive() {
+  Release(SIZE_MAX);  // what an earlier batch left
+  changes_ = batch_.get();
+  released_ = 0;
+  // Every count goes up before any goes down, so none reaches zero early.
+  for (detail::Lifeline* l : changes_->acquired) l->Acquire();
+}
+
+void Graveyard::Release(size_t limit) {
+  if (!changes_) return;
+  const std::vector<detail::Lifeline*>& all = changes_->released;
+  const size_t end = all.size() - released_ > limit ? released_ + limit : all.size();
+  for (; released_ < end; ++released_) all[released_]->Release();
+  if (released_ == all.size()) changes_.reset();
+}
+
 void Graveyard::Collect() {
   if (batch_.valid() && batch_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-    Wait();
+    Receive();
+  Release(kCountsPerCollect);
 }
 
 void Graveyard::Wait() {
-  if (!batch_.valid()) return;
-  std::unique_ptr<detail::LifelineChanges> changes = batch_.get();
-  Apply(*changes);
+  if (batch_.valid()) Receive();
+  Release(SIZE_MAX);
 }
 
 }  // namespace engine

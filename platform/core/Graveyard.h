@@ -22,10 +22,13 @@ class Graveyard {
  public:
   /// Below this many objects a batch is deleted at once: a thread costs more than it saves.
   static constexpr size_t kThreadFrom = 256;
+  /// Reference counts Collect makes in one call: a scene's worth of dead lifelines freed in
+  /// one frame would bring back part of the cost the thread took away.
+  static constexpr size_t kCountsPerCollect = 2048;
 
-  Graveyard() = default;
+  Graveyard();
   /// Waits for the batch being deleted.
-  ~Graveyard() { Wait(); }
+  ~Graveyard();
   Graveyard(const Graveyard&) = delete;
   Graveyard& operator=(const Graveyard&) = delete;
 
@@ -33,15 +36,23 @@ class Graveyard {
   /// a thread when there are kThreadFrom or more and `threaded`, else at once. From the
   /// ticking thread; waits for the batch before, if that is still being deleted.
   void Take(std::vector<std::unique_ptr<GameObject>> dead, bool threaded);
-  /// Makes the reference counts of a finished batch (never waits). Each frame.
+  /// Makes up to kCountsPerCollect reference counts of a finished batch (never waits). Each
+  /// frame.
   void Collect();
   /// Waits for the batch being deleted and makes its counts.
   void Wait();
   /// A batch is being deleted or its counts are still to be made.
-  bool busy() const { return batch_.valid(); }
+  bool busy() const { return batch_.valid() || changes_ != nullptr; }
 
  private:
+  /// Takes the finished batch's counts; every increase is made at once.
+  void Receive();
+  /// Makes up to `limit` of the decreases left.
+  void Release(size_t limit);
+
   std::future<std::unique_ptr<detail::LifelineChanges>> batch_;
+  std::unique_ptr<detail::LifelineChanges> changes_;  // decreases left to make
+  size_t released_ = 0;                               // of changes_->released
 };
 
 }  // namespace engine
