@@ -18,18 +18,19 @@ void ColliderMoves::Check(const std::vector<ColliderProxy*>& colliders,
   const size_t n = colliders.size();
   const size_t runs = n < kSpreadFrom ? 1 : (n + kRange - 1) / kRange;
   if (ranges_.size() < runs) ranges_.resize(runs);
+  const bool inPlace = runs > 1 && Workers::Threads() > 1;
   Workers::For(runs, [&](size_t r) {
     std::vector<Work>& mine = ranges_[r];
     mine.clear();
     const size_t per = runs == 1 ? n : kRange;
     for (size_t i = r * per, end = std::min(n, i + per); i < end; ++i)
-      if (!colliders[i]->dirty) CheckOne(*colliders[i], triggerTree, mine);
+      if (!colliders[i]->dirty) CheckOne(*colliders[i], triggerTree, inPlace, mine);
   });
   work_.clear();
   for (size_t r = 0; r < runs; ++r) work_.insert(work_.end(), ranges_[r].begin(), ranges_[r].end());
 }
 
-void ColliderMoves::CheckOne(ColliderProxy& p, const QueryTree& triggerTree,
+void ColliderMoves::CheckOne(ColliderProxy& p, const QueryTree& triggerTree, bool inPlace,
                              std::vector<Work>& out) {
   const Collider& c = *p.collider;
   const auto slot = static_cast<uint32_t>(p.slot);
@@ -65,10 +66,10 @@ void ColliderMoves::CheckOne(ColliderProxy& p, const QueryTree& triggerTree,
   LibraryBox(o, w.min, w.max);
   if (p.trigger) {
     if (triggerTree.RefitInPlace(*w.proxy, w.min, w.max)) return;
-  } else if (TakeInPlace(*w.proxy, w.min, w.max)) {
+  } else if (inPlace && TakeInPlace(*w.proxy, w.min, w.max)) {
     w.kind = Kind::Restage;
   }
-  if (w.kind == Kind::Refit) NodesOf(*w.proxy, w.nodes);
+  if (w.kind == Kind::Refit && inPlace) NodesOf(*w.proxy, w.nodes);
   out.push_back(w);
 }
 

@@ -43,7 +43,11 @@ class ColliderMoves {
   const std::vector<Work>& work() const { return work_; }
 
  private:
-  static void CheckOne(ColliderProxy& p, const QueryTree& triggerTree, std::vector<Work>& out);
+  /// `inPlace`: solid colliders' moves inside their tree boxes are taken here (Restage) and a
+  /// tree update's first nodes noted. Only worth it over the workers: on the calling thread it
+  /// is a second visit to every proxy.
+  static void CheckOne(ColliderProxy& p, const QueryTree& triggerTree, bool inPlace,
+                       std::vector<Work>& out);
 
   /// Slots a worker takes at a time, and fewer colliders than this are checked on the calling
   /// thread alone: waking the workers would cost more.
