@@ -3,6 +3,7 @@
 #include <recastnavigation/DetourCrowd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cmath>
 #include <deque>
@@ -18,6 +19,7 @@
 #include "platform/navigation/detour/CrowdStepper.h"
 #include "platform/navigation/detour/NavMeshBuildWorker.h"
 #include "platform/navigation/detour/NavMeshBuilder.h"
+#include "platform/navigation/detour/NearestPoly.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -119,6 +121,14 @@ struct NavigationSystem::Impl {
   std::vector<NavMeshSurface*> surfaces;
   std::vector<NavMeshAgent*> agents;  // in the order they were enabled
   bool buildPending = false;
+  // The move step's per-agent results, indexed as `agents`, merged in that order.
+  std::vector<unsigned char> marks;
+  struct Found {
+    dtPolyRef ref = 0;
+    Vector3 at;
+  };
+  std::vector<Found> found;
+  bool nested = false;  // some agent has a parent: outside moves and writes go in order
   int requests = 0;
   int builds = 0;
   int made = 0;
@@ -140,18 +150,30 @@ struct NavigationSystem::Impl {
   bool Join(NavMeshAgent& a, Vector3 at);
   void Leave(NavMeshAgent& a);
   void Apply(NavMeshAgent& a);
-  void Request(NavMeshAgent& a);
-  void Write(NavMeshAgent& a, float dt);
-  bool Nearest(Vector3 p, Vector3 reach, dtPolyRef* ref, Vector3* out) const;
+  void Request(NavMeshAgent& a, const Found& f);
+  /// True when the agent came within its stopping distance: its crowd target is to be reset.
+  bool Write(NavMeshAgent& a, float dt);
+  bool Nearest(Vector3 p, Vector3 reach, dtPolyRef* ref, Vector3* out,
+               const dtNavMeshQuery* query = nullptr) const;
+
+  // The move step (AfterUpdate) around the crowd's update.
+  /// fn(i, slot) for every agent, over the workers when `spread`.
+  template <class Fn>
+  void EachAgent(bool spread, Fn&& fn);
+  /// Outside moves (re)join, new settings and destinations go to the crowd.
+  void Prepare(bool spread);
+  /// Positions, velocities and turns written back; stopping distances kept.
+  void WriteBack(float dt, bool spread);
 };
 
 // ---------------------------------------------------------------- mesh
 
-bool NavigationSystem::Impl::Nearest(Vector3 p, Vector3 reach, dtPolyRef* ref, Vector3* out) const {
+bool NavigationSystem::Impl::Nearest(Vector3 p, Vector3 reach, dtPolyRef* ref, Vector3* out,
+                                     const dtNavMeshQuery* query) const {
   if (!mesh) return false;
   float pos[3] = {p.x, p.y, p.z}, ext[3] = {reach.x, reach.y, reach.z}, nearest[3];
   dtPolyRef r = 0;
-  if (dtStatusFailed(mesh->query->findNearestPoly(pos, ext, &mesh->filter, &r, nearest)) || !r)
+  if (!detail::FindNearestPoly(query ? *query : *mesh->query, pos, ext, mesh->filter, &r, nearest))
     return false;
   if (ref) *ref = r;
   if (out) *out = V(nearest);
@@ -319,18 +341,16 @@ void NavigationSystem::Impl::Apply(NavMeshAgent& a) {
   a.appliedAvoidance_ = avoidance;
 }
 
-void NavigationSystem::Impl::Request(NavMeshAgent& a) {
+void NavigationSystem::Impl::Request(NavMeshAgent& a, const Found& f) {
   a.requestPending_ = false;
-  dtPolyRef ref = 0;
-  Vector3 target;
-  if (!Nearest(a.requested_, kDestinationReach, &ref, &target)) {
+  if (!f.ref) {
     // Nothing to walk to on this mesh; tried again after the next rebuild.
     a.hasPath_ = false;
     return;
   }
-  float pos[3] = {target.x, target.y, target.z};
-  crowd->requestMoveTarget(a.crowdIndex_, ref, pos);
-  a.target_ = target;
+  float pos[3] = {f.at.x, f.at.y, f.at.z};
+  crowd->requestMoveTarget(a.crowdIndex_, f.ref, pos);
+  a.target_ = f.at;
   a.hasPath_ = true;
   a.holding_ = false;
 }
@@ -352,7 +372,7 @@ float RemainingDistance(const dtCrowdAgent& ag, Vector3 target, bool holding) {
 }
 }  // namespace
 
-void NavigationSystem::Impl::Write(NavMeshAgent& a, float dt) {
+bool NavigationSystem::Impl::Write(NavMeshAgent& a, float dt) {
   const dtCrowdAgent& ag = *crowd->getAgent(a.crowdIndex_);
   Transform& t = a.transform();
   t.SetPosition(V(ag.npos));
@@ -365,16 +385,83 @@ void NavigationSystem::Impl::Write(NavMeshAgent& a, float dt) {
                                               a.angularSpeed * dt));
   }
   a.remaining_ = a.hasPath_ ? RemainingDistance(ag, a.target_, a.holding_) : 0;
-  if (!a.hasPath_ || a.stoppingDistance <= 0) return;
+  if (!a.hasPath_ || a.stoppingDistance <= 0) return false;
   // Braking starts early enough to come to rest at the stopping distance.
   float braking = a.velocity_.sqrMagnitude() / (2.0f * std::max(a.acceleration, 0.01f));
   if (!a.holding_ && a.remaining_ <= a.stoppingDistance + braking) {
-    crowd->resetMoveTarget(a.crowdIndex_);
     a.holding_ = true;
-  } else if (a.holding_ && a.velocity_.sqrMagnitude() < 1e-4f &&
-             a.remaining_ > a.stoppingDistance + a.radius) {
-    a.requestPending_ = true;  // pushed away: walk back into range
+    return true;
   }
+  if (a.holding_ && a.velocity_.sqrMagnitude() < 1e-4f &&
+      a.remaining_ > a.stoppingDistance + a.radius)
+    a.requestPending_ = true;  // pushed away: walk back into range
+  return false;
+}
+
+// ---------------------------------------------------------------- the move step
+
+namespace {
+enum Mark : unsigned char { kMoved = 1, kRequest = 2, kHold = 4 };
+}  // namespace
+
+template <class Fn>
+void NavigationSystem::Impl::EachAgent(bool spread, Fn&& fn) {
+  if (!spread) {
+    for (size_t i = 0; i < agents.size(); ++i) fn(i, 0);
+    return;
+  }
+  Workers::ForSlots(
+      agents.size(), [&](size_t i, int slot) { fn(i, slot); }, detail::CrowdStepper::kChunk);
+}
+
+void NavigationSystem::Impl::Prepare(bool spread) {
+  const size_t n = agents.size();
+  marks.assign(n, 0);
+  found.resize(n);
+  std::atomic<bool> parented{false};
+  EachAgent(spread, [&](size_t i, int) {
+    const NavMeshAgent& a = *agents[i];
+    const Transform& t = a.transform();
+    if (t.parent()) parented.store(true, std::memory_order_relaxed);
+    if (a.crowdIndex_ < 0 || t.position() != a.lastWritten_) marks[i] = kMoved;
+  });
+  // Joining takes crowd slots: in order. An agent below another moves when that one joins,
+  // so with parents each agent is looked at only after the ones before it have joined.
+  nested = parented.load();
+  for (size_t i = 0; i < n; ++i) {
+    NavMeshAgent& a = *agents[i];
+    if (nested)
+      marks[i] = a.crowdIndex_ < 0 || a.transform().position() != a.lastWritten_ ? kMoved : 0;
+    if (!(marks[i] & kMoved)) continue;
+    Vector3 p = a.transform().position();
+    Leave(a);
+    Join(a, p);
+  }
+  // New settings and the destinations' nearest points, per agent; the requests in order.
+  const bool queries = spread && mesh->EnsureSlotQueries(Workers::Threads());
+  assert((queries || !spread) && "out of memory for the navigation queries");
+  EachAgent(queries, [&](size_t i, int slot) {
+    NavMeshAgent& a = *agents[i];
+    if (a.crowdIndex_ < 0) return;
+    Apply(a);
+    if (!a.requestPending_) return;
+    marks[i] = kRequest;
+    found[i] = Found{};
+    const dtNavMeshQuery* q = queries ? mesh->slotQueries[slot].get() : nullptr;
+    Nearest(a.requested_, kDestinationReach, &found[i].ref, &found[i].at, q);
+  });
+  for (size_t i = 0; i < n; ++i)
+    if (marks[i] & kRequest) Request(*agents[i], found[i]);
+}
+
+void NavigationSystem::Impl::WriteBack(float dt, bool spread) {
+  // Each agent writes only its own transform, unless one stands below another.
+  EachAgent(spread && !nested, [&](size_t i, int) {
+    NavMeshAgent& a = *agents[i];
+    marks[i] = a.crowdIndex_ >= 0 && Write(a, dt) ? kHold : 0;
+  });
+  for (size_t i = 0; i < agents.size(); ++i)
+    if (marks[i] & kHold) crowd->resetMoveTarget(agents[i]->crowdIndex_);
 }
 
 // ---------------------------------------------------------------- system
@@ -391,24 +478,15 @@ void NavigationSystem::AfterUpdate(float dt) {
   if (!m.crowd) return;
   m.EnsureCrowd();
   if (!m.crowd) return;
-  for (NavMeshAgent* a : m.agents) {
-    if (a->crowdIndex_ < 0) {
-      if (!m.Join(*a, a->transform().position())) continue;
-    } else if (Vector3 p = a->transform().position(); p != a->lastWritten_) {
-      m.Leave(*a);
-      if (!m.Join(*a, p)) continue;
-    }
-    m.Apply(*a);
-    if (a->requestPending_) m.Request(*a);
-  }
+  const bool spread = m.agents.size() >= detail::CrowdStepper::kSpreadFrom;
+  m.Prepare(spread);
   if (dt > 0) {
     if (m.libraryUpdate)
       m.crowd->update(dt, nullptr);
     else
       m.stepper->Update(dt);
   }
-  for (NavMeshAgent* a : m.agents)
-    if (a->crowdIndex_ >= 0) m.Write(*a, dt);
+  m.WriteBack(dt, spread);
 }
 
 void NavigationSystem::EndFrame() {

@@ -1,8 +1,8 @@
 // The crowd's update spread over the workers: two armies jam the bridge of the two-zone level
 // from both ends, enough agents for every per-agent phase to be spread, with every avoidance
 // quality, some standing still, some with no destination, some stopping short. Each frame the
-// agents' positions and velocities, bit for bit, are the same as the library's own update on
-// one thread gives, for 1, 2 and 8 threads.
+// agents' positions, velocities, turns and distances left, bit for bit, are the same as the
+// library's own update on one thread gives, for 1, 2 and 8 threads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -66,12 +66,14 @@ struct Jam {
     go.transform().SetPosition(at);
     go.AddComponent<engine::BoxCollider>().size = size;
   }
-  /// Every agent's position and velocity, as bits.
+  /// Every agent's position, velocity, turn and distance left, as bits.
   std::vector<uint32_t> State() const {
     std::vector<uint32_t> s;
     for (const NavMeshAgent* a : agents) {
       Vector3 p = a->transform().position(), v = a->velocity();
-      for (float f : {p.x, p.y, p.z, v.x, v.y, v.z}) s.push_back(std::bit_cast<uint32_t>(f));
+      engine::Quaternion q = a->transform().rotation();
+      for (float f : {p.x, p.y, p.z, v.x, v.y, v.z, q.x, q.y, q.z, q.w, a->remainingDistance()})
+        s.push_back(std::bit_cast<uint32_t>(f));
     }
     return s;
   }
