@@ -10,6 +10,7 @@
 
 #include "platform/core/Workers.h"
 #include "platform/navigation/detour/AvoidanceSampler.h"
+#include "platform/navigation/detour/NearestPoly.h"
 #include "platform/navigation/detour/NeighbourGrid.h"
 
 namespace engine::detail {
@@ -20,14 +21,15 @@ namespace engine::detail {
 namespace crowd_library {
 using AgentsPhase = void (dtCrowd::*)(dtCrowdAgent**, const int, const float);
 using RequestPhase = void (dtCrowd::*)(const float);
+using Replan = bool (dtCrowd::*)(const int, dtPolyRef, const float*);
 
 template <class Tag, typename Tag::type Member>
 struct Expose {
   friend typename Tag::type Get(Tag) { return Member; }
 };
-struct CheckPathValidity {
-  using type = AgentsPhase;
-  friend type Get(CheckPathValidity);
+struct RequestMoveTargetReplan {
+  using type = Replan;
+  friend type Get(RequestMoveTargetReplan);
 };
 struct UpdateMoveRequest {
   using type = RequestPhase;
@@ -37,16 +39,18 @@ struct UpdateTopologyOptimization {
   using type = AgentsPhase;
   friend type Get(UpdateTopologyOptimization);
 };
-template struct Expose<CheckPathValidity, &dtCrowd::checkPathValidity>;
+template struct Expose<RequestMoveTargetReplan, &dtCrowd::requestMoveTargetReplan>;
 template struct Expose<UpdateMoveRequest, &dtCrowd::updateMoveRequest>;
 template struct Expose<UpdateTopologyOptimization, &dtCrowd::updateTopologyOptimization>;
 }  // namespace crowd_library
 
 namespace {
-// As the library's crowd sets up its own query and sampler.
+// As the library's crowd sets up its own query and sampler, and checks its paths.
 constexpr int kQueryNodes = 512;
 constexpr int kCollisionIterations = 4;
 constexpr float kCollisionResolveFactor = 0.7f;
+constexpr int kCheckLookAhead = 10;
+constexpr float kTargetReplanDelay = 1.0f;  // seconds
 
 bool Walking(const dtCrowdAgent& ag) { return ag.state == DT_CROWDAGENT_STATE_WALKING; }
 bool FollowsPath(const dtCrowdAgent& ag) {
@@ -149,14 +153,20 @@ void CrowdStepper::Update(float dt) {
       static_cast<size_t>(crowd_.getActiveAgents(agents_.data(), crowd_.getAgentCount())));
   dtCrowdAgent** agents = agents_.data();
   const int count = static_cast<int>(agents_.size());
+  const dtCrowdAgent* base = crowd_.getEditableAgent(0);
+  const size_t crowdSlots = static_cast<size_t>(crowd_.getAgentCount());
+  // The paths checked per agent; the replans asked for in order.
+  replan_.assign(crowdSlots, 0);
+  EachAgent([&](dtCrowdAgent& ag, Scratch& s) { CheckPath(ag, s, dt); });
+  for (dtCrowdAgent* ag : agents_)
+    if (const int i = static_cast<int>(ag - base); replan_[i])
+      (crowd_.*Get(crowd_library::RequestMoveTargetReplan{}))(i, ag->targetRef, ag->targetPos);
   // Phases over shared state, on this thread, the library's own.
-  (crowd_.*Get(crowd_library::CheckPathValidity{}))(agents, count, dt);
   (crowd_.*Get(crowd_library::UpdateMoveRequest{}))(dt);
   (crowd_.*Get(crowd_library::UpdateTopologyOptimization{}))(agents, count, dt);
   // The proximity grid: a flat one, or where that would not be the library's, the crowd's own.
   // Only read from here on.
-  const dtCrowdAgent* base = crowd_.getEditableAgent(0);
-  activeIndex_.assign(static_cast<size_t>(crowd_.getAgentCount()), -1);
+  activeIndex_.assign(crowdSlots, -1);
   for (int i = 0; i < count; ++i) activeIndex_[agents[i] - base] = i;
   dtProximityGrid& grid = *const_cast<dtProximityGrid*>(crowd_.getGrid());
   flatGrid_ = grid_->Build(agents, count, grid.getCellSize(), crowd_.getAgentCount() * 4);
@@ -168,24 +178,97 @@ void CrowdStepper::Update(float dt) {
       grid.addItem(static_cast<unsigned short>(i), p[0] - r, p[2] - r, p[0] + r, p[2] + r);
     }
   }
-  // Per agent from here. Each pass reads of the other agents only what earlier passes wrote.
+  // Per agent from here. Each pass reads of the other agents only what earlier passes wrote,
+  // or what they kept aside before writing over it: the velocities are chosen from the
+  // poses before any agent moves, each push from the positions after the push before.
+  before_.resize(crowdSlots);
+  for (auto& at : at_) at.resize(crowdSlots);
   EachAgent([&](dtCrowdAgent& ag, Scratch& s) {
     Sense(ag, s);
     Steer(ag);
+    Pose& p = before_[static_cast<size_t>(&ag - base)];
+    dtVcopy(p.pos, ag.npos);
+    dtVcopy(p.vel, ag.vel);
+    dtVcopy(p.dvel, ag.dvel);
+    p.radius = ag.params.radius;
   });
-  EachAgent([&](dtCrowdAgent& ag, Scratch& s) { Avoid(ag, s); });
-  EachAgent([&](dtCrowdAgent& ag, Scratch&) {
-    if (Walking(ag)) Integrate(ag, dt);
+  EachAgent([&](dtCrowdAgent& ag, Scratch& s) {
+    const size_t i = static_cast<size_t>(&ag - base);
+    if (Walking(ag)) {
+      Avoid(ag, s);
+      Integrate(ag, dt);
+    } else {
+      dtVcopy(at_[1][i].p, ag.npos);  // stands through the pushes
+    }
+    dtVcopy(at_[0][i].p, ag.npos);
   });
   for (int iter = 0; iter < kCollisionIterations; ++iter) {
-    EachAgent([&](dtCrowdAgent& ag, Scratch&) { Push(ag); });
     const bool last = iter == kCollisionIterations - 1;
+    const Point* from = at_[iter % 2].data();
+    Point* to = at_[(iter + 1) % 2].data();
     EachAgent([&](dtCrowdAgent& ag, Scratch& s) {
       if (!Walking(ag)) return;
-      dtVadd(ag.npos, ag.npos, ag.disp);
+      Push(ag, from);
+      const size_t i = static_cast<size_t>(&ag - base);
+      dtVadd(ag.npos, from[i].p, ag.disp);
+      dtVcopy(to[i].p, ag.npos);
       if (last) Settle(ag, s);
     });
   }
+}
+
+void CrowdStepper::CheckPath(dtCrowdAgent& ag, Scratch& s, float dt) {
+  if (!Walking(ag)) return;
+  ag.targetReplanTime += dt;
+  const dtQueryFilter* filter = crowd_.getFilter(ag.params.queryFilterType);
+  const float* reach = crowd_.getQueryHalfExtents();
+  bool replan = false;
+  float agentPos[3];
+  dtPolyRef agentRef = ag.corridor.getFirstPoly();
+  dtVcopy(agentPos, ag.npos);
+  if (!s.query->isValidPolyRef(agentRef, filter)) {
+    // Its polygon is gone: onto the nearest one, or out of the crowd's moves.
+    float nearest[3];
+    dtVcopy(nearest, agentPos);
+    agentRef = 0;
+    FindNearestPoly(*s.query, ag.npos, reach, *filter, &agentRef, nearest);
+    dtVcopy(agentPos, nearest);
+    if (!agentRef) {
+      ag.corridor.reset(0, agentPos);
+      ag.partial = false;
+      ag.boundary.reset();
+      ag.state = DT_CROWDAGENT_STATE_INVALID;
+      return;
+    }
+    ag.corridor.fixPathStart(agentRef, agentPos);
+    ag.boundary.reset();
+    dtVcopy(ag.npos, agentPos);
+    replan = true;
+  }
+  if (!FollowsPath(ag)) return;
+  if (ag.targetState != DT_CROWDAGENT_TARGET_FAILED) {
+    if (!s.query->isValidPolyRef(ag.targetRef, filter)) {
+      float nearest[3];
+      dtVcopy(nearest, ag.targetPos);
+      ag.targetRef = 0;
+      FindNearestPoly(*s.query, ag.targetPos, reach, *filter, &ag.targetRef, nearest);
+      dtVcopy(ag.targetPos, nearest);
+      replan = true;
+    }
+    if (!ag.targetRef) {
+      // The destination is gone too: the request fails.
+      ag.corridor.reset(agentRef, agentPos);
+      ag.partial = false;
+      ag.targetState = DT_CROWDAGENT_TARGET_NONE;
+    }
+  }
+  if (!ag.corridor.isValid(kCheckLookAhead, s.query, filter)) replan = true;
+  // Near the end of a path that stops short of the destination's polygon.
+  if (ag.targetState == DT_CROWDAGENT_TARGET_VALID && ag.targetReplanTime > kTargetReplanDelay &&
+      ag.corridor.getPathCount() < kCheckLookAhead && ag.corridor.getLastPoly() != ag.targetRef)
+    replan = true;
+  if (replan && ag.targetState != DT_CROWDAGENT_TARGET_NONE)
+    replan_[static_cast<size_t>(&ag - crowd_.getEditableAgent(0))] = 1;
 }
 
 void CrowdStepper::Sense(dtCrowdAgent& ag, Scratch& s) {
@@ -275,17 +358,15 @@ void CrowdStepper::Steer(dtCrowdAgent& ag) {
 }
 
 void CrowdStepper::Avoid(dtCrowdAgent& ag, Scratch& s) {
-  if (!Walking(ag)) return;
   if (!(ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE)) {
     dtVcopy(ag.nvel, ag.dvel);
     return;
   }
-  const dtCrowdAgent* base = crowd_.getEditableAgent(0);
   AvoidanceSampler& q = s.avoid;
   q.Reset();
   for (int j = 0; j < ag.nneis; ++j) {
-    const dtCrowdAgent* nei = &base[ag.neis[j].idx];
-    q.AddCircle(nei->npos, nei->params.radius, nei->vel, nei->dvel);
+    const Pose& nei = before_[static_cast<size_t>(ag.neis[j].idx)];
+    q.AddCircle(nei.pos, nei.radius, nei.vel, nei.dvel);
   }
   // Walls on the agent's side only.
   for (int j = 0; j < ag.boundary.getSegmentCount(); ++j) {
@@ -297,22 +378,21 @@ void CrowdStepper::Avoid(dtCrowdAgent& ag, Scratch& s) {
                    *crowd_.getObstacleAvoidanceParams(ag.params.obstacleAvoidanceType));
 }
 
-void CrowdStepper::Push(dtCrowdAgent& ag) {
-  if (!Walking(ag)) return;
-  const dtCrowdAgent* base = crowd_.getEditableAgent(0);
-  const int idx0 = static_cast<int>(&ag - base);
+void CrowdStepper::Push(dtCrowdAgent& ag, const Point* at) {
+  const int idx0 = static_cast<int>(&ag - crowd_.getEditableAgent(0));
+  const float* pos = at[idx0].p;
   dtVset(ag.disp, 0, 0, 0);
   float w = 0;
   for (int j = 0; j < ag.nneis; ++j) {
-    const dtCrowdAgent* nei = &base[ag.neis[j].idx];
     const int idx1 = ag.neis[j].idx;
+    const float neiRadius = before_[static_cast<size_t>(idx1)].radius;
     float diff[3];
-    dtVsub(diff, ag.npos, nei->npos);
+    dtVsub(diff, pos, at[idx1].p);
     diff[1] = 0;
     float dist = dtVlenSqr(diff);
-    if (dist > dtSqr(ag.params.radius + nei->params.radius)) continue;
+    if (dist > dtSqr(ag.params.radius + neiRadius)) continue;
     dist = dtMathSqrtf(dist);
-    float pen = (ag.params.radius + nei->params.radius) - dist;
+    float pen = (ag.params.radius + neiRadius) - dist;
     if (dist < 0.0001f) {
       // On top of each other: apart in diverging directions.
       if (idx0 > idx1)

@@ -5,10 +5,14 @@
 // an earlier phase wrote: so each phase runs over the agents in parallel, each agent with the
 // scratch of the thread that takes it (a mesh query, an avoidance sampler), and the crowd ends
 // each update bit for bit as the library's update leaves it, for any number of threads.
-// The phases that share state (path validity, the path requests and their queue, the topology
-// optimisation and the proximity grid) run on the calling thread, in the library's order; the
-// first three are the library's own functions. Two phases are faster versions that give the
-// same results: the grid (NeighbourGrid) and the avoidance sampling (AvoidanceSampler).
+// Where an agent's phase would read what another's writes in the same phase (the velocity
+// choice reads the neighbours' poses that the move then changes; the pushes read positions
+// the pushes move), what is read is kept aside first, so phases run together in one pass.
+// The phases that share state (the path requests and their queue, the topology optimisation,
+// the proximity grid, and the replans the path checks ask for) run on the calling thread, in
+// the library's order; the first two are the library's own functions. Three phases are faster
+// versions that give the same results: the grid (NeighbourGrid), the avoidance sampling
+// (AvoidanceSampler) and the nearest polygons of the path checks (NearestPoly).
 //
 // Off-mesh links are not handled: the meshes made here have none (NavMeshBuilder), so no agent
 // ever takes one.
@@ -53,17 +57,32 @@ class CrowdStepper {
   /// fn(agent, scratch) for every active agent, on the workers when there are enough.
   template <class Fn>
   void EachAgent(Fn&& fn);
+  /// A point of an agent's, by crowd slot.
+  struct Point {
+    float p[3];
+  };
+  /// What other agents read of an agent while it moves, kept before it does (by crowd slot).
+  struct Pose {
+    float pos[3], vel[3], dvel[3];
+    float radius;
+  };
+
+  void CheckPath(dtCrowdAgent& ag, Scratch& s, float dt);
   void Sense(dtCrowdAgent& ag, Scratch& s);
   void Steer(dtCrowdAgent& ag);
   void Avoid(dtCrowdAgent& ag, Scratch& s);
-  void Push(dtCrowdAgent& ag);
+  /// ag.disp from the positions `at` (by crowd slot).
+  void Push(dtCrowdAgent& ag, const Point* at);
   void Settle(dtCrowdAgent& ag, Scratch& s);
 
   dtCrowd& crowd_;
   const dtNavMesh& mesh_;
   std::vector<dtCrowdAgent*> agents_;  // the active agents, in the library's order
   std::vector<std::unique_ptr<Scratch, ScratchDeleter>> scratch_;  // per worker slot
-  std::vector<int> activeIndex_;  // per crowd slot: the index in agents_, -1 when inactive
+  std::vector<int> activeIndex_;       // per crowd slot: the index in agents_, -1 when inactive
+  std::vector<unsigned char> replan_;  // per crowd slot: the path check asks for a replan
+  std::vector<Pose> before_;           // per crowd slot, before the agents move
+  std::vector<Point> at_[2];           // per crowd slot: positions before and after a push
   std::unique_ptr<NeighbourGrid> grid_;
   bool flatGrid_ = false;  // grid_ serves the queries, else the crowd's own grid
 };
