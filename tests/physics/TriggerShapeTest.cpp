@@ -121,6 +121,19 @@ TEST(TriggerShape, OverlapIsDecidedByTheShapesThemselves) {
        {Kind::Capsule, {0, 0, 0}},
        {Kind::Sphere, {0.75f, 1.25f, 0}},
        false},
+      // A unit's hit box standing on the ground: boxes that meet within the library's margin.
+      {"trigger capsule's end cap just above a box",
+       {Kind::Capsule, {0, 1.53f, 0}},
+       {Kind::Box, {0, 0, 0}},
+       false},
+      {"trigger capsule's end cap just into a box",
+       {Kind::Capsule, {0, 1.47f, 0}},
+       {Kind::Box, {0, 0, 0}},
+       true},
+      {"trigger capsule beside a turned box's corner",
+       {Kind::Capsule, {1.22f, 0, 0}},
+       {Kind::Box, {0, 0, 0}, 45},
+       false},
   };
   for (const Case& c : cases) {
     World world;

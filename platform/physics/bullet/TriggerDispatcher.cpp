@@ -42,6 +42,22 @@ void SegmentOf(const btCapsuleShape& cap, const btTransform& t, btVector3& a, bt
   b = t(axis);
 }
 
+// Whether a face plane of the box (half extents h) keeps the segment ab farther than r on the
+// outside, with room for rounding: then no point of the segment comes within r of the box, and
+// no sample of the search below can either.
+bool SegmentClear(const btVector3& h, const btVector3& a, const btVector3& b, btScalar r) {
+  auto big = [](const btVector3& v) {
+    return std::max({std::fabs(v.x()), std::fabs(v.y()), std::fabs(v.z())});
+  };
+  btScalar scale = 1 + std::max({big(a), big(b), big(h)});
+  btScalar slack = r * btScalar(1e-3) + scale * btScalar(1e-4);
+  for (int k = 0; k < 3; ++k) {
+    btScalar lo = std::min(a[k], b[k]), hi = std::max(a[k], b[k]);
+    if (lo - h[k] > r + slack || -h[k] - hi > r + slack) return true;
+  }
+  return false;
+}
+
 // A capsule against a box: the squared distance from the box along the capsule's segment is
 // convex, so a golden-section search finds its least value.
 bool CapsuleAgainstBox(const btCapsuleShape& cap, const btTransform& tc, const btBoxShape& box,
@@ -53,6 +69,9 @@ bool CapsuleAgainstBox(const btCapsuleShape& cap, const btTransform& tc, const b
   btVector3 h = box.getHalfExtentsWithMargin();
   btScalar r2 = cap.getRadius() * cap.getRadius();
   auto at = [&](btScalar t) { return BoxDistance2(h, a + (b - a) * t); };
+  // Both ends count in the answer below, so an end inside decides it at once.
+  if (at(0) < r2 || at(1) < r2) return true;
+  if (SegmentClear(h, a, b, cap.getRadius())) return false;
   constexpr btScalar kGolden = 0.618034f;
   btScalar lo = 0, hi = 1;
   btScalar x1 = hi - kGolden * (hi - lo), x2 = lo + kGolden * (hi - lo);

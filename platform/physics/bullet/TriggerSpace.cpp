@@ -46,14 +46,22 @@ size_t TriggerSpace::Prepare() {
   triggers_.clear();
   for (uint32_t i = 0; i < boxes_.size(); ++i)
     if (boxes_[i].trigger) triggers_.push_back(i);
-  // A few runs' worth is done here: waking the workers would cost more.
-  return triggers_.size() < kSpreadFrom ? 1 : (triggers_.size() + kChunk - 1) / kChunk;
+  per_ = RunOf(triggers_.size());
+  return (triggers_.size() + per_ - 1) / per_;
+}
+
+size_t TriggerSpace::RunOf(size_t triggers) {
+  // A few runs' worth is done here: waking the workers would cost more. A battle's hundred or
+  // so triggers, each with dozens of pairs, takes short runs (a worker that wakes late holds
+  // up the step less); a crowd of thousands long ones, which hand over less often.
+  if (triggers < kSpreadFrom) return std::max<size_t>(triggers, 1);
+  return std::clamp(triggers / kRunsWanted, kShortRun, kChunk);
 }
 
 void TriggerSpace::Find(std::vector<uint64_t>& out) {
   const size_t runs = Prepare();
   if (found_.size() < runs) found_.resize(runs);
-  const size_t per = runs == 1 ? triggers_.size() : kChunk;
+  const size_t per = per_;
   Workers::For(runs, [&](size_t r) {
     Found& mine = found_[r];
     mine.count = 0;
@@ -70,9 +78,9 @@ size_t TriggerSpace::Step(std::vector<uint64_t>& ended, std::vector<uint64_t>& b
   Hold();
   steps_.swap(lastSteps_);  // the last step's keys stay readable while this one's are found
   if (steps_.size() < runs) steps_.resize(runs);
-  const size_t per = runs == 1 ? triggers_.size() : kChunk;
-  // Each trigger's keys are sorted and compared with its last ones on the worker that found
-  // them; only the changes are joined, in run order.
+  const size_t per = per_;
+  // Each trigger's keys are compared with its last ones, and kept sorted for the next step, on
+  // the worker that found them; only the changes are joined, in run order.
   Workers::For(runs, [&](size_t r) {
     Run& mine = steps_[r];
     mine.count = 0;
@@ -83,10 +91,9 @@ size_t TriggerSpace::Step(std::vector<uint64_t>& ended, std::vector<uint64_t>& b
       Query(triggers_[i], mine);
       uint64_t* now = mine.keys.data() + first;
       const size_t count = mine.count - first;
-      std::sort(now, now + count);
       Held& h = held_[heldIndex_[i]];
       const uint64_t* before = h.count ? lastSteps_[h.run].keys.data() + h.first : nullptr;
-      Compare(before, h.count, now, count, mine.ended, mine.began);
+      Compare(before, h.count, now, count, mine, mine.ended, mine.began);
       h.run = static_cast<uint32_t>(r);
       h.first = static_cast<uint32_t>(first);
       h.count = static_cast<uint32_t>(count);
@@ -133,19 +140,73 @@ void TriggerSpace::Hold() {
   }
 }
 
-void TriggerSpace::Compare(const uint64_t* before, size_t nb, const uint64_t* now, size_t nn,
-                           std::vector<uint64_t>& ended, std::vector<uint64_t>& began) {
-  size_t i = 0, j = 0;
-  while (i < nb && j < nn) {
-    if (before[i] < now[j])
-      ended.push_back(before[i++]);
-    else if (now[j] < before[i])
-      began.push_back(now[j++]);
-    else
-      ++i, ++j;
+namespace {
+// For each of keys[0, m): the first index of sorted `a` (n > 0 keys) whose key is not below it.
+// Four searches go in step: each halving waits on a load, and four loads wait together.
+void LowerBounds(const uint64_t* a, size_t n, const uint64_t* keys, size_t m, uint32_t* at) {
+  size_t j = 0;
+  for (; j + 4 <= m; j += 4) {
+    const uint64_t *b0 = a, *b1 = a, *b2 = a, *b3 = a;
+    for (size_t len = n; len > 1;) {
+      const size_t half = len / 2;
+      b0 += b0[half] < keys[j] ? half : 0;
+      b1 += b1[half] < keys[j + 1] ? half : 0;
+      b2 += b2[half] < keys[j + 2] ? half : 0;
+      b3 += b3[half] < keys[j + 3] ? half : 0;
+      len -= half;
+    }
+    at[j] = static_cast<uint32_t>(b0 - a) + (*b0 < keys[j]);
+    at[j + 1] = static_cast<uint32_t>(b1 - a) + (*b1 < keys[j + 1]);
+    at[j + 2] = static_cast<uint32_t>(b2 - a) + (*b2 < keys[j + 2]);
+    at[j + 3] = static_cast<uint32_t>(b3 - a) + (*b3 < keys[j + 3]);
   }
-  ended.insert(ended.end(), before + i, before + nb);
-  began.insert(began.end(), now + j, now + nn);
+  for (; j < m; ++j) {
+    const uint64_t* b = a;
+    for (size_t len = n; len > 1;) {
+      const size_t half = len / 2;
+      b += b[half] < keys[j] ? half : 0;
+      len -= half;
+    }
+    at[j] = static_cast<uint32_t>(b - a) + (*b < keys[j]);
+  }
+}
+}  // namespace
+
+void TriggerSpace::Compare(const uint64_t* before, size_t nb, uint64_t* now, size_t nn,
+                           Changes& scratch, std::vector<uint64_t>& ended,
+                           std::vector<uint64_t>& began) {
+  // Most pairs last from one step to the next: each key of `now` is looked up in `before`, and
+  // only the new ones are sorted, instead of sorting all of `now`.
+  std::vector<uint8_t>& kept = scratch.kept;
+  std::vector<uint64_t>& fresh = scratch.fresh;
+  kept.assign(nb, 0);
+  fresh.clear();
+  if (nb == 0) {
+    fresh.assign(now, now + nn);
+  } else {
+    std::vector<uint32_t>& at = scratch.at;
+    at.resize(nn);
+    LowerBounds(before, nb, now, nn, at.data());
+    for (size_t j = 0; j < nn; ++j) {
+      if (at[j] < nb && before[at[j]] == now[j])
+        kept[at[j]] = 1;
+      else
+        fresh.push_back(now[j]);
+    }
+  }
+  std::sort(fresh.begin(), fresh.end());
+  began.insert(began.end(), fresh.begin(), fresh.end());
+  // `now` rewritten sorted: the kept keys of `before` merged with the fresh ones.
+  size_t i = 0, f = 0, out = 0;
+  for (; i < nb; ++i) {
+    if (!kept[i]) {
+      ended.push_back(before[i]);
+      continue;
+    }
+    while (f < fresh.size() && fresh[f] < before[i]) now[out++] = fresh[f++];
+    now[out++] = before[i];
+  }
+  while (f < fresh.size()) now[out++] = fresh[f++];
 }
 
 void TriggerSpace::FindBySweep(std::vector<uint64_t>& out) {
@@ -394,12 +455,17 @@ void TriggerSpace::Exact(uint32_t trigger, const uint32_t* others, size_t n, Fou
       if (os.core.kind != Kind::Sphere || ts.core.kind == Kind::None) core = nullptr;
     }
     if (!core) {
-      if (passes) {
-        std::vector<uint64_t> parts;
-        TestTrigger(*ts.object, *os.object, parts);
-        keys = out.Room(parts.size() + n - k);
-        for (uint64_t key : parts) keys[out.count++] = key;
+      if (!passes) continue;
+      if (os.id) {  // one shape each: no list of parts
+        keys[out.count] = PairKey(ts.id, os.id);
+        out.count += ShapesOverlap(*ts.object->getCollisionShape(), ts.where,
+                                   *os.object->getCollisionShape(), os.where);
+        continue;
       }
+      out.parts.clear();
+      TestTrigger(*ts.object, *os.object, out.parts);
+      keys = out.Room(out.parts.size() + n - k);
+      for (uint64_t key : out.parts) keys[out.count++] = key;
       continue;
     }
     btScalar d2 = PointToCore(core->core, core->where, centre->where.getOrigin());

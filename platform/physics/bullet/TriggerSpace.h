@@ -95,14 +95,21 @@ class TriggerSpace {
   struct Found {
     std::vector<uint64_t> keys;
     size_t count = 0;
+    std::vector<uint64_t> parts;  // a compound's overlapping parts, scratch of Exact
     /// Room for `more` keys after count.
     uint64_t* Room(size_t more) {
       if (keys.size() < count + more) keys.resize(std::max(2 * keys.size(), count + more));
       return keys.data();
     }
   };
+  /// Compare's scratch: which keys of the last step stay, and the new keys.
+  struct Changes {
+    std::vector<uint8_t> kept;
+    std::vector<uint64_t> fresh;
+    std::vector<uint32_t> at;  // where each key of now would stand in the last step's
+  };
   /// Pairs and changes found by a run of triggers in Step.
-  struct Run : Found {
+  struct Run : Found, Changes {
     std::vector<uint64_t> ended, began;
   };
   /// A trigger's pairs of the last Step: its sorted keys there, at steps_[run].keys[first, +count).
@@ -116,8 +123,9 @@ class TriggerSpace {
   void Query(uint32_t trigger, Found& out) const;
   /// The held record of each trigger of triggers_ (made for new triggers).
   void Hold();
-  /// Keys in `now` (sorted) but not in `before` (sorted) to `began`, the other way to `ended`.
-  static void Compare(const uint64_t* before, size_t nb, const uint64_t* now, size_t nn,
+  /// Keys in `now` (in any order, each once) but not in `before` (sorted) to `began`, the
+  /// other way to `ended`, each sorted; then sorts `now`.
+  static void Compare(const uint64_t* before, size_t nb, uint64_t* now, size_t nn, Changes& scratch,
                       std::vector<uint64_t>& ended, std::vector<uint64_t>& began);
   /// Whether `other` is a candidate of `trigger`: their layers meet, their boxes meet and (two
   /// triggers) the trigger comes first in the library.
@@ -125,10 +133,15 @@ class TriggerSpace {
   /// The pair filter and the exact shape test of `trigger` against each of `others`.
   void Exact(uint32_t trigger, const uint32_t* others, size_t n, Found& out) const;
 
-  /// Triggers a worker takes at a time: enough to outweigh handing them over.
+  /// Triggers a worker takes at a time (a run), for `triggers` triggers in all: all of them
+  /// below kSpreadFrom, else about kRunsWanted runs of kShortRun to kChunk. The size follows
+  /// the count alone, never the threads.
+  static size_t RunOf(size_t triggers);
   static constexpr size_t kChunk = 32;
+  static constexpr size_t kShortRun = 4;
+  static constexpr size_t kRunsWanted = 64;
   /// Fewer triggers than this are tested on the calling thread alone.
-  static constexpr size_t kSpreadFrom = 4 * kChunk;
+  static constexpr size_t kSpreadFrom = 128;
   /// Objects a worker gathers or places at a time.
   static constexpr size_t kGatherRun = 512;
 
@@ -151,6 +164,7 @@ class TriggerSpace {
   std::unordered_map<uint32_t, uint32_t> heldOf_;  // trigger collider id -> held_ index
   std::vector<uint32_t> heldIndex_;                // per trigger of triggers_
   uint32_t step_ = 0;
+  size_t per_ = 1;  // triggers a run, set by Prepare
   std::vector<Level> levels_;
 };
 
