@@ -1,6 +1,6 @@
 #pragma once
 // What the engine knows about a component class: its name, how to make and copy one, which
-// frame callbacks it overrides, its execution order, and the methods callable by name
+// callbacks it overrides, its execution order, and the methods callable by name
 // (timed calls, persistent listeners, scene scripts).
 #include <functional>
 #include <map>
@@ -18,11 +18,18 @@ class Component;
 using CallArg = std::variant<std::monostate, bool, int, float, std::string>;
 using MethodFn = std::function<void(Component&, const CallArg&)>;
 
-/// Frame callbacks a class overrides; the frame loop only lists a component where it must.
+/// Callbacks a class overrides: the frame loop only lists a component where it must, and
+/// contacts are only delivered to the components that hear them.
 enum CallbackFlags : unsigned {
   kCallsFixedUpdate = 1u << 0,
   kCallsUpdate = 1u << 1,
   kCallsLateUpdate = 1u << 2,
+  kCallsTriggerEnter = 1u << 3,
+  kCallsTriggerExit = 1u << 4,
+  kCallsCollisionEnter = 1u << 5,
+  kCallsCollisionExit = 1u << 6,
+  /// Not a callback: the class is the physics body a collider's contacts look for above it.
+  kIsPhysicsBody = 1u << 7,
 };
 
 struct ComponentType {

@@ -55,6 +55,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, const ComponentType& type)
   c->RefreshRunnable();
   Component& ref = *c;
   components_.push_back(std::move(c));
+  componentCallbacks_ |= type.callbacks;
   world_->NoteHierarchyChange();
   world_->OnComponentAttached(ref);
 }

@@ -76,6 +76,9 @@ class GameObject : public Object {
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  /// The CallbackFlags of every class attached to this object so far (a removed component's
+  /// stay): a flag that is clear here is set on none of its components.
+  unsigned componentCallbacks() const { return componentCallbacks_; }
 
   /// First active object with this name (or a "A/B" path), in scene order.
   static GameObject* Find(std::string_view name);
@@ -99,6 +102,7 @@ class GameObject : public Object {
   World* world_;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
+  unsigned componentCallbacks_ = 0;
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;

@@ -1,7 +1,8 @@
 #pragma once
 // TypeOf<T>(): the ComponentType entry of a component class, built on first use from the class
-// itself: its name (demangled, "engine::" dropped), factory, copy, overridden frame callbacks
-// and `static constexpr int executionOrder` when it declares one.
+// itself: its name (demangled, "engine::" dropped), factory, copy, overridden callbacks,
+// `static constexpr int executionOrder` and `static constexpr unsigned componentFlags` (more
+// CallbackFlags) when it declares them.
 #include <string>
 #include <type_traits>
 
@@ -9,31 +10,40 @@
 
 namespace engine {
 
+class Collider;
 class Component;
+struct Collision;
 
 namespace detail {
 std::string ComponentTypeName(const std::type_info& t);
 /// The next ComponentType::index.
 int NextComponentTypeIndex();
 
+/// A member function of Component with the signature `Sig`.
+template <class Sig>
+using ComponentMember = Sig Component::*;
+
+/// `flag` unless T's `member` is Component's own (a member T cannot show, one that is not
+/// public, counts as overridden).
+#define MARCHLINE_DETECT_CALLBACK(member, signature, flag)                                  \
+  if constexpr (!requires { &T::member; })                                                  \
+    mask |= flag;                                                                           \
+  else if constexpr (!std::is_same_v<decltype(&T::member), ComponentMember<signature>>) \
+    mask |= flag;
+
 template <class T>
 unsigned DetectCallbacks() {
   unsigned mask = 0;
-  // A callback that cannot be named from here (not public) is assumed overridden.
-  if constexpr (!requires { &T::FixedUpdate; })
-    mask |= kCallsFixedUpdate;
-  else if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
-    mask |= kCallsFixedUpdate;
-  if constexpr (!requires { &T::Update; })
-    mask |= kCallsUpdate;
-  else if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>)
-    mask |= kCallsUpdate;
-  if constexpr (!requires { &T::LateUpdate; })
-    mask |= kCallsLateUpdate;
-  else if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
-    mask |= kCallsLateUpdate;
+  MARCHLINE_DETECT_CALLBACK(FixedUpdate, void(), kCallsFixedUpdate)
+  MARCHLINE_DETECT_CALLBACK(Update, void(), kCallsUpdate)
+  MARCHLINE_DETECT_CALLBACK(LateUpdate, void(), kCallsLateUpdate)
+  MARCHLINE_DETECT_CALLBACK(OnTriggerEnter, void(Collider&), kCallsTriggerEnter)
+  MARCHLINE_DETECT_CALLBACK(OnTriggerExit, void(Collider&), kCallsTriggerExit)
+  MARCHLINE_DETECT_CALLBACK(OnCollisionEnter, void(const Collision&), kCallsCollisionEnter)
+  MARCHLINE_DETECT_CALLBACK(OnCollisionExit, void(const Collision&), kCallsCollisionExit)
   return mask;
 }
+#undef MARCHLINE_DETECT_CALLBACK
 }  // namespace detail
 
 template <class T>
@@ -45,6 +55,7 @@ ComponentType& TypeOf() {
     t.index = detail::NextComponentTypeIndex();
     t.callbacks = detail::DetectCallbacks<T>();
     if constexpr (requires { T::executionOrder; }) t.executionOrder = T::executionOrder;
+    if constexpr (requires { T::componentFlags; }) t.callbacks |= T::componentFlags;
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
       t.create = [] { return std::unique_ptr<Component>(new T()); };
     if constexpr (!std::is_abstract_v<T> && std::is_copy_constructible_v<T>)

@@ -46,7 +46,7 @@ void PhysicsSystem::FixedStep(float dt) {
   }
   FramePhases::Scope contacts(Phase::Contacts);
   impl_->contacts.Gather(w);
-  impl_->contacts.Deliver(w);
+  impl_->contacts.Deliver(w, impl_->owner);
 }
 
 void PhysicsSystem::BeforeSceneUnload() { impl_->world.ClearPairs(); }

@@ -19,10 +19,12 @@ struct BodyProxy;
 class PhysicsWorld;
 }  // namespace detail
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
  public:
   /// Scene fields (see Reflection.h).
   static void Reflect(Reflection<Rigidbody>& r);
+  /// Contacts find the body a collider belongs to by this mark (see GameObject).
+  static constexpr unsigned componentFlags = kIsPhysicsBody;
 
   Rigidbody() = default;
   /// Copies the settings and the velocities; the copy gets its own body when enabled.

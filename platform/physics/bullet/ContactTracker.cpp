@@ -1,6 +1,8 @@
 #include "platform/physics/bullet/ContactTracker.h"
 
 #include <algorithm>
+#include <cassert>
+#include <span>
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
@@ -20,6 +22,20 @@ Vector3 ApproachVelocity(const btCollisionObject* o) {
   return static_cast<const BodyProxy*>(o->getUserPointer())->preStepVelocity;
 }
 }  // namespace
+
+unsigned ContactTracker::CallbackOf(Kind kind) {
+  switch (kind) {
+    case Kind::TriggerEnter:
+      return kCallsTriggerEnter;
+    case Kind::TriggerExit:
+      return kCallsTriggerExit;
+    case Kind::CollisionEnter:
+      return kCallsCollisionEnter;
+    case Kind::CollisionExit:
+      return kCallsCollisionExit;
+  }
+  return 0;
+}
 
 void ContactTracker::Collect(PhysicsWorld& world) {
   current_.clear();
@@ -134,32 +150,68 @@ void ContactTracker::QueueCollision(PhysicsWorld& world, const Touch& t, Kind ki
   queue_.push_back(std::move(e));
 }
 
-void ContactTracker::Deliver(PhysicsWorld& world) {
-  // Callbacks may add or remove colliders: the queue is ours and each side is looked up again.
-  auto queue = std::move(queue_);
+void ContactTracker::Deliver(PhysicsWorld& world, const World& scene) {
+  // Callbacks may add or remove colliders, and a step may come from one: the queue is ours.
+  delivering_.swap(queue_);
   queue_.clear();
-  for (const Event& e : queue) {
-    Send(world, e, e.idA, e.idB, e.forA);
-    Send(world, e, e.idB, e.idA, e.forB);
+  queries_.clear();
+  for (const Event& e : delivering_) {
+    const unsigned callback = CallbackOf(e.kind);
+    queries_.push_back({e.idA, callback});
+    queries_.push_back({e.idB, callback});
   }
+  receivers_.Find(scene, world, queries_);
+  for (size_t i = 0; i < delivering_.size(); ++i) {
+    Send(world, scene, delivering_[i], 2 * i);
+    Send(world, scene, delivering_[i], 2 * i + 1);
+  }
+  delivering_.clear();
 }
 
-void ContactTracker::Send(PhysicsWorld& world, const Event& e, uint32_t self, uint32_t other,
-                          const Collision& c) {
+void ContactTracker::Snapshot(const World& scene, const Event& e, size_t side,
+                              const Collider& mine) {
+  targets_.clear();
+  auto add = [this](std::span<Component* const> comps) {
+    for (Component* c : comps) targets_.emplace_back(c);
+  };
+  if (receivers_.current(scene)) {
+    assert(receivers_.side(side).collider == &mine && "collider ids are never reused");
+    Rigidbody* rb = receivers_.side(side).body;
+    const bool withBody = rb && rb->isActiveAndEnabled();
+    add(receivers_.receivers(side, withBody));
+    return;
+  }
+  // The hierarchy changed since the receivers were found: look again, as they are now.
+  hearing_.clear();
+  const unsigned callback = CallbackOf(e.kind);
+  ContactReceivers::CollectHearing(mine.gameObject(), callback, hearing_);
+  Rigidbody* rb = mine.attachedRigidbody();
+  if (rb && &rb->gameObject() != &mine.gameObject())
+    ContactReceivers::CollectHearing(rb->gameObject(), callback, hearing_);
+  add(hearing_);
+}
+
+Rigidbody* ContactTracker::OtherBody(const World& scene, size_t side, const Collider& c) const {
+  if (!receivers_.current(scene)) return c.attachedRigidbody();
+  Rigidbody* rb = receivers_.side(side ^ 1).body;
+  return rb && rb->isActiveAndEnabled() ? rb : nullptr;
+}
+
+void ContactTracker::Send(PhysicsWorld& world, const World& scene, const Event& e, size_t side) {
+  // Nobody on that side hears this kind of change: nothing to look up or call.
+  const ContactReceivers::Side& found = receivers_.side(side);
+  if ((found.own | found.onBody) == 0 && receivers_.current(scene)) return;
+  const bool isB = side & 1;
+  const uint32_t self = isB ? e.idB : e.idA, other = isB ? e.idA : e.idB;
   ColliderProxy* me = world.FindById(self);
   ColliderProxy* them = world.FindById(other);
   if (!me || !them) return;
   Collider& mine = *me->collider;
   Collider& theirs = *them->collider;
-  // The components as they are now (callbacks may add or remove some), kept by reference.
-  std::vector<RefBase>& targets = targets_;
-  targets.clear();
-  for (const auto& comp : mine.gameObject().components()) targets.emplace_back(comp.get());
-  // The body's object hears about its children's contacts too.
-  Rigidbody* rb = mine.attachedRigidbody();
-  if (rb && &rb->gameObject() != &mine.gameObject())
-    for (const auto& comp : rb->gameObject().components()) targets.emplace_back(comp.get());
-  for (RefBase& r : targets) {
+  // The components as they are now (callbacks may add or remove some), kept by reference; the
+  // body's object hears about its children's contacts too.
+  Snapshot(scene, e, side, mine);
+  for (RefBase& r : targets_) {
     auto* comp = static_cast<Component*>(r.object());
     if (!comp || !comp->isActiveAndEnabled()) continue;
     if (!world.FindById(self) || !world.FindById(other)) break;
@@ -171,18 +223,18 @@ void ContactTracker::Send(PhysicsWorld& world, const Event& e, uint32_t self, ui
         comp->OnTriggerExit(theirs);
         break;
       case Kind::CollisionEnter:
-        comp->OnCollisionEnter(c);
+        comp->OnCollisionEnter(isB ? e.forB : e.forA);
         break;
       case Kind::CollisionExit: {
         Collision exit;
         exit.collider = &theirs;
-        exit.rigidbody = theirs.attachedRigidbody();
+        exit.rigidbody = OtherBody(scene, side, theirs);
         comp->OnCollisionExit(exit);
         break;
       }
     }
   }
-  targets.clear();  // lets go of the components, keeps the room
+  targets_.clear();  // lets go of the components, keeps the room
 }
 
 }  // namespace engine::detail
