@@ -25,9 +25,9 @@ using ComponentMember = Sig Component::*;
 
 /// `flag` unless T's `member` is Component's own (a member T cannot show, one that is not
 /// public, counts as overridden).
-#define MARCHLINE_DETECT_CALLBACK(member, signature, flag)                                  \
-  if constexpr (!requires { &T::member; })                                                  \
-    mask |= flag;                                                                           \
+#define MARCHLINE_DETECT_CALLBACK(member, signature, flag)                              \
+  if constexpr (!requires { &T::member; })                                              \
+    mask |= flag;                                                                       \
   else if constexpr (!std::is_same_v<decltype(&T::member), ComponentMember<signature>>) \
     mask |= flag;
 

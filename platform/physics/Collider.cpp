@@ -26,7 +26,7 @@ void Collider::OnDisable() {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-  Rigidbody* rb = GetComponentInParent<Rigidbody>();
+  Rigidbody* rb = Rigidbody::NearestTo(gameObject());
   return rb && rb->isActiveAndEnabled() ? rb : nullptr;
 }
 

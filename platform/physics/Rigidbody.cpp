@@ -1,5 +1,7 @@
 #include "platform/physics/Rigidbody.h"
 
+#include <type_traits>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -8,6 +10,21 @@
 #include "platform/physics/bullet/Proxies.h"
 
 namespace engine {
+
+// Every component's type is its exact class's: a final class is known by its type alone, with
+// no cast.
+static_assert(std::is_final_v<Rigidbody>);
+
+Rigidbody* Rigidbody::NearestTo(const GameObject& go) {
+  const ComponentType& mine = TypeOf<Rigidbody>();
+  for (const Transform* t = &go.transform(); t; t = t->parent()) {
+    const GameObject& g = t->gameObject();
+    if (!(g.componentCallbacks() & kIsPhysicsBody)) continue;
+    for (const auto& c : g.components())
+      if (c && &c->type() == &mine) return static_cast<Rigidbody*>(c.get());
+  }
+  return nullptr;
+}
 
 namespace {
 btRigidBody* Live(detail::BodyProxy* p) { return p ? p->body.get() : nullptr; }

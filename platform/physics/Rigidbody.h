@@ -23,8 +23,11 @@ class Rigidbody final : public Component {
  public:
   /// Scene fields (see Reflection.h).
   static void Reflect(Reflection<Rigidbody>& r);
-  /// Contacts find the body a collider belongs to by this mark (see GameObject).
+  /// Objects with a body are known by this mark (GameObject::componentCallbacks).
   static constexpr unsigned componentFlags = kIsPhysicsBody;
+  /// The nearest Rigidbody on `go` or above it, enabled or not. Reads the hierarchy only, so
+  /// workers may call it while the scene stands still.
+  static Rigidbody* NearestTo(const GameObject& go);
 
   Rigidbody() = default;
   /// Copies the settings and the velocities; the copy gets its own body when enabled.

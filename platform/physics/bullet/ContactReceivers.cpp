@@ -1,10 +1,8 @@
 #include "platform/physics/bullet/ContactReceivers.h"
 
-#include <type_traits>
+#include <algorithm>
 
 #include "platform/core/GameObject.h"
-#include "platform/core/Transform.h"
-#include "platform/core/TypeOf.h"
 #include "platform/core/Workers.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -12,31 +10,11 @@
 
 namespace engine::detail {
 
-namespace {
-// Every component's type is its exact class's, so a final Rigidbody is known by its type alone:
-// no cast, whose cache is the main thread's.
-static_assert(std::is_final_v<Rigidbody>);
-
-Rigidbody* NearestBodyOf(const GameObject& go, const ComponentType& bodyType) {
-  for (const Transform* t = &go.transform(); t; t = t->parent()) {
-    const GameObject& g = t->gameObject();
-    if (!(g.componentCallbacks() & kIsPhysicsBody)) continue;
-    for (const auto& c : g.components())
-      if (c && &c->type() == &bodyType) return static_cast<Rigidbody*>(c.get());
-  }
-  return nullptr;
-}
-}  // namespace
-
 void ContactReceivers::CollectHearing(const GameObject& go, unsigned callback,
                                       std::vector<Component*>& out) {
   if (!(go.componentCallbacks() & callback)) return;
   for (const auto& c : go.components())
     if (c && (c->type().callbacks & callback)) out.push_back(c.get());
-}
-
-Rigidbody* ContactReceivers::NearestBody(const GameObject& go) {
-  return NearestBodyOf(go, TypeOf<Rigidbody>());
 }
 
 void ContactReceivers::Find(const World& world, const PhysicsWorld& physics,
@@ -50,7 +28,6 @@ void ContactReceivers::Find(const World& world, const PhysicsWorld& physics,
 
 void ContactReceivers::FindRange(const PhysicsWorld& physics, const std::vector<Query>& queries,
                                  size_t range) {
-  const ComponentType& bodyType = TypeOf<Rigidbody>();
   std::vector<Component*>& out = ranges_[range];
   out.clear();
   const size_t end = std::min(queries.size(), (range + 1) * kRange);
@@ -64,7 +41,7 @@ void ContactReceivers::FindRange(const PhysicsWorld& physics, const std::vector<
     s.first = static_cast<uint32_t>(out.size());
     CollectHearing(go, queries[i].callback, out);
     s.own = static_cast<uint32_t>(out.size()) - s.first;
-    s.body = NearestBodyOf(go, bodyType);
+    s.body = Rigidbody::NearestTo(go);
     if (s.body && &s.body->gameObject() != &go) {
       CollectHearing(s.body->gameObject(), queries[i].callback, out);
       s.onBody = static_cast<uint32_t>(out.size()) - s.first - s.own;

@@ -39,8 +39,8 @@ class ContactReceivers {
     const Collider* collider = nullptr;
     /// The nearest Rigidbody on the collider's object or above it, enabled or not.
     Rigidbody* body = nullptr;
-    uint32_t first = 0;             // in its range's receivers
-    uint32_t own = 0, onBody = 0;   // on the collider's object, then on the body's other object
+    uint32_t first = 0;            // in its range's receivers
+    uint32_t own = 0, onBody = 0;  // on the collider's object, then on the body's other object
   };
 
   /// Sides looked at by one worker at a time; a side's answer depends on it alone.
@@ -60,12 +60,8 @@ class ContactReceivers {
     return {ranges_[i / kRange].data() + s.first, s.own + (withBody ? s.onBody : 0u)};
   }
 
-  /// The live answer Find gives for one side, on the calling thread: the components of `go`
-  /// hearing `callback`, appended to `out`; and the Rigidbody `Collider::attachedRigidbody`
-  /// starts from (the nearest on `go` or above, enabled or not).
-  static void CollectHearing(const GameObject& go, unsigned callback,
-                             std::vector<Component*>& out);
-  static Rigidbody* NearestBody(const GameObject& go);
+  /// Appends the components of `go` that hear `callback` to `out`, in order.
+  static void CollectHearing(const GameObject& go, unsigned callback, std::vector<Component*>& out);
 
  private:
   void FindRange(const PhysicsWorld& physics, const std::vector<Query>& queries, size_t range);

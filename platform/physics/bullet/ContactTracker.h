@@ -69,7 +69,7 @@ class ContactTracker {
   std::vector<const Touch*> collisionsEnded_, collisionsBegan_;
   std::vector<Change> ended_, began_;
   size_t touching_ = 0;
-  std::vector<Event> queue_, delivering_;  // swapped: no allocation once grown
+  std::vector<Event> queue_, delivering_;         // swapped: no allocation once grown
   std::vector<ContactReceivers::Query> queries_;  // both sides of each queued event
   ContactReceivers receivers_;
   std::vector<Component*> hearing_;  // a live look's, kept between calls
