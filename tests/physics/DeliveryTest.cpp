@@ -51,19 +51,24 @@ TEST(Delivery, ALaterSideHearsWithTheComponentsAndBodyItHasWhenItsTurnComes) {
   };
   const Case cases[] = {
       {"nothing changes", true, nullptr, {"body enter sensor"}},
-      {"a listener added to y", false,
+      {"a listener added to y",
+       false,
        [](GameObject& y, GameObject&, Log& log) { y.AddComponent<ContactLog>(&log); },
        {"y enter sensor"}},
-      {"y moved under a body", false,
+      {"y moved under a body",
+       false,
        [](GameObject& y, GameObject& body, Log&) { y.transform().SetParent(&body.transform()); },
        {"body enter sensor"}},
-      {"y's body switched off", true,
+      {"y's body switched off",
+       true,
        [](GameObject&, GameObject& body, Log&) {
          body.GetComponent<engine::Rigidbody>()->SetEnabled(false);
        },
        {}},
-      {"y's body moved away from y", true,
-       [](GameObject& y, GameObject&, Log&) { y.transform().SetParent(nullptr); }, {}},
+      {"y's body moved away from y",
+       true,
+       [](GameObject& y, GameObject&, Log&) { y.transform().SetParent(nullptr); },
+       {}},
   };
   for (const Case& c : cases) {
     World world;
