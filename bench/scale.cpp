@@ -9,6 +9,7 @@
 //   build/bench_scale threads [N]           the tick on 1, 2, 4, 8 worker threads (4000)
 //   build/bench_scale crowd [N]             the crowd's update alone on 1, 2, 4, 8 threads (4000)
 //   build/bench_scale triggers [N...]       the trigger sensing over a plain sweep (1000 4000)
+//   build/bench_scale pool                  the worker pool's hand-offs on small passes
 // Figures are ratios of times taken in this run, the two sides interleaved frame by frame.
 #include <sys/resource.h>
 
@@ -248,6 +249,58 @@ void Crowd(int perSide) {
   }
 }
 
+// ---------------------------------------------------------------- the worker pool
+
+/// The pool on a frame's worth of small parallel phases, as the tick has them: `phases`
+/// passes over `count` items of ~0.1 us each with serial gaps of `gapUs` between them, and
+/// the same passes on one thread. `handoff_us` is what a pass costs on 8 threads beyond its
+/// share of the one-thread work (the wake-ups, the waits for the last chunk).
+void Pool() {
+  std::printf("\n== pool: passes over small items, 8 threads against one\n");
+  std::printf("%8s %8s %8s %10s %10s %10s %12s\n", "items", "passes", "gap_us", "one_ms",
+              "eight_ms", "speedup", "handoff_us");
+  const int before = engine::Workers::Threads();
+  for (size_t count : {256, 2048, 8192})
+    for (int gapUs : {0, 50, 2000}) {
+      std::vector<float> items(count, 1.0f);
+      auto pass = [&] {
+        engine::Workers::For(
+            count,
+            [&](size_t i) {
+              float v = items[i];
+              for (int k = 0; k < 24; ++k) v = std::sqrt(v + 1.0f);
+              items[i] = v;
+            },
+            32);
+      };
+      auto frame = [&](int threads) {
+        engine::Workers::SetThreads(threads);
+        auto t0 = Clock::now();
+        for (int p = 0; p < 12; ++p) {
+          pass();
+          auto gap = Clock::now() + std::chrono::microseconds(gapUs);
+          while (Clock::now() < gap) {
+          }
+        }
+        return Ms(t0);
+      };
+      frame(8);  // the pool made, untimed
+      double one = 0, eight = 0;
+      const int frames = 100;
+      for (int f = 0; f < frames; ++f) {
+        one += frame(1);
+        eight += frame(8);
+      }
+      one /= frames, eight /= frames;
+      const double gaps = 12 * gapUs / 1000.0;
+      const double handoff = 1000 * (eight - gaps - (one - gaps) / 8) / 12;
+      std::printf("%8zu %8d %8d %10.3f %10.3f %10.2f %12.2f\n", count, 12, gapUs, one, eight,
+                  one / eight, handoff);
+      std::fflush(stdout);
+    }
+  engine::Workers::SetThreads(before);
+}
+
 // ---------------------------------------------------------------- trigger sensing
 
 /// The step's trigger sensing (binning, filters, shape tests) against the least work that finds
@@ -436,6 +489,7 @@ int main(int argc, char** argv) {
   if (part == "avoidance") Avoidance(args.empty() ? 1000 : args[0]);
   if (part == "threads") Threads(args.empty() ? 4000 : args[0]);
   if (part == "crowd") Crowd(args.empty() ? 4000 : args[0]);
+  if (part == "pool") Pool();
   if (part == "triggers") Triggers(args.empty() ? std::vector<int>{1000, 4000} : args);
   if (part == "soak") Soak(args.size() > 0 ? args[0] : 500, args.size() > 1 ? args[1] : 10);
   if (part == "tick" && args.size() >= 2) {

@@ -19,9 +19,11 @@ int Threads();
 int MachineThreads();
 
 /// Calls fn(i) for every i below `count` and returns once all are done, on up to Threads()
-/// threads, the caller's among them. Indices are taken in chunks of `grain` (at least 1).
-/// From the main thread only; a call while another is running (from another thread, or
-/// nested) runs its whole range on its own thread.
+/// threads, the caller's among them. Indices are taken in chunks of at least `grain` (at
+/// least 1), larger when that leaves each thread several chunks still. From the main thread
+/// only; a call while another is running (from another thread, or nested) runs its whole
+/// range on its own thread. The helpers spin a moment after each call before they sleep, so
+/// calls in quick succession (a frame's phases) cost no wake-up.
 void For(size_t count, const std::function<void(size_t)>& fn, size_t grain = 1);
 
 /// As For, and fn(i, slot) learns which thread runs it: slots 0 .. Threads() - 1, each held by
