@@ -43,8 +43,8 @@ bool SpinFor(std::chrono::microseconds budget, Ready&& ready) {
 // How long a thread spins before it sleeps. A frame's parallel phases follow each other within
 // microseconds (the crowd's passes, the sort's), so a helper that spins through the gap is
 // there for the next one without a wake-up; a longer gap (the game's updates) puts it to sleep.
-constexpr std::chrono::microseconds kHelperSpin{200};
-constexpr std::chrono::microseconds kCallerSpin{100};
+constexpr std::chrono::microseconds kHelperSpin{50};
+constexpr std::chrono::microseconds kCallerSpin{50};
 
 /// The job of one call: a range, its chunk size, and the function over it.
 struct Job {
