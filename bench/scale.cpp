@@ -56,6 +56,11 @@ double PeakMiB() {
   return static_cast<double>(u.ru_maxrss) / 1024.0;
 }
 
+double Median(std::vector<double> v) {
+  std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
+
 /// Slope of log(y) over log(x): the k of y ~ x^k.
 double FitExponent(const std::vector<double>& x, const std::vector<double>& y) {
   double n = static_cast<double>(x.size()), sx = 0, sy = 0, sxx = 0, sxy = 0;
@@ -169,16 +174,21 @@ void Threads(int perSide) {
   double one = 0;
   const int counts[] = {1, 2, 4, 8};
   std::vector<engine::FramePhases::Totals> phases;
+  std::vector<double> handoffs, alone;
   for (int threads : counts) {
     engine::Workers::SetThreads(threads);
     bench::StressScene scene(perSide);
     for (int i = 0; i < 60; ++i) scene.world.Tick(bench::StressScene::kDt);
     const int frames = 60;
     engine::FramePhases::Start();
+    const engine::Workers::Tally calls = engine::Workers::Counted();
     auto t0 = Clock::now();
     for (int i = 0; i < frames; ++i) scene.world.Tick(bench::StressScene::kDt);
     double ms = Ms(t0) / frames;
     phases.push_back(engine::FramePhases::Stop());
+    const engine::Workers::Tally after = engine::Workers::Counted();
+    handoffs.push_back(static_cast<double>(after.handoffs - calls.handoffs) / frames);
+    alone.push_back(static_cast<double>(after.alone - calls.alone) / frames);
     for (double& p : phases.back()) p /= frames;
     if (threads == 1) one = ms;
     std::printf("%8d %10.3f %10.2f\n", threads, ms, one / ms);
@@ -207,6 +217,10 @@ void Threads(int perSide) {
     std::printf(" %10.2f", phases.front()[i] / std::max(1e-9, phases.back()[i]));
   }
   std::printf("\n");
+  std::printf("\n== pool calls a frame: handed to the workers, and run on the main thread alone\n");
+  std::printf("%8s %10s %10s\n", "threads", "handoffs", "alone");
+  for (size_t row = 0; row < handoffs.size(); ++row)
+    std::printf("%8d %10.1f %10.1f\n", counts[row], handoffs[row], alone[row]);
 }
 
 /// The move step's crowd update (CrowdStepper) alone on 1, 2, 4 and 8 worker threads against
@@ -251,33 +265,37 @@ void Crowd(int perSide) {
 
 // ---------------------------------------------------------------- the worker pool
 
-/// The pool on a frame's worth of small parallel phases, as the tick has them: `phases`
-/// passes over `count` items of ~0.1 us each with serial gaps of `gapUs` between them, and
-/// the same passes on one thread. `handoff_us` is what a pass costs on 8 threads beyond its
-/// share of the one-thread work (the wake-ups, the waits for the last chunk).
+/// The pool on a frame's worth of small parallel phases, as the tick has them: 12 passes over
+/// `count` items of ~0.1 us each with serial gaps of `gapUs` between them, and the same passes
+/// on one thread; with gap_us "fused" the 12 passes are one ForPasses call (barriers between
+/// them, one hand-off). `handoff_us` is what a pass costs on 8 threads beyond its share of the
+/// one-thread work (the wake-ups, the waits for the last chunk, the barriers): a pass whose
+/// one-thread time is below about 8/7 of it is faster left on one thread. Medians of 201
+/// frames of each.
 void Pool() {
   std::printf("\n== pool: passes over small items, 8 threads against one\n");
   std::printf("%8s %8s %8s %10s %10s %10s %12s\n", "items", "passes", "gap_us", "one_ms",
               "eight_ms", "speedup", "handoff_us");
   const int before = engine::Workers::Threads();
-  for (size_t count : {256, 2048, 8192})
-    for (int gapUs : {0, 50, 2000}) {
+  constexpr int kPasses = 12;
+  for (size_t count : {32, 128, 512, 2048, 8192})
+    for (int gapUs : {0, 50, 2000, -1}) {  // -1: fused
       std::vector<float> items(count, 1.0f);
-      auto pass = [&] {
-        engine::Workers::For(
-            count,
-            [&](size_t i) {
-              float v = items[i];
-              for (int k = 0; k < 24; ++k) v = std::sqrt(v + 1.0f);
-              items[i] = v;
-            },
-            32);
+      const engine::Workers::SlotFn step = [&](size_t i, int) {
+        float v = items[i];
+        for (int k = 0; k < 24; ++k) v = std::sqrt(v + 1.0f);
+        items[i] = v;
       };
+      const std::vector<engine::Workers::SlotFn> passes(kPasses, step);
       auto frame = [&](int threads) {
         engine::Workers::SetThreads(threads);
         auto t0 = Clock::now();
-        for (int p = 0; p < 12; ++p) {
-          pass();
+        if (gapUs < 0) {
+          engine::Workers::ForPasses(count, passes, 32);
+          return Ms(t0);
+        }
+        for (int p = 0; p < kPasses; ++p) {
+          engine::Workers::ForSlots(count, step, 32);
           auto gap = Clock::now() + std::chrono::microseconds(gapUs);
           while (Clock::now() < gap) {
           }
@@ -285,17 +303,18 @@ void Pool() {
         return Ms(t0);
       };
       frame(8);  // the pool made, untimed
-      double one = 0, eight = 0;
-      const int frames = 100;
-      for (int f = 0; f < frames; ++f) {
-        one += frame(1);
-        eight += frame(8);
+      // Medians: a frame that lost its core to another process says nothing about the pool.
+      std::vector<double> ones, eights;
+      for (int f = 0; f < 201; ++f) {
+        ones.push_back(frame(1));
+        eights.push_back(frame(8));
       }
-      one /= frames, eight /= frames;
-      const double gaps = 12 * gapUs / 1000.0;
-      const double handoff = 1000 * (eight - gaps - (one - gaps) / 8) / 12;
-      std::printf("%8zu %8d %8d %10.3f %10.3f %10.2f %12.2f\n", count, 12, gapUs, one, eight,
-                  one / eight, handoff);
+      const double one = Median(ones), eight = Median(eights);
+      const double gaps = kPasses * std::max(0, gapUs) / 1000.0;
+      const double handoff = 1000 * (eight - gaps - (one - gaps) / 8) / kPasses;
+      const std::string gap = gapUs < 0 ? "fused" : std::to_string(gapUs);
+      std::printf("%8zu %8d %8s %10.3f %10.3f %10.2f %12.2f\n", count, kPasses, gap.c_str(), one,
+                  eight, one / eight, handoff);
       std::fflush(stdout);
     }
   engine::Workers::SetThreads(before);

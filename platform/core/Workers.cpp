@@ -25,45 +25,78 @@ inline void Relax() {
 #endif
 }
 
-/// Spins until `ready()` holds or `budget` has passed; true when it holds.
+using SpinClock = std::chrono::steady_clock;
+
+// A spinning thread that finds it lost its core for this long (the clock jumped between two
+// looks) takes the machine for busy: helpers then sleep at once for a while instead of
+// spinning, leaving the cores to whoever has work.
+constexpr std::chrono::microseconds kPreempted{200};
+constexpr std::chrono::milliseconds kBusyFor{50};
+std::atomic<SpinClock::rep> gBusyUntil{0};
+
+bool Busy(SpinClock::time_point now) { return now.time_since_epoch().count() < gBusyUntil.load(); }
+
+/// Spins until `ready()` holds or `budget` has passed; true when it holds. Yields the core
+/// every few microseconds, so a thread with work on it runs.
 template <class Ready>
 bool SpinFor(std::chrono::microseconds budget, Ready&& ready) {
   if (ready()) return true;
-  const auto until = std::chrono::steady_clock::now() + budget;
+  auto now = SpinClock::now();
+  const auto until = now + budget;
   for (;;) {
     for (int i = 0; i < 64; ++i) {
       Relax();
       if (ready()) return true;
     }
-    if (std::chrono::steady_clock::now() >= until) return ready();
-    std::this_thread::yield();  // a busy machine: let a thread with work have the core
+    const auto then = now;
+    now = SpinClock::now();
+    if (now - then > kPreempted)
+      gBusyUntil.store((now + kBusyFor).time_since_epoch().count(), std::memory_order_relaxed);
+    if (now >= until) return ready();
+    std::this_thread::yield();
   }
 }
 
 // How long a thread spins before it sleeps. A frame's parallel phases follow each other within
 // microseconds (the crowd's passes, the sort's), so a helper that spins through the gap is
 // there for the next one without a wake-up; a longer gap (the game's updates) puts it to sleep.
+// The caller waits for the last chunks the same way (it has nothing else to do).
 constexpr std::chrono::microseconds kHelperSpin{50};
 constexpr std::chrono::microseconds kCallerSpin{50};
 
-/// The job of one call: a range, its chunk size, and the function over it.
+/// The job of one call: `passes` functions over one range (one when plain), and its chunks.
 struct Job {
   const std::function<void(size_t)>* plain = nullptr;
-  const std::function<void(size_t, int)>* slotted = nullptr;
-  size_t count = 0, grain = 1, chunks = 0;
-  void Run(size_t i, int slot) const {
+  const SlotFn* slotted = nullptr;
+  size_t passes = 1;
+  size_t count = 0, grain = 1, chunks = 0;  // chunks a pass
+  void Run(size_t pass, size_t i, int slot) const {
     if (plain)
       (*plain)(i);
     else
-      (*slotted)(i, slot);
+      slotted[pass](i, slot);
   }
+};
+
+thread_local bool tInCall = false;  // this thread runs a call's indices (nested calls run alone)
+
+/// Sets tInCall for a scope.
+struct InCall {
+  InCall() { tInCall = true; }
+  ~InCall() { tInCall = false; }
 };
 
 /// Threads that spin for a moment after each call, then sleep. A call opens its job to them
 /// and works on it itself; it waits only for the chunks a helper has taken, never for a helper
 /// to wake up, so a helper the system is slow to schedule (a busy machine) costs nothing. The
-/// wake-up (a system call) is made only when some helper sleeps, once for all of them, and the
-/// caller spins for the last chunks before it sleeps. Slot i + 1 is helper i's.
+/// wake-up (a system call) is made only when some helper sleeps, once for all of them. Slot
+/// i + 1 is helper i's.
+///
+/// A job's passes run in turn: a thread takes chunks of a pass until none is left, then waits
+/// for the pass's last chunks, holding none of the next pass. A helper waits only a moment
+/// there and leaves the job if the pass is not done by then; it never sleeps inside a job.
+/// Jobs alternate between two places, so a call rewrites the place of the call before the
+/// last: a helper late to leave one job delays nobody unless it is still there two calls on.
 class Pool {
  public:
   explicit Pool(int helpers) {
@@ -78,76 +111,94 @@ class Pool {
   int helpers() const { return static_cast<int>(threads_.size()); }
 
   void Run(const Job& job) {
-    // The job is written while it is closed (generation even) and no helper is inside one.
-    if (!SpinFor(kCallerSpin, [this] { return inside_.load() == 0; }))
-      for (uint32_t in; (in = inside_.load()) != 0;) inside_.wait(in);
-    job_ = job;
-    next_ = 0;
-    done_ = 0;
-    generation_.fetch_add(1);  // open
+    const uint32_t g = generation_.load() + 1;  // this job's, once open
+    Place& place = places_[PlaceOf(g)];
+    // The place is written while no helper is inside it (it held the call before the last).
+    if (!SpinFor(kCallerSpin, [&] { return place.inside.load() == 0; }))
+      for (uint32_t in; (in = place.inside.load()) != 0;) place.inside.wait(in);
+    place.job = job;
+    if (place.passes.size() < job.passes) place.passes = std::vector<Pass>(job.passes);
+    for (size_t p = 0; p < job.passes; ++p) place.passes[p].next = 0, place.passes[p].done = 0;
+    generation_.store(g);  // open
     if (sleepers_.load() > 0) generation_.notify_all();
-    Work(0);
-    WaitForChunks();
-    generation_.fetch_add(1);  // closed
+    Work(place, 0);
+    generation_.store(g + 1);  // closed
   }
 
  private:
-  void Work(int slot) {
-    const size_t chunks = job_.chunks, grain = job_.grain, count = job_.count;
-    for (;;) {
-      size_t chunk = next_.fetch_add(1);
-      if (chunk >= chunks) return;
-      size_t begin = chunk * grain, end = std::min(count, begin + grain);
-      for (size_t i = begin; i < end; ++i) job_.Run(i, slot);
-      if (done_.fetch_add(1) + 1 == chunks && callerSleeps_.load()) done_.notify_one();
+  /// One pass's counters, each on a line of its own.
+  struct Pass {
+    alignas(64) std::atomic<size_t> next{0};    // the next chunk to take
+    alignas(64) std::atomic<uint32_t> done{0};  // chunks finished
+  };
+  /// Where a job is held while open, with its passes' counters.
+  struct Place {
+    Job job;
+    std::vector<Pass> passes;
+    alignas(64) std::atomic<uint32_t> inside{0};  // helpers between joining and leaving
+  };
+  static size_t PlaceOf(uint32_t generation) { return (generation >> 1) & 1; }
+
+  /// Every pass in turn: its chunks while any is left, then the wait for its last ones (the
+  /// caller's for the last pass is the end of the call). False: a helper left early.
+  void Work(Place& place, int slot) {
+    const Job& job = place.job;
+    for (size_t p = 0; p < job.passes; ++p) {
+      Pass& pass = place.passes[p];
+      for (size_t chunk; (chunk = pass.next.fetch_add(1)) < job.chunks;) {
+        const size_t begin = chunk * job.grain, end = std::min(job.count, begin + job.grain);
+        for (size_t i = begin; i < end; ++i) job.Run(p, i, slot);
+        if (pass.done.fetch_add(1) + 1 == job.chunks && callerSleeps_.load())
+          pass.done.notify_all();
+      }
+      const auto chunks = static_cast<uint32_t>(job.chunks);
+      auto passDone = [&] { return pass.done.load() == chunks; };
+      if (slot != 0) {
+        if (p + 1 == job.passes || !SpinFor(kCallerSpin, passDone)) return;
+      } else if (!SpinFor(kCallerSpin, passDone)) {
+        callerSleeps_ = true;  // before the last look: the last chunk's thread then sees it
+        for (uint32_t d; (d = pass.done.load()) != chunks;) pass.done.wait(d);
+        callerSleeps_ = false;
+      }
     }
   }
 
-  void WaitForChunks() {
-    const uint32_t chunks = static_cast<uint32_t>(job_.chunks);
-    if (SpinFor(kCallerSpin, [&] { return done_.load() == chunks; })) return;
-    callerSleeps_ = true;  // before the last look: the last helper then sees it and wakes us
-    for (uint32_t d; (d = done_.load()) != chunks;) done_.wait(d);
-    callerSleeps_ = false;
-  }
-
   void Loop(int slot) {
+    InCall in;
     uint32_t seen = 0;
     auto opened = [&](uint32_t g) { return (g & 1) && g != seen; };
+    auto ready = [&] { return stopping_.load() || opened(generation_.load()); };
     for (;;) {
-      if (!SpinFor(kHelperSpin, [&] { return stopping_.load() || opened(generation_.load()); })) {
+      if (Busy(SpinClock::now()) ? !ready() : !SpinFor(kHelperSpin, ready)) {
         sleepers_.fetch_add(1);  // before the last look: the next call then sees it and wakes us
         for (uint32_t g; !stopping_ && !opened(g = generation_.load());) generation_.wait(g);
         sleepers_.fetch_sub(1);
       }
       if (stopping_) return;
-      uint32_t g = generation_.load();
+      const uint32_t g = generation_.load();
       if (!opened(g)) continue;
-      // Joins only if the job is still the one seen open: else it may be being rewritten.
-      inside_.fetch_add(1);
+      // Joins only if the job is still the one seen open: else its place may be rewritten.
+      Place& place = places_[PlaceOf(g)];
+      place.inside.fetch_add(1);
       if (generation_.load() == g) {
         seen = g;
-        Work(slot);
+        Work(place, slot);
       }
-      if (inside_.fetch_sub(1) == 1) inside_.notify_one();
+      if (place.inside.fetch_sub(1) == 1) place.inside.notify_one();
     }
   }
 
-  // The open job; written by Run only while closed and with no helper inside.
-  // What spinning threads read sits apart from the counters the working ones write.
-  Job job_;
-  alignas(64) std::atomic<size_t> next_{0};    // the next chunk to take
-  alignas(64) std::atomic<uint32_t> done_{0};  // chunks finished
-  std::atomic<bool> callerSleeps_{false};
+  Place places_[2];
+  std::atomic<bool> callerSleeps_{false};  // the caller sleeps (or is about to) on a pass's end
   alignas(64) std::atomic<uint32_t> generation_{0};  // odd while a job is open
   std::atomic<bool> stopping_{false};
-  alignas(64) std::atomic<uint32_t> inside_{0};  // helpers between joining a job and leaving it
-  std::atomic<int> sleepers_{0};                 // helpers asleep (or about to be) on generation_
+  std::atomic<int> sleepers_{0};  // helpers asleep (or about to be) on generation_
   std::vector<std::thread> threads_;
 };
 
 std::mutex gPoolMutex;  // held for a whole call: one call at a time uses the pool
 std::unique_ptr<Pool> gPool;
+std::atomic<uint64_t> gHandoffs{0}, gAlone{0};
 
 /// Chunks of at least `grain` indices, and no more than a few per thread: fewer hand-offs of
 /// the shared counter when the caller asked for very small ones.
@@ -158,12 +209,17 @@ size_t ChunkSize(size_t count, size_t grain, int threads) {
 
 void Spread(size_t count, size_t grain, Job job) {
   grain = std::max<size_t>(1, grain);
-  int threads = Threads();
-  std::unique_lock lock(gPoolMutex, std::try_to_lock);
-  if (threads <= 1 || count <= grain || !lock.owns_lock()) {
-    for (size_t i = 0; i < count; ++i) job.Run(i, 0);
+  const int threads = Threads();
+  std::unique_lock<std::mutex> lock;
+  if (threads > 1 && count > grain && !tInCall)
+    lock = std::unique_lock(gPoolMutex, std::try_to_lock);
+  if (!lock.owns_lock()) {
+    gAlone.fetch_add(1, std::memory_order_relaxed);
+    for (size_t pass = 0; pass < job.passes; ++pass)
+      for (size_t i = 0; i < count; ++i) job.Run(pass, i, 0);
     return;
   }
+  gHandoffs.fetch_add(1, std::memory_order_relaxed);
   if (!gPool || gPool->helpers() != threads - 1) {
     gPool.reset();
     gPool = std::make_unique<Pool>(threads - 1);
@@ -171,6 +227,7 @@ void Spread(size_t count, size_t grain, Job job) {
   job.count = count;
   job.grain = ChunkSize(count, grain, threads);
   job.chunks = (count + job.grain - 1) / job.grain;
+  InCall in;
   gPool->Run(job);
 }
 
@@ -190,6 +247,18 @@ void ForSlots(size_t count, const std::function<void(size_t, int)>& fn, size_t g
   Job job;
   job.slotted = &fn;
   Spread(count, grain, job);
+}
+
+void ForPasses(size_t count, std::span<const SlotFn> passes, size_t grain) {
+  if (passes.empty()) return;
+  Job job;
+  job.slotted = passes.data();
+  job.passes = passes.size();
+  Spread(count, grain, job);
+}
+
+Tally Counted() {
+  return {gHandoffs.load(std::memory_order_relaxed), gAlone.load(std::memory_order_relaxed)};
 }
 
 }  // namespace engine::Workers

@@ -6,8 +6,15 @@
 //
 //   engine::Workers::SetThreads(8);          // the front end, from --threads
 //   engine::Workers::For(items.size(), [&](size_t i) { out[i] = Work(items[i]); });
+//
+// A call that reaches the pool (a hand-off) costs a few microseconds on a quiet machine (see
+// `bench_scale pool`); a pass over fewer items than that pays for stays on the caller's thread
+// (each caller's own threshold). Back-to-back passes over one range are cheaper as one
+// ForPasses call than as separate calls.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <span>
 
 namespace engine::Workers {
 
@@ -30,5 +37,19 @@ void For(size_t count, const std::function<void(size_t)>& fn, size_t grain = 1);
 /// one thread for the whole call (0 is the caller's), so fn may use scratch kept per slot
 /// without locks. The scratch must not change the result: which slot takes an index varies.
 void ForSlots(size_t count, const std::function<void(size_t, int)>& fn, size_t grain = 1);
+
+/// As ForSlots for each of `passes` in turn over the same range, in one hand-off: pass k + 1
+/// starts only once every index of pass k is done (a barrier between them), so a pass may read
+/// anything the passes before it wrote. On one thread: every index of pass 0, then of pass 1...
+using SlotFn = std::function<void(size_t, int)>;
+void ForPasses(size_t count, std::span<const SlotFn> passes, size_t grain = 1);
+
+/// Calls counted since the start of the process, for the benches: `handoffs` reached the pool
+/// (helpers took part), `alone` ran on the caller's thread (one thread, a range within one
+/// chunk, or the pool busy). A ForPasses call counts once.
+struct Tally {
+  uint64_t handoffs = 0, alone = 0;
+};
+Tally Counted();
 
 }  // namespace engine::Workers

@@ -145,4 +145,57 @@ TEST(Workers, AChangeOfThreadCountBetweenCallsTakesEffect) {
   }
 }
 
+// Passes in one call: each pass reads what other indices wrote in the passes before it (new
+// values every call), so a pass begun early (no barrier) or an index run twice or skipped
+// shows in the results.
+TEST(Workers, PassesInOneCallEachSeeEveryWriteOfThePassesBefore) {
+  KeepThreads keep;
+  for (int threads : {1, 2, 8}) {
+    Workers::SetThreads(threads);
+    for (size_t count : {0, 1, 33, 1000, 20000}) {
+      std::vector<uint64_t> a(count), b(count), c(count);
+      std::vector<std::atomic<int>> runs(count);
+      uint64_t call = 0;
+      const Workers::SlotFn passes[] = {
+          [&](size_t i, int) { a[i] = i + call; },
+          [&](size_t i, int) { b[i] = a[count - 1 - i] + a[(i * 7919) % count]; },
+          [&](size_t i, int) {
+            c[i] = b[count - 1 - i] * 3 + b[i];
+            runs[i].fetch_add(1);
+          },
+      };
+      int wrong = 0;
+      for (call = 1; call <= 20; ++call) {
+        Workers::ForPasses(count, passes, 16);
+        auto bOf = [&](size_t i) { return count - 1 - i + (i * 7919) % count + 2 * call; };
+        for (size_t i = 0; i < count; ++i) wrong += c[i] != bOf(count - 1 - i) * 3 + bOf(i);
+      }
+      for (size_t i = 0; i < count; ++i) wrong += runs[i].load() != 20;
+      EXPECT_EQ(wrong, 0) << count << " indices, " << threads << " threads";
+    }
+  }
+}
+
+TEST(Workers, ACallCountsAsOneHandOffOrAsRunAlone) {
+  KeepThreads keep;
+  using Counts = std::pair<uint64_t, uint64_t>;  // hand-offs, run alone
+  auto delta = [](auto&& call) {
+    const Workers::Tally before = Workers::Counted();
+    call();
+    const Workers::Tally after = Workers::Counted();
+    return Counts(after.handoffs - before.handoffs, after.alone - before.alone);
+  };
+  const Workers::SlotFn passes[] = {[](size_t, int) {}, [](size_t, int) {}, [](size_t, int) {}};
+  auto three = [&] { Workers::ForPasses(1000, passes, 8); };
+  auto small = [] {
+    Workers::For(
+        8, [](size_t) {}, 8);
+  };
+  Workers::SetThreads(4);
+  EXPECT_EQ(delta(three), (Counts{1, 0}));
+  EXPECT_EQ(delta(small), (Counts{0, 1}));
+  Workers::SetThreads(1);
+  EXPECT_EQ(delta(three), (Counts{0, 1}));
+}
+
 }  // namespace
