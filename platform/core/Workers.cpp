@@ -60,6 +60,8 @@ bool SpinFor(std::chrono::microseconds budget, Ready&& ready) {
 // How long a thread spins before it sleeps. A frame's parallel phases follow each other within
 // microseconds (the crowd's passes, the sort's), so a helper that spins through the gap is
 // there for the next one without a wake-up; a longer gap (the game's updates) puts it to sleep.
+// Helpers spin only while calls come that close together (the gap before the last call was
+// shorter than the spin): a call or two a frame then costs no spinning at all.
 // The caller waits for the last chunks the same way (it has nothing else to do).
 constexpr std::chrono::microseconds kHelperSpin{50};
 constexpr std::chrono::microseconds kCallerSpin{50};
@@ -119,10 +121,13 @@ class Pool {
     place.job = job;
     if (place.passes.size() < job.passes) place.passes = std::vector<Pass>(job.passes);
     for (size_t p = 0; p < job.passes; ++p) place.passes[p].next = 0, place.passes[p].done = 0;
+    const auto now = SpinClock::now();
+    closeCalls_.store(now - closedAt_ < kHelperSpin, std::memory_order_relaxed);
     generation_.store(g);  // open
     if (sleepers_.load() > 0) generation_.notify_all();
     Work(place, 0);
     generation_.store(g + 1);  // closed
+    closedAt_ = SpinClock::now();
   }
 
  private:
@@ -169,7 +174,8 @@ class Pool {
     auto opened = [&](uint32_t g) { return (g & 1) && g != seen; };
     auto ready = [&] { return stopping_.load() || opened(generation_.load()); };
     for (;;) {
-      if (Busy(SpinClock::now()) ? !ready() : !SpinFor(kHelperSpin, ready)) {
+      const bool spin = closeCalls_.load(std::memory_order_relaxed) && !Busy(SpinClock::now());
+      if (spin ? !SpinFor(kHelperSpin, ready) : !ready()) {
         sleepers_.fetch_add(1);  // before the last look: the next call then sees it and wakes us
         for (uint32_t g; !stopping_ && !opened(g = generation_.load());) generation_.wait(g);
         sleepers_.fetch_sub(1);
@@ -190,6 +196,8 @@ class Pool {
 
   Place places_[2];
   std::atomic<bool> callerSleeps_{false};  // the caller sleeps (or is about to) on a pass's end
+  SpinClock::time_point closedAt_;         // the end of the last call (the caller's alone)
+  std::atomic<bool> closeCalls_{false};    // the gap before the last call was within a spin
   alignas(64) std::atomic<uint32_t> generation_{0};  // odd while a job is open
   std::atomic<bool> stopping_{false};
   std::atomic<int> sleepers_{0};  // helpers asleep (or about to be) on generation_
