@@ -124,6 +124,35 @@ std::vector<std::pair<size_t, size_t>> Held(btDbvtBroadphase& tree,
     out.emplace_back(index(pairs[i].m_pProxy0), index(pairs[i].m_pProxy1));
   return out;
 }
+// The library's tree and ours side by side, with the same boxes in both; the proxies go with it.
+struct Twins {
+  DynamicOnly filter;
+  btDbvtBroadphase library, ours;
+  std::vector<btBroadphaseProxy*> pl, po;  // the same box's proxy in each, by index
+  std::vector<btVector3> lo, hi;
+  Twins() {
+    for (btDbvtBroadphase* t : {&library, &ours}) {
+      t->m_prediction = 0.5f;
+      t->getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    }
+  }
+  ~Twins() {
+    for (size_t i = 0; i < pl.size(); ++i) {
+      library.destroyProxy(pl[i], nullptr);
+      ours.destroyProxy(po[i], nullptr);
+    }
+  }
+  Twins(const Twins&) = delete;
+  Twins& operator=(const Twins&) = delete;
+  void Add(btVector3 c, btVector3 h, int group) {
+    lo.push_back(c - h);
+    hi.push_back(c + h);
+    pl.push_back(library.createProxy(lo.back(), hi.back(), BOX_SHAPE_PROXYTYPE, nullptr, group, -1,
+                                     nullptr));
+    po.push_back(
+        ours.createProxy(lo.back(), hi.back(), BOX_SHAPE_PROXYTYPE, nullptr, group, -1, nullptr));
+  }
+};
 }  // namespace
 
 // Static boxes moving while no dynamic box is there skip the pair search. A dynamic box lands
@@ -131,24 +160,13 @@ std::vector<std::pair<size_t, size_t>> Held(btDbvtBroadphase& tree,
 // through the rest (its pairs made and cleaned up step by step) and goes. The trees and the
 // held pairs, in their order, stay the library's own all along.
 TEST(QueryTree, MovesWithoutAPairSearchLeaveTheSamePairsWhenNoneCouldPass) {
-  DynamicOnly filter;
-  btDbvtBroadphase library, ours;
-  for (btDbvtBroadphase* t : {&library, &ours}) {
-    t->m_prediction = 0.5f;
-    t->getOverlappingPairCache()->setOverlapFilterCallback(&filter);
-  }
   std::mt19937 rng(9);
   std::uniform_real_distribution<float> at(-20, 20), nudge(-0.4f, 0.4f), pick(0, 1);
-  std::vector<btBroadphaseProxy*> pl, po;
-  std::vector<btVector3> lo, hi;
-  auto add = [&](btVector3 c, btVector3 h, int group) {
-    lo.push_back(c - h);
-    hi.push_back(c + h);
-    pl.push_back(library.createProxy(lo.back(), hi.back(), BOX_SHAPE_PROXYTYPE, nullptr, group, -1,
-                                     nullptr));
-    po.push_back(
-        ours.createProxy(lo.back(), hi.back(), BOX_SHAPE_PROXYTYPE, nullptr, group, -1, nullptr));
-  };
+  Twins twins;
+  btDbvtBroadphase &library = twins.library, &ours = twins.ours;
+  std::vector<btBroadphaseProxy*>&pl = twins.pl, &po = twins.po;
+  std::vector<btVector3>&lo = twins.lo, &hi = twins.hi;
+  auto add = [&](btVector3 c, btVector3 h, int group) { twins.Add(c, h, group); };
   for (int i = 0; i < 400; ++i) add({at(rng), 0, at(rng)}, {1, 1, 1}, 1);
   const size_t statics = pl.size();
   bool dynamicHere = false;
@@ -195,10 +213,6 @@ TEST(QueryTree, MovesWithoutAPairSearchLeaveTheSamePairsWhenNoneCouldPass) {
   }
   EXPECT_EQ(heldResting, 5u) << "the boxes that jumped into the resting one";
   EXPECT_GT(mostHeld, 20u) << "the sweeping box met many at once";
-  for (size_t i = 0; i < pl.size(); ++i) {
-    library.destroyProxy(pl[i], nullptr);
-    ours.destroyProxy(po[i], nullptr);
-  }
 }
 
 namespace {
@@ -230,24 +244,13 @@ void ExpectSameStages(const btDbvtBroadphase& a, const btDbvtBroadphase& b,
 // them, and they come back out), a few jump, a dynamic box sweeps through them. Trees, stage
 // lists, counters and held pairs stay the library's own all along.
 TEST(QueryTree, MovesInPlaceOfAPairingTreeLeaveItsTreesStagesAndPairs) {
-  DynamicOnly filter;
-  btDbvtBroadphase library, ours;
-  for (btDbvtBroadphase* t : {&library, &ours}) {
-    t->m_prediction = 0.5f;
-    t->getOverlappingPairCache()->setOverlapFilterCallback(&filter);
-  }
   std::mt19937 rng(5);
   std::uniform_real_distribution<float> at(-20, 20), nudge(-0.15f, 0.15f), pick(0, 1);
-  std::vector<btBroadphaseProxy*> pl, po;
-  std::vector<btVector3> lo, hi;
-  auto add = [&](btVector3 c, btVector3 h, int group) {
-    lo.push_back(c - h);
-    hi.push_back(c + h);
-    pl.push_back(library.createProxy(lo.back(), hi.back(), BOX_SHAPE_PROXYTYPE, nullptr, group, -1,
-                                     nullptr));
-    po.push_back(
-        ours.createProxy(lo.back(), hi.back(), BOX_SHAPE_PROXYTYPE, nullptr, group, -1, nullptr));
-  };
+  Twins twins;
+  btDbvtBroadphase &library = twins.library, &ours = twins.ours;
+  std::vector<btBroadphaseProxy*>&pl = twins.pl, &po = twins.po;
+  std::vector<btVector3>&lo = twins.lo, &hi = twins.hi;
+  auto add = [&](btVector3 c, btVector3 h, int group) { twins.Add(c, h, group); };
   for (int i = 0; i < 400; ++i) add({at(rng), 0, at(rng)}, {0.5f, 1, 0.5f}, 1);
   const size_t statics = pl.size();
   add({30, 0, 0}, {4, 2, 4}, 2);
@@ -294,10 +297,6 @@ TEST(QueryTree, MovesInPlaceOfAPairingTreeLeaveItsTreesStagesAndPairs) {
   EXPECT_GT(inPlace, 5000) << "moves inside the boxes";
   EXPECT_GT(updated, 1000) << "moves out of them";
   EXPECT_GT(ours.m_sets[1].m_leaves, 20) << "resting boxes in the fixed set";
-  for (size_t i = 0; i < pl.size(); ++i) {
-    library.destroyProxy(pl[i], nullptr);
-    ours.destroyProxy(po[i], nullptr);
-  }
 }
 
 // ---------------------------------------------------------------- a busy world over the workers
