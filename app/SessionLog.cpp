@@ -106,15 +106,16 @@ std::string StateFolder() {
 }
 
 void KeepNewest(const std::string& folder, const std::string& prefix, const std::string& suffix,
-                int kept) {
+                int kept, const std::string& own) {
   std::vector<std::string> names;
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::string name = it->path().filename().string();
     if (name.size() > prefix.size() + suffix.size() && name.starts_with(prefix) &&
-        name.ends_with(suffix))
+        name.ends_with(suffix) && name != own)
       names.push_back(name);
   }
+  if (!own.empty()) kept = std::max(kept - 1, 0);  // `own` holds one of the places
   if (static_cast<int>(names.size()) <= kept) return;
   std::sort(names.begin(), names.end());
   for (size_t i = 0; i + kept < names.size(); ++i) fs::remove(fs::path(folder) / names[i], ec);
@@ -150,7 +151,7 @@ SessionLog::SessionLog(const std::string& folder, const std::vector<std::string>
   engine::Log::SetSink(FromEngine);
   CerrCopy() = std::make_unique<CopyToLog>(std::cerr.rdbuf());
   cerrBefore_ = std::cerr.rdbuf(CerrCopy().get());
-  KeepNewest(folder, kPrefix, kSuffix, kKept);
+  KeepNewest(folder, kPrefix, kSuffix, kKept, fs::path(file_).filename().string());
 }
 
 SessionLog::~SessionLog() {

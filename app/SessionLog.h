@@ -15,10 +15,11 @@ namespace marchline {
 std::string StateFolder();
 
 /// Removes all but the newest `kept` files of `folder` whose names start with `prefix` and end
-/// with `suffix` (names that sort by time). Files that vanish meanwhile (another session
-/// pruning too) are no error.
+/// with `suffix` (names that sort by time). `own`, the file this session just made, is always
+/// among those kept, even when the clock was set back and its name sorts before older ones.
+/// Files that vanish meanwhile (another session pruning too) are no error.
 void KeepNewest(const std::string& folder, const std::string& prefix, const std::string& suffix,
-                int kept);
+                int kept, const std::string& own = "");
 
 /// One log a session: opened by the front end once its command is known (not for --help,
 /// --version or validate), closed when the session ends. At most one lives at a time.

@@ -59,3 +59,16 @@ TEST(SessionLog, KeepNewestPrunesOnlyItsOwnKindOfFile) {
                                          "crash-2026-01-01.txt", "notes.log", "marchline-.log"}));
   KeepNewest(dir.path() + "/missing", "marchline-", ".log", 2);  // no folder: nothing to do
 }
+
+TEST(SessionLog, KeepNewestNeverPrunesTheSessionsOwnFileWhenTheClockWentBack) {
+  TempDir dir;
+  // The clock was set back: this session's file sorts before the last sessions' files.
+  const std::string own = "marchline-2026-01-01.log";
+  for (const char* name : {"marchline-2026-03-01.log", "marchline-2026-03-02.log",
+                           "marchline-2026-03-03.log", "marchline-2026-01-01.log"})
+    std::ofstream(fs::path(dir.path()) / name) << "x";
+  KeepNewest(dir.path(), "marchline-", ".log", 2, own);
+  std::set<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir.path())) left.insert(e.path().filename());
+  EXPECT_EQ(left, (std::set<std::string>{own, "marchline-2026-03-03.log"}));
+}
