@@ -160,8 +160,15 @@ struct NavigationSystem::Impl {
   /// fn(i, slot) for every agent, over the workers when `spread`.
   template <class Fn>
   void EachAgent(bool spread, Fn&& fn);
-  /// Outside moves (re)join, new settings and destinations go to the crowd.
-  void Prepare(bool spread);
+  /// fn...(i, slot) for every agent, one after the other (as EachAgent), in one hand-off.
+  template <class... Fn>
+  void InPasses(bool spread, Fn&&... fn);
+  /// Outside moves (re)join, new settings and destinations go to the crowd; the crowd is made
+  /// again first if it has grown too small or an agent too wide for it. False: no crowd.
+  bool Prepare(bool spread);
+  /// Agent i's new settings to the crowd and its destination's nearest point looked up (with
+  /// the Workers slot's query, or the mesh's own for -1), for the requests.
+  void Send(size_t i, int slot);
   /// Positions, velocities and turns written back; stopping distances kept.
   void WriteBack(float dt, bool spread);
 };
@@ -404,6 +411,18 @@ namespace {
 enum Mark : unsigned char { kMoved = 1, kRequest = 2, kHold = 4 };
 }  // namespace
 
+template <class... Fn>
+void NavigationSystem::Impl::InPasses(bool spread, Fn&&... fn) {
+  if (!spread) {
+    (..., [&] {
+      for (size_t i = 0; i < agents.size(); ++i) fn(i, 0);
+    }());
+    return;
+  }
+  const Workers::SlotFn passes[] = {fn...};
+  Workers::ForPasses(agents.size(), passes, detail::CrowdStepper::kChunk);
+}
+
 template <class Fn>
 void NavigationSystem::Impl::EachAgent(bool spread, Fn&& fn) {
   if (!spread) {
@@ -414,44 +433,76 @@ void NavigationSystem::Impl::EachAgent(bool spread, Fn&& fn) {
       agents.size(), [&](size_t i, int slot) { fn(i, slot); }, detail::CrowdStepper::kChunk);
 }
 
-void NavigationSystem::Impl::Prepare(bool spread) {
+bool NavigationSystem::Impl::Prepare(bool spread) {
   const size_t n = agents.size();
   marks.assign(n, 0);
   found.resize(n);
-  std::atomic<bool> parented{false};
-  EachAgent(spread, [&](size_t i, int) {
+  const bool queries = spread && mesh->EnsureSlotQueries(Workers::Threads());
+  assert((queries || !spread) && "out of memory for the navigation queries");
+  // Each agent looked at: moved from outside, below another, wider than the crowd allows.
+  // Those that stay where they were have their settings and destinations sent on at once,
+  // unless the crowd must be made again or some agent has a parent: then all wait.
+  const bool regrow = NeededCapacity() != capacity || crowdRadius < 1.0f;
+  std::atomic<bool> parented{false}, wider{false};
+  auto look = [&](size_t i, int) {
     const NavMeshAgent& a = *agents[i];
     const Transform& t = a.transform();
     if (t.parent()) parented.store(true, std::memory_order_relaxed);
+    if (std::min(a.radius, kMaxAgentRadius) > crowdRadius)
+      wider.store(true, std::memory_order_relaxed);
     if (a.crowdIndex_ < 0 || t.position() != a.lastWritten_) marks[i] = kMoved;
-  });
-  // Joining takes crowd slots: in order. An agent below another moves when that one joins,
-  // so with parents each agent is looked at only after the ones before it have joined.
+  };
+  auto early = [&](size_t i, int slot) {
+    if (regrow || wider.load(std::memory_order_relaxed) ||
+        parented.load(std::memory_order_relaxed) || marks[i])
+      return;
+    Send(i, queries ? slot : -1);
+  };
+  InPasses(spread, look, early);
   nested = parented.load();
+  const bool remade = regrow || wider.load();
+  if (remade) {
+    EnsureCrowd();
+    if (!crowd) return false;
+  }
+  // Joining takes crowd slots: in order. An agent below another moves when that one joins,
+  // so with parents (or a crowd made again) each agent is looked at only after the ones
+  // before it have joined.
+  const bool all = remade || nested;
+  size_t joined = 0;
   for (size_t i = 0; i < n; ++i) {
     NavMeshAgent& a = *agents[i];
-    if (nested)
+    if (all)
       marks[i] = a.crowdIndex_ < 0 || a.transform().position() != a.lastWritten_ ? kMoved : 0;
     if (!(marks[i] & kMoved)) continue;
+    ++joined;
     Vector3 p = a.transform().position();
     Leave(a);
     Join(a, p);
   }
-  // New settings and the destinations' nearest points, per agent; the requests in order.
-  const bool queries = spread && mesh->EnsureSlotQueries(Workers::Threads());
-  assert((queries || !spread) && "out of memory for the navigation queries");
-  EachAgent(queries, [&](size_t i, int slot) {
-    NavMeshAgent& a = *agents[i];
-    if (a.crowdIndex_ < 0) return;
-    Apply(a);
-    if (!a.requestPending_) return;
-    marks[i] = kRequest;
-    found[i] = Found{};
-    const dtNavMeshQuery* q = queries ? mesh->slotQueries[slot].get() : nullptr;
-    Nearest(a.requested_, kDestinationReach, &found[i].ref, &found[i].at, q);
-  });
+  // The rest, then the requests in order.
+  auto late = [&](size_t i, int slot) {
+    if (all || marks[i] & kMoved) Send(i, queries ? slot : -1);
+  };
+  if (all || joined >= detail::CrowdStepper::kSpreadFrom)
+    EachAgent(queries, late);
+  else if (joined)
+    for (size_t i = 0; i < n; ++i) late(i, 0);
   for (size_t i = 0; i < n; ++i)
     if (marks[i] & kRequest) Request(*agents[i], found[i]);
+  return true;
+}
+
+void NavigationSystem::Impl::Send(size_t i, int slot) {
+  NavMeshAgent& a = *agents[i];
+  if (a.crowdIndex_ < 0) return;
+  Apply(a);
+  if (!a.requestPending_) return;
+  marks[i] = kRequest;
+  found[i] = Found{};
+  const dtNavMeshQuery* q =
+      slot >= 0 ? mesh->slotQueries[static_cast<size_t>(slot)].get() : nullptr;
+  Nearest(a.requested_, kDestinationReach, &found[i].ref, &found[i].at, q);
 }
 
 void NavigationSystem::Impl::WriteBack(float dt, bool spread) {
@@ -476,10 +527,8 @@ void NavigationSystem::AfterUpdate(float dt) {
   FramePhases::Scope crowd(FramePhases::Phase::Crowd);
   Impl& m = *impl_;
   if (!m.crowd) return;
-  m.EnsureCrowd();
-  if (!m.crowd) return;
   const bool spread = m.agents.size() >= detail::CrowdStepper::kSpreadFrom;
-  m.Prepare(spread);
+  if (!m.Prepare(spread)) return;
   if (dt > 0) {
     if (m.libraryUpdate)
       m.crowd->update(dt, nullptr);

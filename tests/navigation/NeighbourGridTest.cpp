@@ -1,7 +1,8 @@
 // The crowd's flat proximity grid against the library's dtProximityGrid filled the way the
 // library's crowd fills it: the same ids in the same order for every query (agents spanning
 // cells met once, the cap on ids, queries reaching past the agents, coordinates below zero),
-// and it declines the crowds the library's grid would hold differently.
+// and it declines the crowds the library's grid would hold differently. Agents placed one by
+// one, in any order, from several threads' slots, make the same grid.
 #include <gtest/gtest.h>
 #include <recastnavigation/DetourCrowd.h>
 #include <recastnavigation/DetourProximityGrid.h>
@@ -72,17 +73,23 @@ TEST(NeighbourGrid, AnswersEveryQueryAsTheLibrarysGrid) {
     const float cellSize = c.radius * 3;
     const int pool = static_cast<int>(crowd.agents.size()) * 4;
     LibraryGrid library(pool, cellSize, crowd);
-    NeighbourGrid ours;
-    ASSERT_TRUE(ours.Build(crowd.Agents(), static_cast<int>(crowd.agents.size()), cellSize, pool))
-        << c.name;
+    const int n = static_cast<int>(crowd.agents.size());
+    NeighbourGrid ours, placed;
+    ASSERT_TRUE(ours.Build(crowd.Agents(), n, cellSize, pool)) << c.name;
+    placed.Begin(n, cellSize, 3);
+    for (int i = n - 1; i >= 0; --i) placed.Place(i, crowd.agents[static_cast<size_t>(i)], i % 3);
+    ASSERT_TRUE(placed.Finish(pool)) << c.name;
     int differing = 0;
     for (int q = 0; q < 2000; ++q) {
       const float x = at(rng) * 1.2f, z = at(rng) * 1.2f;  // some past the crowd's edge
       unsigned short expected[64], got[64];
       const int ne = library.grid->queryItems(x - c.range, z - c.range, x + c.range, z + c.range,
                                               expected, c.maxIds);
-      const int ng = ours.Query(x - c.range, z - c.range, x + c.range, z + c.range, got, c.maxIds);
-      if (ne != ng || !std::equal(expected, expected + ne, got)) ++differing;
+      for (const NeighbourGrid* grid : {&ours, &placed}) {
+        const int ng =
+            grid->Query(x - c.range, z - c.range, x + c.range, z + c.range, got, c.maxIds);
+        if (ne != ng || !std::equal(expected, expected + ne, got)) ++differing;
+      }
     }
     EXPECT_EQ(differing, 0) << c.name;
   }
@@ -104,8 +111,12 @@ TEST(NeighbourGrid, LeavesToTheLibrarysGridWhatAFlatOneWouldNotHoldAlike) {
     crowd.Add(0, 0, 0.5f);
     crowd.Add(0.2f, 0.2f, 0.5f);
     crowd.Add(c.farX, c.farX, 0.5f);
-    NeighbourGrid ours;
+    NeighbourGrid ours, placed;
     EXPECT_FALSE(ours.Build(crowd.Agents(), 3, 1.5f, c.pool)) << c.name;
+    // Whichever thread places the agent that spoils it.
+    placed.Begin(3, 1.5f, 2);
+    for (int i = 0; i < 3; ++i) placed.Place(i, crowd.agents[static_cast<size_t>(i)], i == 2);
+    EXPECT_FALSE(placed.Finish(c.pool)) << c.name;
   }
   Crowd none;
   NeighbourGrid empty;

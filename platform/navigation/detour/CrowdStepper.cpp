@@ -117,6 +117,7 @@ void Integrate(dtCrowdAgent& ag, float dt) {
 struct CrowdStepper::Scratch {
   dtNavMeshQuery* query = dtAllocNavMeshQuery();
   AvoidanceSampler avoid;
+  int slot = 0;  // the Workers slot it serves
   ~Scratch() { dtFreeNavMeshQuery(query); }
 };
 
@@ -127,6 +128,19 @@ CrowdStepper::CrowdStepper(dtCrowd& crowd, const dtNavMesh& mesh)
 CrowdStepper::~CrowdStepper() = default;
 
 CrowdStepper::Scratch& CrowdStepper::ScratchFor(int slot) { return *scratch_[slot]; }
+
+template <class... Fn>
+void CrowdStepper::InPasses(Fn&&... fn) {
+  if (agents_.size() < kSpreadFrom) {
+    (..., [&] {
+      for (dtCrowdAgent* ag : agents_) fn(*ag, ScratchFor(0));
+    }());
+    return;
+  }
+  const Workers::SlotFn passes[] = {
+      [&](size_t i, int slot) { fn(*agents_[i], ScratchFor(slot)); }...};
+  Workers::ForPasses(agents_.size(), passes, kChunk);
+}
 
 template <class Fn>
 void CrowdStepper::EachAgent(Fn&& fn) {
@@ -146,6 +160,7 @@ void CrowdStepper::Update(float dt) {
     bool ready = s->query && dtStatusSucceed(s->query->init(&mesh_, kQueryNodes));
     assert(ready && "out of memory for the crowd's scratch");
     if (!ready) return;
+    s->slot = static_cast<int>(scratch_.size());
     scratch_.push_back(std::move(s));
   }
   agents_.resize(static_cast<size_t>(crowd_.getAgentCount()));
@@ -155,9 +170,17 @@ void CrowdStepper::Update(float dt) {
   const int count = static_cast<int>(agents_.size());
   const dtCrowdAgent* base = crowd_.getEditableAgent(0);
   const size_t crowdSlots = static_cast<size_t>(crowd_.getAgentCount());
-  // The paths checked per agent; the replans asked for in order.
+  // The paths checked per agent; the replans asked for in order. Each agent is placed in the
+  // proximity grid as it is checked: nothing after the check moves it before the grid is read.
   replan_.assign(crowdSlots, 0);
-  EachAgent([&](dtCrowdAgent& ag, Scratch& s) { CheckPath(ag, s, dt); });
+  activeIndex_.assign(crowdSlots, -1);
+  for (int i = 0; i < count; ++i) activeIndex_[agents[i] - base] = i;
+  const dtProximityGrid& grid = *crowd_.getGrid();
+  grid_->Begin(count, grid.getCellSize(), slots);
+  EachAgent([&](dtCrowdAgent& ag, Scratch& s) {
+    CheckPath(ag, s, dt);
+    grid_->Place(activeIndex_[&ag - base], ag, s.slot);
+  });
   for (dtCrowdAgent* ag : agents_)
     if (const int i = static_cast<int>(ag - base); replan_[i])
       (crowd_.*Get(crowd_library::RequestMoveTargetReplan{}))(i, ag->targetRef, ag->targetPos);
@@ -166,16 +189,14 @@ void CrowdStepper::Update(float dt) {
   (crowd_.*Get(crowd_library::UpdateTopologyOptimization{}))(agents, count, dt);
   // The proximity grid: a flat one, or where that would not be the library's, the crowd's own.
   // Only read from here on.
-  activeIndex_.assign(crowdSlots, -1);
-  for (int i = 0; i < count; ++i) activeIndex_[agents[i] - base] = i;
-  dtProximityGrid& grid = *const_cast<dtProximityGrid*>(crowd_.getGrid());
-  flatGrid_ = grid_->Build(agents, count, grid.getCellSize(), crowd_.getAgentCount() * 4);
+  flatGrid_ = grid_->Finish(crowd_.getAgentCount() * 4);
   if (!flatGrid_) {
-    grid.clear();
+    dtProximityGrid& library = *const_cast<dtProximityGrid*>(&grid);
+    library.clear();
     for (int i = 0; i < count; ++i) {
       const float* p = agents[i]->npos;
       const float r = agents[i]->params.radius;
-      grid.addItem(static_cast<unsigned short>(i), p[0] - r, p[2] - r, p[0] + r, p[2] + r);
+      library.addItem(static_cast<unsigned short>(i), p[0] - r, p[2] - r, p[0] + r, p[2] + r);
     }
   }
   // Per agent from here. Each pass reads of the other agents only what earlier passes wrote,
@@ -183,7 +204,7 @@ void CrowdStepper::Update(float dt) {
   // poses before any agent moves, each push from the positions after the push before.
   before_.resize(crowdSlots);
   for (auto& at : at_) at.resize(crowdSlots);
-  EachAgent([&](dtCrowdAgent& ag, Scratch& s) {
+  auto sense = [&](dtCrowdAgent& ag, Scratch& s) {
     Sense(ag, s);
     Steer(ag);
     Pose& p = before_[static_cast<size_t>(&ag - base)];
@@ -191,8 +212,8 @@ void CrowdStepper::Update(float dt) {
     dtVcopy(p.vel, ag.vel);
     dtVcopy(p.dvel, ag.dvel);
     p.radius = ag.params.radius;
-  });
-  EachAgent([&](dtCrowdAgent& ag, Scratch& s) {
+  };
+  auto avoid = [&](dtCrowdAgent& ag, Scratch& s) {
     const size_t i = static_cast<size_t>(&ag - base);
     if (Walking(ag)) {
       Avoid(ag, s);
@@ -201,20 +222,25 @@ void CrowdStepper::Update(float dt) {
       dtVcopy(at_[1][i].p, ag.npos);  // stands through the pushes
     }
     dtVcopy(at_[0][i].p, ag.npos);
-  });
-  for (int iter = 0; iter < kCollisionIterations; ++iter) {
-    const bool last = iter == kCollisionIterations - 1;
-    const Point* from = at_[iter % 2].data();
-    Point* to = at_[(iter + 1) % 2].data();
-    EachAgent([&](dtCrowdAgent& ag, Scratch& s) {
+  };
+  auto push = [&](int iter) {
+    return [this, iter, base](dtCrowdAgent& ag, Scratch& s) {
       if (!Walking(ag)) return;
+      const Point* from = at_[iter % 2].data();
+      Point* to = at_[(iter + 1) % 2].data();
       Push(ag, from);
       const size_t i = static_cast<size_t>(&ag - base);
       dtVadd(ag.npos, from[i].p, ag.disp);
       dtVcopy(to[i].p, ag.npos);
-      if (last) Settle(ag, s);
-    });
-  }
+      if (iter == kCollisionIterations - 1) Settle(ag, s);
+    };
+  };
+  // The velocities in a pass of their own: a pass of that weight ends unevenly, and the
+  // threads done first would wait for the rest at a barrier. The pushes are light and even.
+  EachAgent(sense);
+  EachAgent(avoid);
+  static_assert(kCollisionIterations == 4);
+  InPasses(push(0), push(1), push(2), push(3));
 }
 
 void CrowdStepper::CheckPath(dtCrowdAgent& ag, Scratch& s, float dt) {

@@ -9,8 +9,9 @@
 // choice reads the neighbours' poses that the move then changes; the pushes read positions
 // the pushes move), what is read is kept aside first, so phases run together in one pass.
 // The phases that share state (the path requests and their queue, the topology optimisation,
-// the proximity grid, and the replans the path checks ask for) run on the calling thread, in
-// the library's order; the first two are the library's own functions. Three phases are faster
+// the proximity grid's cells, and the replans the path checks ask for) run on the calling
+// thread, in the library's order; the first two are the library's own functions. Each agent's
+// place in the grid is worked out with its path check. Three phases are faster
 // versions that give the same results: the grid (NeighbourGrid), the avoidance sampling
 // (AvoidanceSampler) and the nearest polygons of the path checks (NearestPoly).
 //
@@ -57,6 +58,10 @@ class CrowdStepper {
   /// fn(agent, scratch) for every active agent, on the workers when there are enough.
   template <class Fn>
   void EachAgent(Fn&& fn);
+  /// fn...(agent, scratch) for every active agent, one after the other, in one hand-off
+  /// when on the workers: each pass starts once the one before is done for every agent.
+  template <class... Fn>
+  void InPasses(Fn&&... fn);
   /// A point of an agent's, by crowd slot.
   struct Point {
     float p[3];

@@ -45,31 +45,48 @@ int AddNeighbour(int idx, float dist, dtCrowdNeighbour* neis, int nneis, int max
 }  // namespace
 
 bool NeighbourGrid::Build(dtCrowdAgent* const* agents, int count, float cellSize, int poolSize) {
+  Begin(count, cellSize, 1);
+  for (int i = 0; i < count; ++i) Place(i, *agents[i], 0);
+  return Finish(poolSize);
+}
+
+void NeighbourGrid::Begin(int count, float cellSize, int slots) {
+  count_ = count;
   invCellSize_ = 1.0f / cellSize;
   width_ = height_ = 0;
   bodies_.resize(static_cast<size_t>(count));
   footprint_.resize(static_cast<size_t>(count) * 4);
-  bool flat = true;
-  int bx0 = INT_MAX, by0 = INT_MAX, bx1 = INT_MIN, by1 = INT_MIN;
-  long long total = 0;
-  for (int i = 0; i < count; ++i) {
-    const float* p = agents[i]->npos;
-    const float r = agents[i]->params.radius;
-    bodies_[i] = {p[0], p[1], p[2], agents[i]->params.height};
-    int* f = &footprint_[static_cast<size_t>(i) * 4];
-    if (!flat) continue;
-    flat = CellOf(p[0] - r, invCellSize_, f[0]) && CellOf(p[2] - r, invCellSize_, f[1]) &&
+  extents_.assign(static_cast<size_t>(slots), Extent{INT_MAX, INT_MAX, INT_MIN, INT_MIN, 0, true});
+}
+
+void NeighbourGrid::Place(int id, const dtCrowdAgent& agent, int slot) {
+  const float* p = agent.npos;
+  const float r = agent.params.radius;
+  bodies_[static_cast<size_t>(id)] = {p[0], p[1], p[2], agent.params.height};
+  Extent& e = extents_[static_cast<size_t>(slot)];
+  if (!e.flat) return;
+  int* f = &footprint_[static_cast<size_t>(id) * 4];
+  e.flat = CellOf(p[0] - r, invCellSize_, f[0]) && CellOf(p[2] - r, invCellSize_, f[1]) &&
            CellOf(p[0] + r, invCellSize_, f[2]) && CellOf(p[2] + r, invCellSize_, f[3]);
-    if (!flat) continue;
-    bx0 = std::min(bx0, f[0]), by0 = std::min(by0, f[1]);
-    bx1 = std::max(bx1, f[2]), by1 = std::max(by1, f[3]);
-    total += static_cast<long long>(f[2] - f[0] + 1) * (f[3] - f[1] + 1);
+  if (!e.flat) return;
+  e.x0 = std::min(e.x0, f[0]), e.y0 = std::min(e.y0, f[1]);
+  e.x1 = std::max(e.x1, f[2]), e.y1 = std::max(e.y1, f[3]);
+  e.items += static_cast<long long>(f[2] - f[0] + 1) * (f[3] - f[1] + 1);
+}
+
+bool NeighbourGrid::Finish(int poolSize) {
+  Extent all{INT_MAX, INT_MAX, INT_MIN, INT_MIN, 0, true};
+  for (const Extent& e : extents_) {
+    all.flat = all.flat && e.flat;
+    all.x0 = std::min(all.x0, e.x0), all.y0 = std::min(all.y0, e.y0);
+    all.x1 = std::max(all.x1, e.x1), all.y1 = std::max(all.y1, e.y1);
+    all.items += e.items;
   }
-  if (!flat || total > poolSize) return false;
-  if (count == 0) return true;
-  const long long cells = static_cast<long long>(bx1 - bx0 + 1) * (by1 - by0 + 1);
-  if (cells > 4 * total + kSpareCells) return false;
-  x0_ = bx0, y0_ = by0, width_ = bx1 - bx0 + 1, height_ = by1 - by0 + 1;
+  if (!all.flat || all.items > poolSize) return false;
+  if (count_ == 0) return true;
+  const long long cells = static_cast<long long>(all.x1 - all.x0 + 1) * (all.y1 - all.y0 + 1);
+  if (cells > 4 * all.items + kSpareCells) return false;
+  x0_ = all.x0, y0_ = all.y0, width_ = all.x1 - all.x0 + 1, height_ = all.y1 - all.y0 + 1;
   // Each cell's run, then its agents from the last added to the first.
   cellStart_.assign(static_cast<size_t>(cells) + 1, 0);
   auto each = [&](int i, auto&& fn) {
@@ -77,15 +94,15 @@ bool NeighbourGrid::Build(dtCrowdAgent* const* agents, int count, float cellSize
     for (int y = f[1]; y <= f[3]; ++y)
       for (int x = f[0]; x <= f[2]; ++x) fn((y - y0_) * width_ + (x - x0_), f);
   };
-  for (int i = 0; i < count; ++i) each(i, [&](int cell, const int*) { ++cellStart_[cell + 1]; });
+  for (int i = 0; i < count_; ++i) each(i, [&](int cell, const int*) { ++cellStart_[cell + 1]; });
   for (size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
-  items_.resize(static_cast<size_t>(total));
-  std::vector<int> cursor(cellStart_.begin(), cellStart_.end() - 1);
-  for (int i = count - 1; i >= 0; --i)
+  items_.resize(static_cast<size_t>(all.items));
+  cursor_.assign(cellStart_.begin(), cellStart_.end() - 1);
+  for (int i = count_ - 1; i >= 0; --i)
     each(i, [&](int cell, const int* f) {
-      items_[static_cast<size_t>(cursor[cell]++)] = {static_cast<uint16_t>(i),
-                                                     static_cast<int16_t>(f[0] - x0_),
-                                                     static_cast<int16_t>(f[1] - y0_)};
+      items_[static_cast<size_t>(cursor_[cell]++)] = {static_cast<uint16_t>(i),
+                                                      static_cast<int16_t>(f[0] - x0_),
+                                                      static_cast<int16_t>(f[1] - y0_)};
     });
   return true;
 }

@@ -21,8 +21,17 @@ class NeighbourGrid {
   /// id). `cellSize` is the library grid's, `poolSize` its capacity in (agent, cell) items.
   /// False when the library's grid would differ from a flat one (cells past its 16-bit range,
   /// items past its pool) or the agents are spread too thin for one (too many empty cells):
-  /// then this grid holds nothing and the library's own must serve.
+  /// then this grid holds nothing and the library's own must serve. Begin, Place for each
+  /// agent and Finish, in one.
   bool Build(dtCrowdAgent* const* agents, int count, float cellSize, int poolSize);
+
+  /// The same build in steps, so that the agents can be placed where they are worked on
+  /// anyway: Begin for `count` agents, Place for every id below `count` (each once, on any
+  /// thread, `slot` the thread's Workers slot, below `slots`), then Finish (Build's answer).
+  /// The grid is the same whichever thread places which agent.
+  void Begin(int count, float cellSize, int slots);
+  void Place(int id, const dtCrowdAgent& agent, int slot);
+  bool Finish(int poolSize);
 
   /// The library's queryItems over [minx, maxx] x [miny, maxy] (x and z of the world).
   int Query(float minx, float miny, float maxx, float maxy, unsigned short* ids, int maxIds) const;
@@ -44,10 +53,19 @@ class NeighbourGrid {
     uint16_t id;
     int16_t x0, y0;  // the agent's first cell, from the grid's corner
   };
-  std::vector<Body> bodies_;    // by id
-  std::vector<int> cellStart_;  // per cell, then one past the last: runs in items_
-  std::vector<Item> items_;     // per cell, the agents added last first
-  std::vector<int> footprint_;  // per agent: its cells' x0, y0, x1, y1
+  /// What the agents placed by one thread add up to.
+  struct Extent {
+    alignas(64) int x0, y0, x1, y1;
+    long long items;
+    bool flat;
+  };
+  std::vector<Body> bodies_;     // by id
+  std::vector<int> cellStart_;   // per cell, then one past the last: runs in items_
+  std::vector<int> cursor_;      // per cell, while filling
+  std::vector<Item> items_;      // per cell, the agents added last first
+  std::vector<int> footprint_;   // per agent: its cells' x0, y0, x1, y1
+  std::vector<Extent> extents_;  // per Workers slot
+  int count_ = 0;
   float invCellSize_ = 1;
   int x0_ = 0, y0_ = 0, width_ = 0, height_ = 0;  // the cells held
 };
