@@ -2,7 +2,7 @@
 // from both ends, enough agents for every per-agent phase to be spread, with every avoidance
 // quality, some standing still, some with no destination, some stopping short. Each frame the
 // agents' positions, velocities, turns and distances left, bit for bit, are the same as the
-// library's own update on one thread gives, for 1, 2 and 8 threads.
+// library's own update on one thread gives, for 1, 2 and 8 threads, and for a crowd of a few.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,13 +28,17 @@ using engine::Vector3;
 
 constexpr float kFrame = 0.05f;
 constexpr int kPerSide = 120;
+// Few enough that the paths' topology optimisations (one a frame) come as soon as each path
+// has waited its half second, not later in a queue.
+constexpr int kFewPerSide = 8;
 
 /// The level of NavWorld.h (two zones and a bridge), with an army in each zone sent across.
 struct Jam {
   engine::World world;
   std::vector<NavMeshAgent*> agents;
 
-  explicit Jam(bool libraryUpdate) {
+  int perSide;  // agents a side
+  explicit Jam(bool libraryUpdate, int units = kPerSide) : perSide(units) {
     Ground({0, -0.5f, 0}, {20, 1, 20});
     Ground({0, -0.5f, 15}, {3, 1, 10});
     Ground({0, -0.5f, 30}, {20, 1, 20});
@@ -43,7 +47,7 @@ struct Jam {
     nav.SetHandOverFrames(0);
     nav.UseLibraryCrowdUpdate(libraryUpdate);
     for (int side = 0; side < 2; ++side)
-      for (int i = 0; i < kPerSide; ++i) {
+      for (int i = 0; i < perSide; ++i) {
         auto& go = world.CreateGameObject("unit");
         float x = -9 + 1.5f * static_cast<float>(i % 12), z = 1.5f * static_cast<float>(i / 12);
         go.transform().SetPosition(side ? Vector3(x, 0, 38 - z) : Vector3(x, 0, -9 + z));
@@ -56,7 +60,7 @@ struct Jam {
     world.Tick(kFrame);
     for (size_t i = 0; i < agents.size(); ++i) {
       if (i % 11 == 5) continue;  // no destination: pushed about only
-      bool south = i < kPerSide;
+      bool south = static_cast<int>(i) < perSide;
       agents[i]->SetDestination({static_cast<float>(i % 9) - 4, 0, south ? 34.0f : -6.0f});
       agents[i]->isStopped = i % 13 == 3;
     }
@@ -80,9 +84,10 @@ struct Jam {
 };
 
 /// Each frame's state over `frames` frames.
-std::vector<std::vector<uint32_t>> Play(bool libraryUpdate, int threads, int frames) {
+std::vector<std::vector<uint32_t>> Play(bool libraryUpdate, int threads, int frames,
+                                        int perSide = kPerSide) {
   engine::Workers::SetThreads(threads);
-  Jam jam(libraryUpdate);
+  Jam jam(libraryUpdate, perSide);
   std::vector<std::vector<uint32_t>> states;
   for (int f = 0; f < frames; ++f) {
     // Halfway the first rows turn back: new requests while the jam is at its thickest.
@@ -110,6 +115,9 @@ TEST(CrowdThreads, EveryFrameEqualsTheLibrarysOwnUpdateOnAnyNumberOfThreads) {
   for (int threads : {1, 2, 8})
     EXPECT_EQ(FirstDifference(library, Play(false, threads, frames)), 0u)
         << threads << " threads: the first frame that differs from the library's update";
+  EXPECT_EQ(
+      FirstDifference(Play(true, 1, frames, kFewPerSide), Play(false, 1, frames, kFewPerSide)), 0u)
+      << "a small crowd: the first frame that differs from the library's update";
   engine::Workers::SetThreads(before);
 
   // The scenario is one that tests something: the armies met and pushed (the agents that

@@ -19,7 +19,6 @@ namespace engine::detail {
 // their queue). They are called through pointers to the library's own member functions, taken
 // in an explicit instantiation, where access is not checked: the library stays as it is.
 namespace crowd_library {
-using AgentsPhase = void (dtCrowd::*)(dtCrowdAgent**, const int, const float);
 using RequestPhase = void (dtCrowd::*)(const float);
 using Replan = bool (dtCrowd::*)(const int, dtPolyRef, const float*);
 
@@ -35,13 +34,8 @@ struct UpdateMoveRequest {
   using type = RequestPhase;
   friend type Get(UpdateMoveRequest);
 };
-struct UpdateTopologyOptimization {
-  using type = AgentsPhase;
-  friend type Get(UpdateTopologyOptimization);
-};
 template struct Expose<RequestMoveTargetReplan, &dtCrowd::requestMoveTargetReplan>;
 template struct Expose<UpdateMoveRequest, &dtCrowd::updateMoveRequest>;
-template struct Expose<UpdateTopologyOptimization, &dtCrowd::updateTopologyOptimization>;
 }  // namespace crowd_library
 
 namespace {
@@ -51,6 +45,7 @@ constexpr int kCollisionIterations = 4;
 constexpr float kCollisionResolveFactor = 0.7f;
 constexpr int kCheckLookAhead = 10;
 constexpr float kTargetReplanDelay = 1.0f;  // seconds
+constexpr float kTopologyWait = 0.5f;       // seconds between a path's topology optimisations
 
 bool Walking(const dtCrowdAgent& ag) { return ag.state == DT_CROWDAGENT_STATE_WALKING; }
 bool FollowsPath(const dtCrowdAgent& ag) {
@@ -123,6 +118,15 @@ struct CrowdStepper::Scratch {
 
 void CrowdStepper::ScratchDeleter::operator()(Scratch* s) const { delete s; }
 
+int CrowdStepper::Longest::Of(const std::vector<Longest>& bySlot) {
+  Longest best;
+  for (const Longest& l : bySlot)
+    if (l.index >= 0 &&
+        (best.index < 0 || l.time > best.time || (l.time == best.time && l.index < best.index)))
+      best = l;
+  return best.index;
+}
+
 CrowdStepper::CrowdStepper(dtCrowd& crowd, const dtNavMesh& mesh)
     : crowd_(crowd), mesh_(mesh), grid_(std::make_unique<NeighbourGrid>()) {}
 CrowdStepper::~CrowdStepper() = default;
@@ -184,9 +188,8 @@ void CrowdStepper::Update(float dt) {
   for (dtCrowdAgent* ag : agents_)
     if (const int i = static_cast<int>(ag - base); replan_[i])
       (crowd_.*Get(crowd_library::RequestMoveTargetReplan{}))(i, ag->targetRef, ag->targetPos);
-  // Phases over shared state, on this thread, the library's own.
+  // The path requests and their queue, on this thread, the library's own.
   (crowd_.*Get(crowd_library::UpdateMoveRequest{}))(dt);
-  (crowd_.*Get(crowd_library::UpdateTopologyOptimization{}))(agents, count, dt);
   // The proximity grid: a flat one, or where that would not be the library's, the crowd's own.
   // Only read from here on.
   flatGrid_ = grid_->Finish(crowd_.getAgentCount() * 4);
@@ -204,7 +207,24 @@ void CrowdStepper::Update(float dt) {
   // poses before any agent moves, each push from the positions after the push before.
   before_.resize(crowdSlots);
   for (auto& at : at_) at.resize(crowdSlots);
+  // The topology optimisation as the library's: each agent's wait counted, then the path of
+  // the one that waited longest optimised (by its own thread, before it senses).
+  longest_.assign(static_cast<size_t>(slots), Longest{});
+  auto wait = [&](dtCrowdAgent& ag, Scratch& s) {
+    if (!Walking(ag) || !FollowsPath(ag) || !(ag.params.updateFlags & DT_CROWD_OPTIMIZE_TOPO))
+      return;
+    ag.topologyOptTime += dt;
+    if (ag.topologyOptTime < kTopologyWait) return;
+    Longest& l = longest_[static_cast<size_t>(s.slot)];
+    const int i = activeIndex_[&ag - base];
+    if (l.index < 0 || ag.topologyOptTime > l.time || (ag.topologyOptTime == l.time && i < l.index))
+      l = {ag.topologyOptTime, i};
+  };
   auto sense = [&](dtCrowdAgent& ag, Scratch& s) {
+    if (activeIndex_[&ag - base] == Longest::Of(longest_)) {
+      ag.corridor.optimizePathTopology(s.query, crowd_.getFilter(ag.params.queryFilterType));
+      ag.topologyOptTime = 0;
+    }
     Sense(ag, s);
     Steer(ag);
     Pose& p = before_[static_cast<size_t>(&ag - base)];
@@ -237,7 +257,7 @@ void CrowdStepper::Update(float dt) {
   };
   // The velocities in a pass of their own: a pass of that weight ends unevenly, and the
   // threads done first would wait for the rest at a barrier. The pushes are light and even.
-  EachAgent(sense);
+  InPasses(wait, sense);
   EachAgent(avoid);
   static_assert(kCollisionIterations == 4);
   InPasses(push(0), push(1), push(2), push(3));

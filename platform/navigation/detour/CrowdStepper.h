@@ -8,10 +8,11 @@
 // Where an agent's phase would read what another's writes in the same phase (the velocity
 // choice reads the neighbours' poses that the move then changes; the pushes read positions
 // the pushes move), what is read is kept aside first, so phases run together in one pass.
-// The phases that share state (the path requests and their queue, the topology optimisation,
-// the proximity grid's cells, and the replans the path checks ask for) run on the calling
-// thread, in the library's order; the first two are the library's own functions. Each agent's
-// place in the grid is worked out with its path check. Three phases are faster
+// The phases that share state (the path requests and their queue, the proximity grid's cells,
+// and the replans the path checks ask for) run on the calling thread, in the library's order;
+// the first is the library's own function. Each agent's place in the grid is worked out with
+// its path check; the topology optimisation's waits are counted per agent, and the one path it
+// optimises is optimised by the thread that senses that agent. Three phases are faster
 // versions that give the same results: the grid (NeighbourGrid), the avoidance sampling
 // (AvoidanceSampler) and the nearest polygons of the path checks (NearestPoly).
 //
@@ -88,6 +89,15 @@ class CrowdStepper {
   std::vector<unsigned char> replan_;  // per crowd slot: the path check asks for a replan
   std::vector<Pose> before_;           // per crowd slot, before the agents move
   std::vector<Point> at_[2];           // per crowd slot: positions before and after a push
+  /// The agent that waited longest for a topology optimisation among those a thread counted,
+  /// the first (by active index) of equals; index -1 for none.
+  struct Longest {
+    alignas(64) float time = 0;
+    int index = -1;
+    /// The longest of all threads'.
+    static int Of(const std::vector<Longest>& bySlot);
+  };
+  std::vector<Longest> longest_;  // per worker slot
   std::unique_ptr<NeighbourGrid> grid_;
   bool flatGrid_ = false;  // grid_ serves the queries, else the crowd's own grid
 };
