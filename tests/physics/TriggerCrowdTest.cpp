@@ -94,12 +94,24 @@ struct Crowd {
     }
   }
 
+  // Switches `t` off (its pairs go silently) or back on (they begin afresh).
+  void Switch(Thing& t, bool on) {
+    t.go->SetActive(on);
+    if (on) return;
+    const std::string name = t.go->name();
+    std::erase_if(heard, [&](const std::string& key) {
+      return key.compare(0, name.size() + 1, name + "|") == 0 ||
+             key.compare(key.size() - name.size() - 1, std::string::npos, "|" + name) == 0;
+    });
+  }
+
   // Every pair with a trigger whose shapes clearly overlap is heard by both sides; clearly
-  // apart pairs are heard by neither.
+  // apart pairs are heard by neither (nor any pair of an object switched off).
   void Check(int step) {
     for (const Thing& a : things)
       for (const Thing& b : things) {
         if (&a == &b || !(a.trigger || b.trigger)) continue;
+        if (!a.go->activeSelf() || !b.go->activeSelf()) continue;
         bool ignored =
             (a.layer == kSeen && b.layer == kHidden) || (a.layer == kHidden && b.layer == kSeen);
         float gap = Gap(a, b);
@@ -180,4 +192,38 @@ TEST(TriggerCrowd, TheSweepBaselineFindsTheSamePairsAsTheStep) {
     EXPECT_GT(found.size(), 1000u);
     EXPECT_TRUE(swept == found) << "step " << step;
   }
+}
+
+// Triggers switched off and on while the crowd moves, many in one step, and once every trigger
+// at once: pairs of a trigger gone end silently, a trigger back (a new collider to the
+// sensing) begins its pairs afresh, and no pair of the last step leaks into another trigger's.
+// The same for any number of threads.
+TEST(TriggerCrowd, TriggersSwitchedOffAndOnKeepEveryOverlapRight) {
+  auto play = [](int threads) {
+    engine::Workers::SetThreads(threads);
+    std::mt19937 rng(13);
+    Crowd crowd(rng, 600);
+    std::uniform_real_distribution<float> pick(0, 1);
+    Log all;
+    for (int step = 0; step < 12; ++step) {
+      Shuffle(crowd, rng);
+      for (Thing& t : crowd.things) {
+        if (!t.trigger) continue;
+        const bool on = step == 6   ? false  // every trigger off
+                        : step == 7 ? true   // and all back
+                                    : (t.go->activeSelf() ? pick(rng) > 0.15f : pick(rng) < 0.5f);
+        if (on != t.go->activeSelf()) crowd.Switch(t, on);
+      }
+      Frames(crowd.world, 1);
+      all.insert(all.end(), crowd.log.begin(), crowd.log.end());
+      crowd.Listen();
+      crowd.Check(step);
+      if (::testing::Test::HasFailure()) break;
+    }
+    return all;
+  };
+  const int before = engine::Workers::Threads();
+  Log one = play(1);
+  for (int threads : {2, 8}) EXPECT_TRUE(play(threads) == one) << threads << " threads";
+  engine::Workers::SetThreads(before);
 }

@@ -1,14 +1,17 @@
 // TriggerSpace
-//   Prepare, Find, Step   a step's sensing; Step's comparison per trigger (Hold, Compare)
+//   Find, Step, Passes    a step's sensing: passes over fixed slices, in one hand-off
+//   Gather .. Place       the objects' entries, binned by level and cell into boxes and solids
+//   Sense, Join           each trigger's pairs and changes; the changes joined by bucket
+//   Compare               a trigger's pairs against its last ones
 //   FindBySweep           the measuring baseline
-//   Gather, Place         the objects' boxes, filters and shapes, read once a step
-//   Layout, Bin           the cells by level
+//   SolidOf, Layout       an object's shape data; a level's cells
 //   Candidate, Query      a trigger's neighbours
 //   Exact                 the pair filter and the exact shape tests
 #include "platform/physics/bullet/TriggerSpace.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "platform/core/Workers.h"
@@ -19,12 +22,11 @@ namespace engine::detail {
 
 namespace {
 constexpr btScalar kBaseCell = 2;  // edge of the cells of the smallest entries
-constexpr int kLevels = 16;        // sizes up to kBaseCell << 15; larger ones share the last
 
-int LevelOf(const btVector3& min, const btVector3& max) {
+int LevelOf(const btVector3& min, const btVector3& max, int levels) {
   btScalar extent = std::max(max.x() - min.x(), max.z() - min.z());
   int level = 0;
-  for (btScalar size = kBaseCell; size < extent && level < kLevels - 1; size *= 2) ++level;
+  for (btScalar size = kBaseCell; size < extent && level < levels - 1; size *= 2) ++level;
   return level;
 }
 
@@ -35,109 +37,399 @@ int CellIndex(btScalar at, btScalar origin, btScalar size, int count) {
   if (!(i >= 0)) return 0;  // NaN too
   return i >= static_cast<btScalar>(count - 1) ? count - 1 : static_cast<int>(i);
 }
+
+/// [first, end) of part `i` of `n` items cut into `parts` nearly equal parts.
+struct Part {
+  size_t first, end;
+  Part(size_t i, size_t parts, size_t n) : first(i * n / parts), end((i + 1) * n / parts) {}
+};
+
 }  // namespace
 
-size_t TriggerSpace::Prepare() {
-  Gather(true);
-  Bin();
-  // Triggers in the order of their cells: neighbours' work reads the same memory. Runs of
-  // kChunk triggers go to the workers, each into its own list, joined in run order: the pairs
-  // come out in the same order whatever the number of threads.
-  triggers_.clear();
-  for (uint32_t i = 0; i < boxes_.size(); ++i)
-    if (boxes_[i].trigger) triggers_.push_back(i);
-  per_ = RunOf(triggers_.size());
-  return (triggers_.size() + per_ - 1) / per_;
+size_t TriggerSpace::SliceOf(size_t objects) {
+  // A battle's few hundred objects take short slices (a worker that wakes late holds up the
+  // step less); a crowd of thousands long ones, which hand over less often.
+  if (objects < kSpreadFrom) return std::max<size_t>(objects, 1);
+  return std::clamp(objects / kSlicesWanted, kShortSlice, kLongSlice);
 }
 
-size_t TriggerSpace::RunOf(size_t triggers) {
-  // A few runs' worth is done here: waking the workers would cost more. A battle's hundred or
-  // so triggers, each with dozens of pairs, takes short runs (a worker that wakes late holds
-  // up the step less); a crowd of thousands long ones, which hand over less often.
-  if (triggers < kSpreadFrom) return std::max<size_t>(triggers, 1);
-  return std::clamp(triggers / kRunsWanted, kShortRun, kChunk);
+size_t TriggerSpace::Slices() {
+  objects_ = world_.colliders().size() + world_.bodies().size();
+  const size_t per = SliceOf(objects_);
+  slices_ = std::max<size_t>(1, (objects_ + per - 1) / per);
+  if (slice_.size() < slices_) slice_.resize(slices_);
+  groups_.resize((slices_ + kGroup - 1) / kGroup);
+  return slices_;
+}
+
+void TriggerSpace::Passes(Mode mode) {
+  mode_ = mode;
+  // Each captures only `this`: held in the function objects themselves, nothing allocated.
+  const Workers::SlotFn passes[] = {
+      [this](size_t i, int) { Gather(i); },  [this](size_t g, int) { Merge(g); },
+      [this](size_t i, int) { LayOut(i); },  [this](size_t i, int) { Count(i); },
+      [this](size_t i, int) { Total(i); },   [this](size_t i, int) { Offset(i); },
+      [this](size_t i, int) { Scatter(i); }, [this](size_t i, int) { Place(i); },
+      [this](size_t i, int) { Sense(i); },   [this](size_t b, int) { Join(b); }};
+  Workers::ForPasses(slices_, std::span(passes, mode == Mode::Step ? 10 : 9));
 }
 
 void TriggerSpace::Find(std::vector<uint64_t>& out) {
-  const size_t runs = Prepare();
-  if (found_.size() < runs) found_.resize(runs);
-  const size_t per = per_;
-  Workers::For(runs, [&](size_t r) {
-    Found& mine = found_[r];
-    mine.count = 0;
-    for (size_t i = r * per, end = std::min(triggers_.size(), i + per); i < end; ++i)
-      Query(triggers_[i], mine);
-  });
-  for (size_t r = 0; r < runs; ++r)
+  const size_t count = Slices();
+  if (found_.size() < count) found_.resize(count);
+  Passes(Mode::Find);
+  for (size_t r = 0; r < count; ++r)
     out.insert(out.end(), found_[r].keys.begin(), found_[r].keys.begin() + found_[r].count);
 }
 
 size_t TriggerSpace::Step(std::vector<uint64_t>& ended, std::vector<uint64_t>& began) {
-  const size_t runs = Prepare();
+  const size_t count = Slices();
   ++step_;
-  Hold();
   steps_.swap(lastSteps_);  // the last step's keys stay readable while this one's are found
-  if (steps_.size() < runs) steps_.resize(runs);
-  const size_t per = per_;
-  // Each trigger's keys are compared with its last ones, and kept sorted for the next step, on
-  // the worker that found them; only the changes are joined, in run order.
-  Workers::For(runs, [&](size_t r) {
-    Run& mine = steps_[r];
-    mine.count = 0;
-    mine.ended.clear();
-    mine.began.clear();
-    for (size_t i = r * per, end = std::min(triggers_.size(), i + per); i < end; ++i) {
-      const size_t first = mine.count;
-      Query(triggers_[i], mine);
-      uint64_t* now = mine.keys.data() + first;
-      const size_t count = mine.count - first;
-      Held& h = held_[heldIndex_[i]];
-      const uint64_t* before = h.count ? lastSteps_[h.run].keys.data() + h.first : nullptr;
-      Compare(before, h.count, now, count, mine, mine.ended, mine.began);
-      h.run = static_cast<uint32_t>(r);
-      h.first = static_cast<uint32_t>(first);
-      h.count = static_cast<uint32_t>(count);
-    }
-  });
+  if (steps_.size() < count) steps_.resize(count);
+  buckets_ = std::min(count, kBuckets);
+  if (endedIn_.size() < buckets_) endedIn_.resize(buckets_), beganIn_.resize(buckets_);
+  Passes(Mode::Step);
   size_t touching = 0;
-  for (size_t r = 0; r < runs; ++r) {
-    touching += steps_[r].count;
-    ended.insert(ended.end(), steps_[r].ended.begin(), steps_[r].ended.end());
-    began.insert(began.end(), steps_[r].began.begin(), steps_[r].began.end());
+  for (size_t r = 0; r < count; ++r) touching += steps_[r].count;
+  for (size_t b = 0; b < buckets_; ++b) {
+    ended.insert(ended.end(), endedIn_[b].begin(), endedIn_[b].end());
+    began.insert(began.end(), beganIn_[b].begin(), beganIn_[b].end());
   }
-  // Triggers this step did not see (gone, switched off, not detecting): all their pairs end.
-  for (uint32_t k = 0; k < held_.size(); ++k) {
-    Held& h = held_[k];
-    if (h.id == 0 || h.step == step_) continue;
-    const uint64_t* keys = lastSteps_[h.run].keys.data() + h.first;
-    ended.insert(ended.end(), keys, keys + h.count);
-    heldOf_.erase(h.id);
-    h = Held{};
-    freeHeld_.push_back(k);
-  }
-  std::sort(ended.begin(), ended.end());
-  std::sort(began.begin(), began.end());
+  // The records of triggers this step did not see are freed; triggers seen for the first
+  // time get one, in slice order.
+  for (size_t i = 0; i < count; ++i)
+    for (uint32_t k : slice_[i].goneHeld) {
+      heldOf_.erase(held_[k].id);
+      held_[k] = Held{};
+      freeHeld_.push_back(k);
+    }
+  for (size_t r = 0; r < count; ++r)
+    for (const Fresh& f : steps_[r].fresh) {
+      uint32_t k = static_cast<uint32_t>(held_.size());
+      if (freeHeld_.empty()) {
+        held_.emplace_back();
+      } else {
+        k = freeHeld_.back();
+        freeHeld_.pop_back();
+      }
+      held_[k] = Held{f.id, static_cast<uint32_t>(r), f.first, f.count, step_};
+      heldOf_.emplace(f.id, k);
+    }
+  // The buckets of the next step span the triggers' ids of this one.
+  lowId_ = ~0u, highId_ = 0;
+  for (size_t i = 0; i < count; ++i)
+    if (slice_[i].highId) {
+      lowId_ = std::min(lowId_, slice_[i].lowId);
+      highId_ = std::max(highId_, slice_[i].highId);
+    }
+  if (lowId_ > highId_) lowId_ = 0, highId_ = ~0u;
   return touching;
 }
 
-void TriggerSpace::Hold() {
-  heldIndex_.resize(triggers_.size());
-  for (size_t i = 0; i < triggers_.size(); ++i) {
-    const uint32_t id = solids_[triggers_[i]].id;
-    auto [at, fresh] = heldOf_.try_emplace(id, 0);
-    if (fresh) {
-      if (freeHeld_.empty()) {
-        at->second = static_cast<uint32_t>(held_.size());
-        held_.emplace_back();
-      } else {
-        at->second = freeHeld_.back();
-        freeHeld_.pop_back();
-      }
-      held_[at->second].id = id;  // no pairs held yet
-    }
-    held_[at->second].step = step_;
-    heldIndex_[i] = at->second;
+void TriggerSpace::Add(const btCollisionObject& o, Slice& slice) const {
+  const btBroadphaseProxy* h = o.getBroadphaseHandle();
+  if (!h) return;
+  Entry e;
+  e.filter = Describe(o);
+  if (!e.filter.detect) return;  // passes no filter
+  e.object = &o;
+  e.min = h->m_aabbMin;
+  e.max = h->m_aabbMax;
+  e.uid = h->m_uniqueId;
+  e.level = LevelOf(e.min, e.max, kLevels);
+  slice.entries.push_back(e);
+  Tally& t = slice.tally;
+  ++t.entries;
+  t.triggers += e.filter.trigger;
+  Extent& x = t.extents[e.level];
+  const btVector3 c = Centre(e.min, e.max), half = (e.max - e.min) * 0.5f;
+  if (!(t.levels >> e.level & 1u)) {
+    t.levels |= 1u << e.level;
+    x = Extent{};
+    x.loX = x.hiX = c.x();
+    x.loZ = x.hiZ = c.z();
   }
+  ++x.count;
+  x.layers |= 1u << e.filter.layer;
+  x.reach = std::max({x.reach, half.x(), half.z()});
+  x.loX = std::min(x.loX, c.x()), x.hiX = std::max(x.hiX, c.x());
+  x.loZ = std::min(x.loZ, c.z()), x.hiZ = std::max(x.hiZ, c.z());
+}
+
+void TriggerSpace::Gather(size_t i) {
+  Slice& mine = slice_[i];
+  mine.entries.clear();
+  mine.tally.levels = mine.tally.entries = mine.tally.triggers = 0;
+  const auto& colliders = world_.colliders();
+  const auto& bodies = world_.bodies();
+  const Part objects(i, slices_, objects_);
+  for (size_t k = objects.first; k < objects.end; ++k) {
+    if (k < colliders.size()) {
+      if (const ColliderProxy* p = colliders[k]; p->object_) Add(*p->object_, mine);
+    } else if (const BodyProxy* b = bodies[k - colliders.size()]; b->body) {
+      Add(*b->body, mine);
+    }
+  }
+}
+
+void TriggerSpace::Tally::Merge(const Tally& other) {
+  entries += other.entries;
+  triggers += other.triggers;
+  for (uint32_t bits = other.levels; bits; bits &= bits - 1) {
+    const int at = __builtin_ctz(bits);
+    const Extent& x = other.extents[at];
+    Extent& l = extents[at];
+    if (!(levels >> at & 1u)) {
+      levels |= 1u << at;
+      l = x;
+      continue;
+    }
+    l.count += x.count;
+    l.layers |= x.layers;
+    l.reach = std::max(l.reach, x.reach);
+    l.loX = std::min(l.loX, x.loX), l.hiX = std::max(l.hiX, x.hiX);
+    l.loZ = std::min(l.loZ, x.loZ), l.hiZ = std::max(l.hiZ, x.hiZ);
+  }
+}
+
+void TriggerSpace::Merge(size_t g) {
+  if (g >= groups_.size()) return;
+  Tally& t = groups_[g].tally;
+  t.levels = t.entries = t.triggers = 0;
+  for (size_t s = g * kGroup, end = std::min(slices_, s + kGroup); s < end; ++s)
+    t.Merge(slice_[s].tally);
+}
+
+void TriggerSpace::LayOut(size_t i) {
+  if (i != 0) return;
+  // The groups' tallies merged in group order.
+  Tally all;
+  for (Group& g : groups_) {
+    g.first = all.entries;
+    all.Merge(g.tally);
+  }
+  for (int at = 0; at < kLevels; ++at)
+    static_cast<Extent&>(levels_[at]) = all.levels >> at & 1u ? all.extents[at] : Extent{};
+  entries_ = all.entries;
+  const size_t triggers = all.triggers;
+  active_ = triggers > 0;
+  cells_ = 0;
+  blocks_.clear();
+  if (!active_) {
+    entries_ = 0;
+    start_.assign(1, 0);
+    return;
+  }
+  // Each level's cells in blocks of consecutive cells, as many as its share of the entries.
+  const size_t wanted = std::min(slices_, kBlocks);
+  for (int at = 0; at < kLevels; ++at) {
+    Level& l = levels_[at];
+    if (l.count == 0) continue;
+    Layout(l, at);
+    l.base = static_cast<uint32_t>(cells_);
+    const size_t cells = static_cast<size_t>(l.nx) * l.nz;
+    cells_ += cells;
+    // Blocks of a power of two cells: an entry's block is its cell shifted.
+    const size_t share = std::max<size_t>(1, l.count * wanted / entries_);
+    const size_t last = cells - 1;
+    l.block = static_cast<uint32_t>(blocks_.size());
+    l.shift = 0;
+    while ((last >> l.shift) + 1 > share) ++l.shift;
+    for (size_t first = 0; first < cells; first += size_t{1} << l.shift) {
+      const size_t end = std::min(cells, first + (size_t{1} << l.shift));
+      blocks_.push_back(
+          {l.base + static_cast<uint32_t>(first), l.base + static_cast<uint32_t>(end)});
+    }
+  }
+  start_.resize(cells_ + 1);
+  start_[cells_] = static_cast<uint32_t>(entries_);
+  binned_.resize(entries_);
+  sliceAt_.resize(blocks_.size() * slices_);
+  where_.resize(entries_);
+  order_.resize(entries_);
+  boxes_.resize(entries_);
+  solids_.resize(entries_);
+  heldAt_.resize(entries_);
+}
+
+void TriggerSpace::Count(size_t i) {
+  if (!active_) return;
+  Slice& mine = slice_[i];
+  mine.first = groups_[i / kGroup].first;
+  for (size_t s = i / kGroup * kGroup; s < i; ++s) mine.first += slice_[s].tally.entries;
+  mine.inBlock.assign(blocks_.size(), 0);
+  for (size_t j = 0; j < mine.entries.size(); ++j) {
+    Entry& e = mine.entries[j];
+    const Level& l = levels_[e.level];
+    const btVector3 c = Centre(e.min, e.max);
+    const auto cell = static_cast<uint32_t>(CellIndex(c.z(), l.z0, l.size, l.nz) * l.nx +
+                                            CellIndex(c.x(), l.x0, l.size, l.nx));
+    e.cell = l.base + cell;
+    e.block = l.block + (cell >> l.shift);
+    ++mine.inBlock[e.block];
+    where_[mine.first + j] = &e;
+  }
+}
+
+void TriggerSpace::Total(size_t i) {
+  if (!active_) return;
+  const Part blocks(i, slices_, blocks_.size());
+  for (size_t b = blocks.first; b < blocks.end; ++b) {
+    uint32_t count = 0;
+    for (size_t s = 0; s < slices_; ++s) count += slice_[s].inBlock[b];
+    blocks_[b].count = count;
+  }
+}
+
+void TriggerSpace::Offset(size_t i) {
+  if (!active_) return;
+  const Part blocks(i, slices_, blocks_.size());
+  uint32_t at = 0;
+  for (size_t b = 0; b < blocks.first; ++b) at += blocks_[b].count;
+  // Written by block, read by slice: each thread writes lines of its own.
+  for (size_t b = blocks.first; b < blocks.end; ++b) {
+    blocks_[b].at = at;
+    uint32_t* row = sliceAt_.data() + b * slices_;
+    for (size_t s = 0; s < slices_; ++s) row[s] = std::exchange(at, at + slice_[s].inBlock[b]);
+  }
+}
+
+void TriggerSpace::Scatter(size_t i) {
+  if (!active_) return;
+  Slice& mine = slice_[i];
+  for (size_t b = 0; b < blocks_.size(); ++b)
+    if (mine.inBlock[b]) mine.inBlock[b] = sliceAt_[b * slices_ + i];
+  for (size_t j = 0; j < mine.entries.size(); ++j) {
+    const Entry& e = mine.entries[j];
+    binned_[mine.inBlock[e.block]++] = {mine.first + static_cast<uint32_t>(j), e.cell};
+  }
+}
+
+void TriggerSpace::Place(size_t i) {
+  Slice& mine = slice_[i];
+  mine.lowId = mine.highId = 0;
+  if (!active_) return;
+  uint32_t low = ~0u, high = 0;
+  const Part blocks(i, slices_, blocks_.size());
+  for (size_t b = blocks.first; b < blocks.end; ++b) {
+    // A counting sort of the block's entries by cell; they come in entry order and keep it.
+    const Block& block = blocks_[b];
+    std::vector<uint32_t>& in = mine.inCell;
+    in.assign(block.end - block.first, 0);
+    const Binned* binned = binned_.data() + block.at;
+    for (uint32_t k = 0; k < block.count; ++k) ++in[binned[k].cell - block.first];
+    uint32_t at = block.at;
+    for (uint32_t c = block.first; c < block.end; ++c) {
+      start_[c] = at;
+      at += std::exchange(in[c - block.first], at);
+    }
+    for (uint32_t k = 0; k < block.count; ++k)
+      order_[in[binned[k].cell - block.first]++] = binned[k].entry;
+    // A tight loop: the misses of several objects' reads overlap.
+    for (uint32_t box = block.at; box < block.at + block.count; ++box)
+      Put(box, *where_[order_[box]]);
+    for (uint32_t box = block.at; box < block.at + block.count; ++box) {
+      if (!boxes_[box].trigger) continue;
+      const uint32_t id = solids_[box].id;
+      low = std::min(low, id), high = std::max(high, id);
+      if (mode_ != Mode::Step) continue;
+      // The trigger's pairs of the last step, claimed: what no trigger claims has ended.
+      auto held = heldOf_.find(id);
+      heldAt_[box] = held == heldOf_.end() ? kNoHeld : held->second;
+      if (held != heldOf_.end()) held_[held->second].step = step_;
+    }
+  }
+  if (high) mine.lowId = low, mine.highId = high;
+}
+
+void TriggerSpace::Sense(size_t i) {
+  const Part boxes(i, slices_, entries_);
+  if (mode_ == Mode::Find) {
+    Found& mine = found_[i];
+    mine.count = 0;
+    for (size_t at = boxes.first; at < boxes.end; ++at)
+      if (boxes_[at].trigger) Query(static_cast<uint32_t>(at), mine);
+    return;
+  }
+  // Each trigger's keys are compared with its last ones and kept sorted for the next step, on
+  // the thread that found them.
+  Run& mine = steps_[i];
+  mine.count = 0;
+  mine.ended.clear();
+  mine.began.clear();
+  mine.fresh.clear();
+  for (size_t at = boxes.first; at < boxes.end; ++at) {
+    if (!boxes_[at].trigger) continue;
+    const uint32_t first = static_cast<uint32_t>(mine.count);
+    Query(static_cast<uint32_t>(at), mine);
+    uint64_t* now = mine.keys.data() + first;
+    const uint32_t count = static_cast<uint32_t>(mine.count - first);
+    if (heldAt_[at] == kNoHeld) {
+      Compare(nullptr, 0, now, count, mine, mine.ended, mine.began);
+      mine.fresh.push_back({solids_[at].id, first, count});
+      continue;
+    }
+    Held& h = held_[heldAt_[at]];
+    const uint64_t* before = h.count ? lastSteps_[h.run].keys.data() + h.first : nullptr;
+    Compare(before, h.count, now, count, mine, mine.ended, mine.began);
+    h.run = static_cast<uint32_t>(i);
+    h.first = first;
+    h.count = count;
+  }
+  std::sort(mine.ended.begin(), mine.ended.end());
+  std::sort(mine.began.begin(), mine.began.end());
+  Bound(mine.ended, mine.endedAt);
+  Bound(mine.began, mine.beganAt);
+  // Held records of triggers this step did not see (gone, switched off, not detecting): all
+  // their pairs end.
+  Slice& slice = slice_[i];
+  slice.gone.clear();
+  slice.goneHeld.clear();
+  const Part held(i, slices_, held_.size());
+  for (size_t k = held.first; k < held.end; ++k) {
+    const Held& h = held_[k];
+    if (h.id == 0 || h.step == step_) continue;
+    const uint64_t* keys = lastSteps_[h.run].keys.data() + h.first;
+    slice.gone.insert(slice.gone.end(), keys, keys + h.count);
+    slice.goneHeld.push_back(static_cast<uint32_t>(k));
+  }
+  std::sort(slice.gone.begin(), slice.gone.end());
+  Bound(slice.gone, slice.goneAt);
+}
+
+size_t TriggerSpace::BucketOf(uint64_t key) const {
+  const uint64_t id = key >> 32;
+  if (id <= lowId_) return 0;
+  const uint64_t span = uint64_t{highId_} - lowId_ + 1;
+  return static_cast<size_t>(std::min<uint64_t>((id - lowId_) * buckets_ / span, buckets_ - 1));
+}
+
+void TriggerSpace::Bound(const std::vector<uint64_t>& sorted, Bounds& at) const {
+  size_t k = 0;
+  for (size_t b = 0; b < buckets_; ++b) {
+    while (k < sorted.size() && BucketOf(sorted[k]) < b) ++k;
+    at[b] = static_cast<uint32_t>(k);
+  }
+  at[buckets_] = static_cast<uint32_t>(sorted.size());
+}
+
+void TriggerSpace::Join(size_t b) {
+  if (b >= buckets_) return;
+  std::vector<uint64_t>& ended = endedIn_[b];
+  std::vector<uint64_t>& began = beganIn_[b];
+  ended.clear();
+  began.clear();
+  auto take = [b](std::vector<uint64_t>& out, const std::vector<uint64_t>& from, const Bounds& at) {
+    out.insert(out.end(), from.begin() + at[b], from.begin() + at[b + 1]);
+  };
+  for (size_t r = 0; r < slices_; ++r) {
+    take(ended, steps_[r].ended, steps_[r].endedAt);
+    take(ended, slice_[r].gone, slice_[r].goneAt);
+    take(began, steps_[r].began, steps_[r].beganAt);
+  }
+  std::sort(ended.begin(), ended.end());
+  std::sort(began.begin(), began.end());
 }
 
 namespace {
@@ -210,17 +502,23 @@ void TriggerSpace::Compare(const uint64_t* before, size_t nb, uint64_t* now, siz
 }
 
 void TriggerSpace::FindBySweep(std::vector<uint64_t>& out) {
-  Gather(false);
-  if (entries_.empty()) return;
+  // The same entries, gathered on this thread as one slice.
+  Slices();
+  slices_ = 1;
+  Gather(0);
+  std::vector<Entry>& entries = slice_[0].entries;
+  if (entries.empty() || slice_[0].tally.triggers == 0) return;
   // Along the ground axis over which the boxes spread farthest: fewer boxes share a stretch.
-  btVector3 lo = entries_[0].min, hi = entries_[0].max;
-  for (const Entry& e : entries_) lo.setMin(e.min), hi.setMax(e.max);
+  btVector3 lo = entries[0].min, hi = entries[0].max;
+  for (const Entry& e : entries) lo.setMin(e.min), hi.setMax(e.max);
   const int axis = hi.x() - lo.x() >= hi.z() - lo.z() ? 0 : 2;
-  order_.resize(entries_.size());
+  order_.resize(entries.size());
   for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
   std::sort(order_.begin(), order_.end(),
-            [&](uint32_t a, uint32_t b) { return entries_[a].min[axis] < entries_[b].min[axis]; });
-  Place(order_, false);
+            [&](uint32_t a, uint32_t b) { return entries[a].min[axis] < entries[b].min[axis]; });
+  boxes_.resize(entries.size());
+  solids_.resize(entries.size());
+  for (size_t i = 0; i < order_.size(); ++i) Put(i, entries[order_[i]]);
   Found found;
   auto test = [&](uint32_t trigger, uint32_t other) {
     if (Candidate(trigger, solids_[trigger].meets, other)) Exact(trigger, &other, 1, found);
@@ -235,50 +533,13 @@ void TriggerSpace::FindBySweep(std::vector<uint64_t>& out) {
   out.insert(out.end(), found.keys.begin(), found.keys.begin() + found.count);
 }
 
-void TriggerSpace::Gather(bool spread) {
-  // Runs of objects gathered apart (on the workers when `spread`), joined in run order.
-  const size_t colliders = world_.colliders().size();
-  const size_t objects = colliders + world_.bodies().size();
-  const size_t runs = spread ? (objects + kGatherRun - 1) / kGatherRun : 1;
-  if (gathered_.size() < runs) gathered_.resize(runs);
-  auto gather = [&](size_t r) {
-    Gathered& mine = gathered_[r];
-    mine.entries.clear();
-    mine.anyTrigger = false;
-    auto add = [&](const btCollisionObject& o) {
-      const btBroadphaseProxy* h = o.getBroadphaseHandle();
-      if (!h) return;
-      Entry e;
-      e.filter = Describe(o);
-      if (!e.filter.detect) return;  // passes no filter
-      e.object = &o;
-      e.min = h->m_aabbMin;
-      e.max = h->m_aabbMax;
-      e.uid = h->m_uniqueId;
-      e.level = LevelOf(e.min, e.max);
-      mine.anyTrigger = mine.anyTrigger || e.filter.trigger;
-      mine.entries.push_back(e);
-    };
-    const size_t per = runs == 1 ? objects : kGatherRun;
-    for (size_t i = r * per, end = std::min(objects, i + per); i < end; ++i) {
-      if (i < colliders) {
-        if (const ColliderProxy* p = world_.colliders()[i]; p->object_) add(*p->object_);
-      } else if (const BodyProxy* b = world_.bodies()[i - colliders]; b->body) {
-        add(*b->body);
-      }
-    }
-  };
-  if (runs == 1)
-    gather(0);
-  else
-    Workers::For(runs, gather);
-  entries_.clear();
-  bool anyTrigger = false;
-  for (size_t r = 0; r < runs; ++r) {
-    anyTrigger = anyTrigger || gathered_[r].anyTrigger;
-    entries_.insert(entries_.end(), gathered_[r].entries.begin(), gathered_[r].entries.end());
-  }
-  if (!anyTrigger) entries_.clear();
+void TriggerSpace::Put(size_t at, const Entry& e) {
+  Box& b = boxes_[at];
+  for (int k = 0; k < 3; ++k) b.min[k] = e.min[k], b.max[k] = e.max[k];
+  b.uid = e.uid;
+  b.layer = static_cast<uint8_t>(e.filter.layer);
+  b.trigger = e.filter.trigger;
+  solids_[at] = SolidOf(e);
 }
 
 TriggerSpace::Solid TriggerSpace::SolidOf(const Entry& e) const {
@@ -303,29 +564,6 @@ TriggerSpace::Solid TriggerSpace::SolidOf(const Entry& e) const {
   return s;
 }
 
-void TriggerSpace::Place(const std::vector<uint32_t>& order, bool spread) {
-  boxes_.resize(order.size());
-  solids_.resize(order.size());
-  auto place = [&](size_t first, size_t end) {
-    for (size_t i = first; i < end; ++i) {
-      const Entry& e = entries_[order[i]];
-      Box& b = boxes_[i];
-      for (int k = 0; k < 3; ++k) b.min[k] = e.min[k], b.max[k] = e.max[k];
-      b.uid = e.uid;
-      b.layer = static_cast<uint8_t>(e.filter.layer);
-      b.trigger = e.filter.trigger;
-      solids_[i] = SolidOf(e);
-    }
-  };
-  const size_t runs = spread ? (order.size() + kGatherRun - 1) / kGatherRun : 1;
-  if (runs <= 1)
-    place(0, order.size());
-  else
-    Workers::For(runs, [&](size_t r) {
-      place(r * kGatherRun, std::min(order.size(), (r + 1) * kGatherRun));
-    });
-}
-
 void TriggerSpace::Layout(Level& level, int index) {
   // Cells of about the entries' size, fewer when the entries are spread thin.
   level.size = std::ldexp(kBaseCell, index);
@@ -343,56 +581,6 @@ void TriggerSpace::Layout(Level& level, int index) {
     }
     level.size *= 2;
   }
-}
-
-void TriggerSpace::Bin() {
-  levels_.resize(kLevels);
-  for (Level& l : levels_) l.count = 0, l.layers = 0, l.reach = 0;
-  for (const Entry& e : entries_) {
-    Level& l = levels_[e.level];
-    btVector3 c = Centre(e.min, e.max), half = (e.max - e.min) * 0.5f;
-    if (l.count == 0) {
-      l.loX = l.hiX = c.x();
-      l.loZ = l.hiZ = c.z();
-    }
-    ++l.count;
-    l.layers |= 1u << e.filter.layer;
-    l.reach = std::max({l.reach, half.x(), half.z()});
-    l.loX = std::min(l.loX, c.x()), l.hiX = std::max(l.hiX, c.x());
-    l.loZ = std::min(l.loZ, c.z()), l.hiZ = std::max(l.hiZ, c.z());
-  }
-  uint32_t offset = 0;
-  for (int i = 0; i < kLevels; ++i) {
-    Level& l = levels_[i];
-    if (l.count == 0) continue;
-    Layout(l, i);
-    l.start.assign(static_cast<size_t>(l.nx) * l.nz + 1, 0);
-    l.start[0] = offset;
-    offset += static_cast<uint32_t>(l.count);
-  }
-  // Counting sort by (level, cell), stable: one pass counts, one places.
-  for (Entry& e : entries_) {
-    Level& l = levels_[e.level];
-    btVector3 c = Centre(e.min, e.max);
-    e.cell = static_cast<uint32_t>(CellIndex(c.z(), l.z0, l.size, l.nz) * l.nx +
-                                   CellIndex(c.x(), l.x0, l.size, l.nx));
-    ++l.start[e.cell + 1];
-  }
-  for (Level& l : levels_)
-    if (l.count)
-      for (size_t i = 1; i < l.start.size(); ++i) l.start[i] += l.start[i - 1];
-  order_.resize(entries_.size());
-  for (uint32_t i = 0; i < entries_.size(); ++i) {
-    Level& l = levels_[entries_[i].level];
-    order_[l.start[entries_[i].cell]++] = i;
-  }
-  // Placing moved each cell's start to the next one's: shift back.
-  for (Level& l : levels_) {
-    if (l.count == 0) continue;
-    for (size_t i = l.start.size() - 1; i > 0; --i) l.start[i] = l.start[i - 1];
-    l.start[0] = l.start.back() - static_cast<uint32_t>(l.count);
-  }
-  Place(order_, true);
 }
 
 inline bool TriggerSpace::Candidate(uint32_t trigger, uint32_t meets, uint32_t other) const {
@@ -426,7 +614,8 @@ void TriggerSpace::Query(uint32_t trigger, Found& out) const {
     int z0 = CellIndex(loZ, l.z0, l.size, l.nz), z1 = CellIndex(hiZ, l.z0, l.size, l.nz);
     for (int z = z0; z <= z1; ++z) {
       uint32_t row = static_cast<uint32_t>(z * l.nx);
-      for (uint32_t i = l.start[row + x0], last = l.start[row + x1 + 1]; i < last; ++i) {
+      const uint32_t* start = start_.data() + l.base + row;
+      for (uint32_t i = start[x0], last = start[x1 + 1]; i < last; ++i) {
         block[n] = i;
         n += Candidate(trigger, meets, i);
         if (n == kBlock) Exact(trigger, block, std::exchange(n, 0), out);

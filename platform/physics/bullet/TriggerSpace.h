@@ -11,6 +11,7 @@
 // objects meet (an overlap of the shapes implies that of their boxes). A pair of two triggers is
 // tested once, the trigger made first in the library on the left, as the library orders pairs.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -38,9 +39,15 @@ class TriggerSpace {
   /// last Step. Fills `ended` and `began` with the keys of the pairs that a trigger stopped or
   /// started overlapping, each list sorted; a pair of two triggers that the library now puts
   /// the other way round shows in both (the caller cancels it out). Returns how many pairs
-  /// overlap now. The tests and the comparisons are spread over engine::Workers; nothing else
-  /// may change what the next Step compares with (Find and FindBySweep keep out of it).
+  /// overlap now. The whole step is one hand-off to engine::Workers (passes with barriers
+  /// between); nothing else may change what the next Step compares with (Find and
+  /// FindBySweep keep out of it). Reads only the world's collider and body records and their
+  /// library objects (boxes, poses, shapes, filters) and the layer matrix; writes only this
+  /// space and the two lists. So the world must not change while it runs.
   size_t Step(std::vector<uint64_t>& ended, std::vector<uint64_t>& began);
+
+  /// Fewer objects than this are sensed on the calling thread alone (a hand-off costs more).
+  static constexpr size_t kSpreadFrom = 256;
 
  private:
   /// What every candidate pair reads: the library's box and the cheapest filters, packed so
@@ -68,28 +75,35 @@ class TriggerSpace {
     FilterInfo filter;
     int uid = 0;
     int level = 0;
-    uint32_t cell = 0;  // within its level
+    uint32_t cell = 0;   // in start_, over all levels
+    uint32_t block = 0;  // in blocks_
+  };
+  static constexpr int kLevels = 16;  // entry sizes kBaseCell << 0 .. 15; larger share the last
+  /// What the entries of one level in one slice span: the level's layout is made from these.
+  struct Extent {
+    btScalar loX = 0, hiX = 0, loZ = 0, hiZ = 0;  // of the centres
+    btScalar reach = 0;                           // the largest half extent (x or z)
+    uint32_t layers = 0;                          // union of the entries' layer bits
+    uint32_t count = 0;
   };
   /// Entries of about one size, binned by the cell of their box's centre.
-  struct Level {
-    btScalar size = 0;   // cell edge
-    btScalar reach = 0;  // the largest half extent of its entries (x or z)
+  struct Level : Extent {
+    btScalar size = 0;  // cell edge
     btScalar x0 = 0, z0 = 0;
     int nx = 0, nz = 0;
-    uint32_t layers = 0;  // union of its entries' layer bits
-    size_t count = 0;
-    btScalar loX = 0, hiX = 0, loZ = 0, hiZ = 0;  // extent of the centres
-    std::vector<uint32_t> start;  // per cell, first index in boxes_; one past the end last
+    uint32_t base = 0;   // its first cell in start_
+    uint32_t block = 0;  // its first block in blocks_
+    int shift = 0;       // a block holds 1 << shift cells
   };
-
-  /// Reads every object's box and filter into entries_ (over the workers when `spread`), in
-  /// the order of the world's colliders, then bodies.
-  void Gather(bool spread);
-  void Bin();
-  /// Fills boxes_ and solids_ with entries_ taken in `order` (over the workers when `spread`).
-  void Place(const std::vector<uint32_t>& order, bool spread);
-  Solid SolidOf(const Entry& e) const;
-  static void Layout(Level& level, int index);
+  /// Cells of one level binned together: about the same number of entries in each block.
+  struct Block {
+    uint32_t first = 0, end = 0;  // its cells
+    uint32_t at = 0, count = 0;   // its entries' boxes
+  };
+  /// An entry on its way to its block's sort.
+  struct Binned {
+    uint32_t entry = 0, cell = 0;
+  };
   /// Pairs found by a run of triggers: keys[0, count). The keys only grow, so a step
   /// allocates nothing once the runs have room.
   struct Found {
@@ -108,9 +122,19 @@ class TriggerSpace {
     std::vector<uint64_t> fresh;
     std::vector<uint32_t> at;  // where each key of now would stand in the last step's
   };
-  /// Pairs and changes found by a run of triggers in Step.
+  /// The ended and began keys are joined by ranges of their smaller collider id (buckets),
+  /// each bucket sorted apart. Bounds: a sorted list's first index in each bucket, its size last.
+  static constexpr size_t kBuckets = 16;
+  using Bounds = std::array<uint32_t, kBuckets + 1>;
+  /// A trigger without a held record: one is made for it after the step's passes.
+  struct Fresh {
+    uint32_t id = 0, first = 0, count = 0;
+  };
+  /// Pairs and changes found by a run of triggers in Step, the changes sorted.
   struct Run : Found, Changes {
     std::vector<uint64_t> ended, began;
+    Bounds endedAt{}, beganAt{};
+    std::vector<Fresh> fresh;
   };
   /// A trigger's pairs of the last Step: its sorted keys there, at steps_[run].keys[first, +count).
   struct Held {
@@ -118,11 +142,61 @@ class TriggerSpace {
     uint32_t run = 0, first = 0, count = 0;
     uint32_t step = 0;  // the Step that last saw the trigger
   };
-  /// Binned, Find's triggers listed in cell order and the number of runs they make.
-  size_t Prepare();
+  static constexpr uint32_t kNoHeld = ~0u;
+  /// One slice of each pass: its share of the objects, the cells, the boxes and the held
+  /// records. Slices follow the number of objects alone, never the threads.
+  /// What a run of entries spans, level by level.
+  struct Tally {
+    std::array<Extent, kLevels> extents;
+    uint32_t levels = 0;  // bits of the levels its entries are on
+    uint32_t entries = 0, triggers = 0;
+    /// Adds `other`'s entries (min and max: the same in any order).
+    void Merge(const Tally& other);
+  };
+  struct Slice {
+    std::vector<Entry> entries;  // its objects' entries, in the world's order
+    Tally tally;
+    uint32_t first = 0;              // the index of entries[0] among all entries
+    std::vector<uint32_t> inBlock;   // its entries in each block, then where the next goes
+    std::vector<uint32_t> inCell;    // scratch of the sort of a block
+    uint32_t lowId = 0, highId = 0;  // of the triggers it placed (0, 0: none)
+    std::vector<uint64_t> gone;      // keys of the held records no trigger claimed, sorted
+    Bounds goneAt{};
+    std::vector<uint32_t> goneHeld;  // those records
+  };
+  /// kGroup slices merged apart, so that the layout reads a few tallies, not every slice's.
+  static constexpr size_t kGroup = 16;
+  struct Group {
+    Tally tally;
+    uint32_t first = 0;  // the index of its first entry among all entries
+  };
+  enum class Mode { Find, Step };
+
+  /// The slices of this step, for the world as it is now.
+  size_t Slices();
+  /// Runs the passes below over the slices in one hand-off (on the calling thread alone for
+  /// one slice).
+  void Passes(Mode mode);
+  // The passes, in order; each reads what the ones before it wrote.
+  void Gather(size_t slice);   // the slice's objects to entries, and their extents
+  void Merge(size_t group);    // the tallies of a group of slices
+  void LayOut(size_t slice);   // slice 0: the levels' layouts, the sizes of everything after
+  void Count(size_t slice);    // each entry's cell and block, counted by block
+  void Total(size_t slice);    // the entries of each block of the slice's share of blocks
+  void Offset(size_t slice);   // where each of those blocks starts, and each slice in it
+  void Scatter(size_t slice);  // the entries into their blocks, in entry order
+  void Place(size_t slice);    // its blocks' entries by cell; their boxes and solids
+  void Sense(size_t slice);    // Find's pairs, or Step's pairs and changes
+  void Join(size_t bucket);    // Step's changes of one bucket, sorted
+
+  void Add(const btCollisionObject& o, Slice& slice) const;
+  void Put(size_t at, const Entry& e);
+  Solid SolidOf(const Entry& e) const;
+  static void Layout(Level& level, int index);
+  /// The bucket of `key` among `buckets`, by its smaller collider id.
+  size_t BucketOf(uint64_t key) const;
+  void Bound(const std::vector<uint64_t>& sorted, Bounds& at) const;
   void Query(uint32_t trigger, Found& out) const;
-  /// The held record of each trigger of triggers_ (made for new triggers).
-  void Hold();
   /// Keys in `now` (in any order, each once) but not in `before` (sorted) to `began`, the
   /// other way to `ended`, each sorted; then sorts `now`.
   static void Compare(const uint64_t* before, size_t nb, uint64_t* now, size_t nn, Changes& scratch,
@@ -133,39 +207,40 @@ class TriggerSpace {
   /// The pair filter and the exact shape test of `trigger` against each of `others`.
   void Exact(uint32_t trigger, const uint32_t* others, size_t n, Found& out) const;
 
-  /// Triggers a worker takes at a time (a run), for `triggers` triggers in all: all of them
-  /// below kSpreadFrom, else about kRunsWanted runs of kShortRun to kChunk. The size follows
-  /// the count alone, never the threads.
-  static size_t RunOf(size_t triggers);
-  static constexpr size_t kChunk = 32;
-  static constexpr size_t kShortRun = 4;
-  static constexpr size_t kRunsWanted = 64;
-  /// Fewer triggers than this are tested on the calling thread alone.
-  static constexpr size_t kSpreadFrom = 128;
-  /// Objects a worker gathers or places at a time.
-  static constexpr size_t kGatherRun = 512;
-
-  struct Gathered {
-    std::vector<Entry> entries;
-    bool anyTrigger = false;
-  };
+  /// Objects a slice takes: all of them below kSpreadFrom, else about kSlicesWanted slices of
+  /// kShortSlice to kLongSlice (about half of them triggers, in the game and the benches).
+  static size_t SliceOf(size_t objects);
+  static constexpr size_t kShortSlice = 8;
+  static constexpr size_t kLongSlice = 64;
+  static constexpr size_t kSlicesWanted = 64;
+  /// Blocks wanted: as many as slices, up to this many.
+  static constexpr size_t kBlocks = 128;
 
   const PhysicsWorld& world_;
-  std::vector<Gathered> gathered_;  // per run of kGatherRun objects
-  std::vector<Entry> entries_;
-  std::vector<uint32_t> order_;  // entries_ indices in the order of boxes_
+  // The step being made: its mode, slices, objects, entries, cells and buckets.
+  Mode mode_ = Mode::Step;
+  size_t slices_ = 1, objects_ = 0, entries_ = 0, cells_ = 0, buckets_ = 1;
+  bool active_ = false;  // some entry is a trigger
+  std::vector<Slice> slice_;
+  std::vector<Group> groups_;
+  std::array<Level, kLevels> levels_;
+  std::vector<uint32_t> start_;  // per cell, its first box; one past the end last
+  std::vector<Block> blocks_;
+  std::vector<Binned> binned_;     // the entries by block
+  std::vector<uint32_t> sliceAt_;  // per block, per slice: where its entries start in binned_
+  std::vector<Entry*> where_;      // each entry by its index
+  std::vector<uint32_t> order_;    // entry indices in the order of boxes_
   std::vector<Box> boxes_;
   std::vector<Solid> solids_;
-  std::vector<uint32_t> triggers_;      // indices into boxes_, in cell order
-  std::vector<Found> found_;            // Find's, per run of kChunk triggers
-  std::vector<Run> steps_, lastSteps_;  // Step's, this step's and the last one's
+  std::vector<uint32_t> heldAt_;        // per box of a trigger: its held record, or kNoHeld
+  std::vector<Found> found_;            // Find's, per slice
+  std::vector<Run> steps_, lastSteps_;  // Step's, this step's and the last one's, per slice
+  std::vector<std::vector<uint64_t>> endedIn_, beganIn_;  // per bucket, sorted
   std::vector<Held> held_;
   std::vector<uint32_t> freeHeld_;
   std::unordered_map<uint32_t, uint32_t> heldOf_;  // trigger collider id -> held_ index
-  std::vector<uint32_t> heldIndex_;                // per trigger of triggers_
   uint32_t step_ = 0;
-  size_t per_ = 1;  // triggers a run, set by Prepare
-  std::vector<Level> levels_;
+  uint32_t lowId_ = 0, highId_ = ~0u;  // the triggers' ids of the last step: the buckets' range
 };
 
 }  // namespace engine::detail
