@@ -133,19 +133,6 @@ CrowdStepper::~CrowdStepper() = default;
 
 CrowdStepper::Scratch& CrowdStepper::ScratchFor(int slot) { return *scratch_[slot]; }
 
-template <class... Fn>
-void CrowdStepper::InPasses(Fn&&... fn) {
-  if (agents_.size() < kSpreadFrom) {
-    (..., [&] {
-      for (dtCrowdAgent* ag : agents_) fn(*ag, ScratchFor(0));
-    }());
-    return;
-  }
-  const Workers::SlotFn passes[] = {
-      [&](size_t i, int slot) { fn(*agents_[i], ScratchFor(slot)); }...};
-  Workers::ForPasses(agents_.size(), passes, kChunk);
-}
-
 template <class Fn>
 void CrowdStepper::EachAgent(Fn&& fn) {
   if (agents_.size() < kSpreadFrom) {
@@ -255,12 +242,12 @@ void CrowdStepper::Update(float dt) {
       if (iter == kCollisionIterations - 1) Settle(ag, s);
     };
   };
-  // The velocities in a pass of their own: a pass of that weight ends unevenly, and the
-  // threads done first would wait for the rest at a barrier. The pushes are light and even.
-  InPasses(wait, sense);
+  // Each pass a call of its own: in one ForPasses call, a thread that finds the others still
+  // busy at a barrier leaves the call, and the passes after it run with fewer threads.
+  EachAgent(wait);
+  EachAgent(sense);
   EachAgent(avoid);
-  static_assert(kCollisionIterations == 4);
-  InPasses(push(0), push(1), push(2), push(3));
+  for (int iter = 0; iter < kCollisionIterations; ++iter) EachAgent(push(iter));
 }
 
 void CrowdStepper::CheckPath(dtCrowdAgent& ag, Scratch& s, float dt) {

@@ -59,10 +59,6 @@ class CrowdStepper {
   /// fn(agent, scratch) for every active agent, on the workers when there are enough.
   template <class Fn>
   void EachAgent(Fn&& fn);
-  /// fn...(agent, scratch) for every active agent, one after the other, in one hand-off
-  /// when on the workers: each pass starts once the one before is done for every agent.
-  template <class... Fn>
-  void InPasses(Fn&&... fn);
   /// A point of an agent's, by crowd slot.
   struct Point {
     float p[3];
