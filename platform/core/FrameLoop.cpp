@@ -1,6 +1,7 @@
 #include "platform/core/FrameLoop.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -98,20 +99,47 @@ void FrameLoop::Insert(std::vector<Component*>& list, Component* c) {
     list.insert(std::upper_bound(list.begin(), list.end(), c, Before), c);
 }
 
+namespace {
+// Entries between the stages of RunList's look-ahead.
+constexpr size_t kListAhead = 8;
+// A component's own fields the calls start with: its base and the first of its class's.
+constexpr size_t kComponentBytes = 192;
+
+/// Hints that the lines of [p, p + bytes) are wanted soon.
+void Fetch(const void* p, size_t bytes) {
+  const char* b = static_cast<const char*>(p);
+  for (size_t k = 0; k < bytes; k += 64) __builtin_prefetch(b + k);
+}
+}  // namespace
+
+// In a big scene each call starts on cold memory: the component, then its object, then its
+// transform, each known only once the one before has arrived. Walking ahead of the calls, the
+// loop asks for them in stages kListAhead entries apart (each stage reads only what the stage
+// before brought in), so they arrive while earlier calls run. The hints change nothing else.
 // The lists only change in RunStarts and Forget, never during these loops.
+template <class Call>
+void FrameLoop::RunList(const std::vector<Component*>& list, Call call) {
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + 3 * kListAhead < n) Fetch(list[i + 3 * kListAhead], kComponentBytes);
+    if (i + 2 * kListAhead < n)
+      __builtin_prefetch(&list[i + 2 * kListAhead]->gameObject_->transform_);
+    if (i + kListAhead < n) Fetch(list[i + kListAhead]->gameObject_->transform_, sizeof(Transform));
+    Component* c = list[i];
+    if (c->runnable_) call(*c);
+  }
+}
+
 void FrameLoop::RunFixedUpdate() {
-  for (Component* c : fixed_)
-    if (c->runnable_) c->FixedUpdate();
+  RunList(fixed_, [](Component& c) { c.FixedUpdate(); });
 }
 
 void FrameLoop::RunUpdate() {
-  for (Component* c : update_)
-    if (c->runnable_) c->Update();
+  RunList(update_, [](Component& c) { c.Update(); });
 }
 
 void FrameLoop::RunLateUpdate() {
-  for (Component* c : late_)
-    if (c->runnable_) c->LateUpdate();
+  RunList(late_, [](Component& c) { c.LateUpdate(); });
 }
 
 void FrameLoop::Forget(const std::vector<Component*>& dying) {

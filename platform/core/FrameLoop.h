@@ -32,6 +32,9 @@ class FrameLoop {
  private:
   void List(Component& c);
   static void Insert(std::vector<Component*>& list, Component* c);
+  /// call(c) for each runnable component of `list`, in order.
+  template <class Call>
+  static void RunList(const std::vector<Component*>& list, Call call);
 
   std::vector<RefBase> startQueue_;
   std::vector<Component*> fixed_, update_, late_;

@@ -69,6 +69,18 @@ TEST(Delivery, ALaterSideHearsWithTheComponentsAndBodyItHasWhenItsTurnComes) {
        true,
        [](GameObject& y, GameObject&, Log&) { y.transform().SetParent(nullptr); },
        {}},
+      {"y's collider switched off",
+       true,
+       [](GameObject& y, GameObject&, Log&) {
+         y.GetComponent<engine::SphereCollider>()->SetEnabled(false);
+       },
+       {}},
+      {"the sensor switched off",
+       true,
+       [](GameObject& y, GameObject&, Log&) {
+         y.world().Find("sensor")->GetComponent<engine::SphereCollider>()->SetEnabled(false);
+       },
+       {}},
   };
   for (const Case& c : cases) {
     World world;

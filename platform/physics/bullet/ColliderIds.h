@@ -33,8 +33,11 @@ class ColliderIds {
     assert(page < pages_.size() && pages_[page] && pages_[page]->at[id & kMask]);
     pages_[page]->at[id & kMask] = nullptr;
     --pages_[page]->live;
+    ++removals_;
     DropIfDone(page);
   }
+  /// Removals so far: while it stays the same, every Find answers as it did.
+  uint64_t removals() const { return removals_; }
   /// The collider with this id, or nullptr once it left (or for an id never handed out).
   ColliderProxy* Find(uint32_t id) const {
     const size_t page = id >> kBits;
@@ -55,6 +58,7 @@ class ColliderIds {
 
   std::vector<std::unique_ptr<Page>> pages_;
   uint32_t next_ = 1;
+  uint64_t removals_ = 0;
 };
 
 }  // namespace engine::detail

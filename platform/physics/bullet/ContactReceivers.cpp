@@ -20,10 +20,15 @@ void ContactReceivers::CollectHearing(const GameObject& go, unsigned callback,
 void ContactReceivers::Find(const World& world, const PhysicsWorld& physics,
                             const std::vector<Query>& queries) {
   world.HierarchyChangedSince(stamp_);
+  removals_ = physics.colliderRemovals();
   sides_.resize(queries.size());
   const size_t ranges = (queries.size() + kRange - 1) / kRange;
   if (ranges_.size() < ranges) ranges_.resize(ranges);
   Workers::For(ranges, [&](size_t r) { FindRange(physics, queries, r); });
+}
+
+bool ContactReceivers::collidersAsFound(const PhysicsWorld& physics) const {
+  return physics.colliderRemovals() == removals_;
 }
 
 void ContactReceivers::FindRange(const PhysicsWorld& physics, const std::vector<Query>& queries,

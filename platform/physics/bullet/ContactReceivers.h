@@ -36,7 +36,7 @@ class ContactReceivers {
   };
   struct Side {
     /// Null when the collider had left the world: nothing is delivered to it.
-    const Collider* collider = nullptr;
+    Collider* collider = nullptr;
     /// The nearest Rigidbody on the collider's object or above it, enabled or not.
     Rigidbody* body = nullptr;
     uint32_t first = 0;            // in its range's receivers
@@ -48,6 +48,9 @@ class ContactReceivers {
 
   /// Finds every query's side, in index ranges of kRange spread over the workers.
   void Find(const World& world, const PhysicsWorld& physics, const std::vector<Query>& queries);
+  /// True while no collider has left `physics` since the last Find: each side's collider is
+  /// then still the one its id finds (ids are never reused).
+  bool collidersAsFound(const PhysicsWorld& physics) const;
   /// True while what the last Find found still holds.
   bool current(const World& world) const {
     World::HierarchyStamp s = stamp_;
@@ -69,6 +72,7 @@ class ContactReceivers {
   std::vector<Side> sides_;
   std::vector<std::vector<Component*>> ranges_;  // kept between steps: no allocation once grown
   World::HierarchyStamp stamp_;
+  uint64_t removals_ = 0;  // the physics world's collider removals at the last Find
 };
 
 }  // namespace engine::detail

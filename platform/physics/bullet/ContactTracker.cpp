@@ -105,23 +105,26 @@ void ContactTracker::Gather(PhysicsWorld& world) {
     }
   }
   queue_.clear();
+  collisions_.clear();
   for (const Change& c : ended_)
     if (c.key)
-      queue_.push_back(
-          {c.collision ? Kind::CollisionExit : Kind::TriggerExit, High(c.key), Low(c.key), {}, {}});
+      queue_.push_back({c.collision ? Kind::CollisionExit : Kind::TriggerExit, High(c.key),
+                        Low(c.key), kNoCollision});
   for (const Change& c : began_) {
     if (!c.key) continue;
     if (c.collision)
       QueueCollision(world, *c.collision, Kind::CollisionEnter);
     else
-      queue_.push_back({Kind::TriggerEnter, High(c.key), Low(c.key), {}, {}});
+      queue_.push_back({Kind::TriggerEnter, High(c.key), Low(c.key), kNoCollision});
   }
   touching_ = current_.size() + d.triggerTouching();
   previous_.swap(current_);
 }
 
 void ContactTracker::QueueCollision(PhysicsWorld& world, const Touch& t, Kind kind) {
-  Event e{kind, High(t.key), Low(t.key), {}, {}};
+  Event e{kind, High(t.key), Low(t.key), static_cast<uint32_t>(collisions_.size())};
+  Collision& forA = collisions_.emplace_back()[0];
+  Collision& forB = collisions_.back()[1];
   const btPersistentManifold* m =
       world.world().getDispatcher()->getManifoldByIndexInternal(t.manifold);
   ColliderProxy* a = world.FindById(e.idA);
@@ -130,10 +133,10 @@ void ContactTracker::QueueCollision(PhysicsWorld& world, const Touch& t, Kind ki
   bool swapped = PhysicsWorld::Resolve(m->getBody0(), m->getContactPoint(0).m_index0) != a;
   const btCollisionObject* objA = swapped ? m->getBody1() : m->getBody0();
   const btCollisionObject* objB = swapped ? m->getBody0() : m->getBody1();
-  e.forA.collider = b->collider;
-  e.forB.collider = a->collider;
-  e.forA.rigidbody = b->collider->attachedRigidbody();
-  e.forB.rigidbody = a->collider->attachedRigidbody();
+  forA.collider = b->collider;
+  forB.collider = a->collider;
+  forA.rigidbody = b->collider->attachedRigidbody();
+  forB.rigidbody = a->collider->attachedRigidbody();
   for (int j = 0; j < m->getNumContacts(); ++j) {
     const btManifoldPoint& pt = m->getContactPoint(j);
     // Bullet's normal points from body 1 towards body 0.
@@ -141,19 +144,21 @@ void ContactTracker::QueueCollision(PhysicsWorld& world, const Touch& t, Kind ki
     Vector3 onA = FromBt(swapped ? pt.getPositionWorldOnB() : pt.getPositionWorldOnA());
     Vector3 onB = FromBt(swapped ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB());
     if (swapped) n = -n;
-    e.forA.contacts.push_back({onB, n, pt.getDistance()});
-    e.forB.contacts.push_back({onA, -n, pt.getDistance()});
+    forA.contacts.push_back({onB, n, pt.getDistance()});
+    forB.contacts.push_back({onA, -n, pt.getDistance()});
   }
   Vector3 rel = ApproachVelocity(objA) - ApproachVelocity(objB);
-  e.forA.relativeVelocity = rel;
-  e.forB.relativeVelocity = -rel;
-  queue_.push_back(std::move(e));
+  forA.relativeVelocity = rel;
+  forB.relativeVelocity = -rel;
+  queue_.push_back(e);
 }
 
 void ContactTracker::Deliver(PhysicsWorld& world, const World& scene) {
   // Callbacks may add or remove colliders, and a step may come from one: the queue is ours.
   delivering_.swap(queue_);
+  deliveringCollisions_.swap(collisions_);
   queue_.clear();
+  collisions_.clear();
   queries_.clear();
   for (const Event& e : delivering_) {
     const unsigned callback = CallbackOf(e.kind);
@@ -166,6 +171,7 @@ void ContactTracker::Deliver(PhysicsWorld& world, const World& scene) {
     Send(world, scene, delivering_[i], 2 * i + 1);
   }
   delivering_.clear();
+  deliveringCollisions_.clear();
 }
 
 void ContactTracker::Snapshot(const World& scene, const Event& e, size_t side,
@@ -197,42 +203,68 @@ Rigidbody* ContactTracker::OtherBody(const World& scene, size_t side, const Coll
   return rb && rb->isActiveAndEnabled() ? rb : nullptr;
 }
 
+bool ContactTracker::Present(const PhysicsWorld& world, const Event& e, size_t side,
+                             Collider*& mine, Collider*& theirs) const {
+  if (receivers_.collidersAsFound(world)) {
+    mine = receivers_.side(side).collider;
+    theirs = receivers_.side(side ^ 1).collider;
+  } else {
+    const bool isB = side & 1;
+    ColliderProxy* me = world.FindById(isB ? e.idB : e.idA);
+    ColliderProxy* them = world.FindById(isB ? e.idA : e.idB);
+    mine = me ? me->collider : nullptr;
+    theirs = them ? them->collider : nullptr;
+  }
+  return mine && theirs;
+}
+
+void ContactTracker::Call(const World& scene, const Event& e, size_t side, Component& comp,
+                          Collider& theirs) {
+  switch (e.kind) {
+    case Kind::TriggerEnter:
+      comp.OnTriggerEnter(theirs);
+      break;
+    case Kind::TriggerExit:
+      comp.OnTriggerExit(theirs);
+      break;
+    case Kind::CollisionEnter:
+      comp.OnCollisionEnter(deliveringCollisions_[e.collision][side & 1]);
+      break;
+    case Kind::CollisionExit: {
+      Collision exit;
+      exit.collider = &theirs;
+      exit.rigidbody = OtherBody(scene, side, theirs);
+      comp.OnCollisionExit(exit);
+      break;
+    }
+  }
+}
+
 void ContactTracker::Send(PhysicsWorld& world, const World& scene, const Event& e, size_t side) {
   // Nobody on that side hears this kind of change: nothing to look up or call.
   const ContactReceivers::Side& found = receivers_.side(side);
-  if ((found.own | found.onBody) == 0 && receivers_.current(scene)) return;
-  const bool isB = side & 1;
-  const uint32_t self = isB ? e.idB : e.idA, other = isB ? e.idA : e.idB;
-  ColliderProxy* me = world.FindById(self);
-  ColliderProxy* them = world.FindById(other);
-  if (!me || !them) return;
-  Collider& mine = *me->collider;
-  Collider& theirs = *them->collider;
+  const bool current = receivers_.current(scene);
+  if ((found.own | found.onBody) == 0 && current) return;
+  Collider *mine, *theirs;
+  if (!Present(world, e, side, mine, theirs)) return;
+  if (current) {
+    // A single receiver needs no snapshot: no later call of this side could find it gone.
+    Rigidbody* rb = found.body;
+    std::span<Component* const> hearing =
+        receivers_.receivers(side, rb && rb->isActiveAndEnabled());
+    if (hearing.size() == 1) {
+      if (hearing[0]->isActiveAndEnabled()) Call(scene, e, side, *hearing[0], *theirs);
+      return;
+    }
+  }
   // The components as they are now (callbacks may add or remove some), kept by reference; the
   // body's object hears about its children's contacts too.
-  Snapshot(scene, e, side, mine);
+  Snapshot(scene, e, side, *mine);
   for (RefBase& r : targets_) {
     auto* comp = static_cast<Component*>(r.object());
     if (!comp || !comp->isActiveAndEnabled()) continue;
-    if (!world.FindById(self) || !world.FindById(other)) break;
-    switch (e.kind) {
-      case Kind::TriggerEnter:
-        comp->OnTriggerEnter(theirs);
-        break;
-      case Kind::TriggerExit:
-        comp->OnTriggerExit(theirs);
-        break;
-      case Kind::CollisionEnter:
-        comp->OnCollisionEnter(isB ? e.forB : e.forA);
-        break;
-      case Kind::CollisionExit: {
-        Collision exit;
-        exit.collider = &theirs;
-        exit.rigidbody = OtherBody(scene, side, theirs);
-        comp->OnCollisionExit(exit);
-        break;
-      }
-    }
+    if (!Present(world, e, side, mine, theirs)) break;
+    Call(scene, e, side, *comp, *theirs);
   }
   targets_.clear();  // lets go of the components, keeps the room
 }

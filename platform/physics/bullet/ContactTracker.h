@@ -3,6 +3,7 @@
 // trigger sensing compared them, collisions from its contact manifolds, so the cost follows
 // the broadphase's pairs), and the delivery of those changes to the components of both
 // objects.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -44,11 +45,13 @@ class ContactTracker {
     const Touch* collision;
   };
   enum class Kind { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit };
+  /// Kept small: a step may queue thousands, and only collisions carry reports.
   struct Event {
     Kind kind;
     uint32_t idA, idB;
-    Collision forA, forB;  // collisions only
+    uint32_t collision;  // a collision's reports for A and B, in collisions_; else kNoCollision
   };
+  static constexpr uint32_t kNoCollision = ~0u;
 
   /// The component callback (a kCalls... flag) a change of this kind calls.
   static unsigned CallbackOf(Kind kind);
@@ -57,6 +60,11 @@ class ContactTracker {
   static void Merge(const std::vector<uint64_t>& triggers,
                     const std::vector<const Touch*>& collisions, std::vector<Change>& out);
   void QueueCollision(PhysicsWorld& world, const Touch& t, Kind kind);
+  /// Both sides' colliders while both are in the world; false once either has left.
+  bool Present(const PhysicsWorld& world, const Event& e, size_t side, Collider*& mine,
+               Collider*& theirs) const;
+  /// Calls `comp`'s callback for side `side` of `e`.
+  void Call(const World& scene, const Event& e, size_t side, Component& comp, Collider& theirs);
   /// Delivers side `side` (2 * event + 0 for A, + 1 for B) of `e`.
   void Send(PhysicsWorld& world, const World& scene, const Event& e, size_t side);
   /// Side `side`'s receivers as they are now, into targets_.
@@ -69,7 +77,8 @@ class ContactTracker {
   std::vector<const Touch*> collisionsEnded_, collisionsBegan_;
   std::vector<Change> ended_, began_;
   size_t touching_ = 0;
-  std::vector<Event> queue_, delivering_;         // swapped: no allocation once grown
+  std::vector<Event> queue_, delivering_;  // swapped: no allocation once grown
+  std::vector<std::array<Collision, 2>> collisions_, deliveringCollisions_;  // swapped likewise
   std::vector<ContactReceivers::Query> queries_;  // both sides of each queued event
   ContactReceivers receivers_;
   std::vector<Component*> hearing_;  // a live look's, kept between calls

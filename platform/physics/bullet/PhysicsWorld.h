@@ -37,6 +37,8 @@ class PhysicsWorld {
   void Remove(Rigidbody& rb);
   /// The registered collider with this pair id, or nullptr once it left the world.
   ColliderProxy* FindById(uint32_t id) const { return byId_.Find(id); }
+  /// Colliders that left so far (see ColliderIds::removals).
+  uint64_t colliderRemovals() const { return byId_.removals(); }
 
   // ---- Per step ----
   /// Pushes changes into the library: makes pending objects and, when `poses`, moves the ones
