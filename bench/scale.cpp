@@ -174,7 +174,7 @@ void Threads(int perSide) {
   double one = 0;
   const int counts[] = {1, 2, 4, 8};
   std::vector<engine::FramePhases::Totals> phases;
-  std::vector<double> handoffs, alone;
+  std::vector<double> handoffs, alone, wakes, wakeUs;
   for (int threads : counts) {
     engine::Workers::SetThreads(threads);
     bench::StressScene scene(perSide);
@@ -189,6 +189,8 @@ void Threads(int perSide) {
     const engine::Workers::Tally after = engine::Workers::Counted();
     handoffs.push_back(static_cast<double>(after.handoffs - calls.handoffs) / frames);
     alone.push_back(static_cast<double>(after.alone - calls.alone) / frames);
+    wakes.push_back(static_cast<double>(after.wakes - calls.wakes) / frames);
+    wakeUs.push_back((after.wakeUs - calls.wakeUs) / frames);
     for (double& p : phases.back()) p /= frames;
     if (threads == 1) one = ms;
     std::printf("%8d %10.3f %10.2f\n", threads, ms, one / ms);
@@ -217,10 +219,13 @@ void Threads(int perSide) {
     std::printf(" %10.2f", phases.front()[i] / std::max(1e-9, phases.back()[i]));
   }
   std::printf("\n");
-  std::printf("\n== pool calls a frame: handed to the workers, and run on the main thread alone\n");
-  std::printf("%8s %10s %10s\n", "threads", "handoffs", "alone");
+  std::printf(
+      "\n== pool calls a frame: handed to the workers, run on the main thread alone, hand-offs "
+      "that woke helpers, the main thread's time in those wake-ups (us a frame)\n");
+  std::printf("%8s %10s %10s %10s %10s\n", "threads", "handoffs", "alone", "woke", "wake_us");
   for (size_t row = 0; row < handoffs.size(); ++row)
-    std::printf("%8d %10.1f %10.1f\n", counts[row], handoffs[row], alone[row]);
+    std::printf("%8d %10.1f %10.1f %10.1f %10.1f\n", counts[row], handoffs[row], alone[row],
+                wakes[row], wakeUs[row]);
 }
 
 /// The move step's crowd update (CrowdStepper) alone on 1, 2, 4 and 8 worker threads against

@@ -8,6 +8,14 @@
 #include <thread>
 #include <vector>
 
+#if defined(__linux__)
+#include <linux/futex.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace engine::Workers {
 
 namespace {
@@ -26,6 +34,47 @@ inline void Relax() {
 }
 
 using SpinClock = std::chrono::steady_clock;
+
+/// Sleeps while `word` holds `seen`; may return early.
+void SleepWhile(std::atomic<uint32_t>& word, uint32_t seen) {
+#if defined(__linux__)
+  syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAIT_PRIVATE, seen, nullptr, nullptr,
+          0);
+#else
+  word.wait(seen);
+#endif
+}
+
+/// Wakes up to `count` of the threads asleep on `word` (SleepWhile), in one system call.
+void Wake(std::atomic<uint32_t>& word, int count) {
+#if defined(__linux__)
+  syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAKE_PRIVATE, count, nullptr,
+          nullptr, 0);
+#else
+  for (int i = 0; i < count; ++i) word.notify_one();
+#endif
+}
+
+// Threads woken by one wake-up call, the caller's or a woken helper's. Each wake is serial work
+// for the thread that makes it (some microseconds a thread, tens on a virtual machine, and the
+// caller's critical path), so the caller wakes a couple and each woken helper wakes a couple
+// more while the job still has chunks for them: 7 sleepers are up after three rounds, and a
+// job of a few chunks wakes no more helpers than it can use.
+constexpr int kWakeFanOut = 2;
+
+/// Makes the calling helper a batch thread: once woken it waits for a free core or its turn
+/// instead of preempting the thread running there, which is often the caller that woke it
+/// (on a machine with no idle core the caller then lost its core inside the wake-up, for
+/// milliseconds); and it gives way to interactive work of other processes.
+void RunAsBatch() {
+#if defined(__linux__) && defined(SCHED_BATCH)
+  sched_param none{};
+  pthread_setschedparam(pthread_self(), SCHED_BATCH, &none);
+#endif
+}
+
+std::atomic<uint64_t> gHandoffs{0}, gAlone{0};
+std::atomic<uint64_t> gWakes{0}, gWakeNs{0};  // the callers' wake-up calls and their time
 
 // A spinning thread that finds it lost its core for this long (the clock jumped between two
 // looks) takes the machine for busy: helpers then sleep at once for a while instead of
@@ -91,8 +140,8 @@ struct InCall {
 /// Threads that spin for a moment after each call, then sleep. A call opens its job to them
 /// and works on it itself; it waits only for the chunks a helper has taken, never for a helper
 /// to wake up, so a helper the system is slow to schedule (a busy machine) costs nothing. The
-/// wake-up (a system call) is made only when some helper sleeps, once for all of them. Slot
-/// i + 1 is helper i's.
+/// wake-up (a system call) is made only when some helper sleeps, for a couple of them; each
+/// woken helper passes it on (kWakeFanOut). Slot i + 1 is helper i's.
 ///
 /// A job's passes run in turn: a thread takes chunks of a pass until none is left, then waits
 /// for the pass's last chunks, holding none of the next pass. A helper waits only a moment
@@ -107,7 +156,7 @@ class Pool {
   ~Pool() {
     stopping_ = true;
     generation_.fetch_add(1);
-    generation_.notify_all();
+    Wake(generation_, static_cast<int>(threads_.size()));
     for (auto& t : threads_) t.join();
   }
   int helpers() const { return static_cast<int>(threads_.size()); }
@@ -124,7 +173,7 @@ class Pool {
     const auto now = SpinClock::now();
     closeCalls_.store(now - closedAt_ < kHelperSpin, std::memory_order_relaxed);
     generation_.store(g);  // open
-    if (sleepers_.load() > 0) generation_.notify_all();
+    if (sleepers_.load() > 0) WakeFor(place, true);
     Work(place, 0);
     generation_.store(g + 1);  // closed
     closedAt_ = SpinClock::now();
@@ -143,6 +192,21 @@ class Pool {
     alignas(64) std::atomic<uint32_t> inside{0};  // helpers between joining and leaving
   };
   static size_t PlaceOf(uint32_t generation) { return (generation >> 1) & 1; }
+
+  /// Wakes sleeping helpers for the open job in `place` while its first pass has chunks
+  /// nobody took yet. The caller's wake-ups are timed for the benches.
+  void WakeFor(const Place& place, bool caller) {
+    const size_t left = place.job.chunks - std::min(place.job.chunks, place.passes[0].next.load());
+    if (left == 0 || (!caller && sleepers_.load() == 0)) return;
+    const int count = static_cast<int>(std::min<size_t>(kWakeFanOut, left));
+    if (!caller) return Wake(generation_, count);
+    const auto t0 = SpinClock::now();
+    Wake(generation_, count);
+    gWakes.fetch_add(1, std::memory_order_relaxed);
+    gWakeNs.fetch_add(
+        static_cast<uint64_t>(std::chrono::nanoseconds(SpinClock::now() - t0).count()),
+        std::memory_order_relaxed);
+  }
 
   /// Every pass in turn: its chunks while any is left, then the wait for its last ones (the
   /// caller's for the last pass is the end of the call). False: a helper left early.
@@ -169,16 +233,19 @@ class Pool {
   }
 
   void Loop(int slot) {
+    RunAsBatch();
     InCall in;
     uint32_t seen = 0;
+    bool woke = false;  // from a sleep: the wake-up is passed on once the job is joined
     auto opened = [&](uint32_t g) { return (g & 1) && g != seen; };
     auto ready = [&] { return stopping_.load() || opened(generation_.load()); };
     for (;;) {
       const bool spin = closeCalls_.load(std::memory_order_relaxed) && !Busy(SpinClock::now());
       if (spin ? !SpinFor(kHelperSpin, ready) : !ready()) {
         sleepers_.fetch_add(1);  // before the last look: the next call then sees it and wakes us
-        for (uint32_t g; !stopping_ && !opened(g = generation_.load());) generation_.wait(g);
+        for (uint32_t g; !stopping_ && !opened(g = generation_.load());) SleepWhile(generation_, g);
         sleepers_.fetch_sub(1);
+        woke = true;
       }
       if (stopping_) return;
       const uint32_t g = generation_.load();
@@ -188,6 +255,8 @@ class Pool {
       place.inside.fetch_add(1);
       if (generation_.load() == g) {
         seen = g;
+        if (woke) WakeFor(place, false);
+        woke = false;
         Work(place, slot);
       }
       if (place.inside.fetch_sub(1) == 1) place.inside.notify_one();
@@ -206,7 +275,6 @@ class Pool {
 
 std::mutex gPoolMutex;  // held for a whole call: one call at a time uses the pool
 std::unique_ptr<Pool> gPool;
-std::atomic<uint64_t> gHandoffs{0}, gAlone{0};
 
 /// Chunks of at least `grain` indices, and no more than a few per thread: fewer hand-offs of
 /// the shared counter when the caller asked for very small ones.
@@ -266,7 +334,9 @@ void ForPasses(size_t count, std::span<const SlotFn> passes, size_t grain) {
 }
 
 Tally Counted() {
-  return {gHandoffs.load(std::memory_order_relaxed), gAlone.load(std::memory_order_relaxed)};
+  return {gHandoffs.load(std::memory_order_relaxed), gAlone.load(std::memory_order_relaxed),
+          gWakes.load(std::memory_order_relaxed),
+          static_cast<double>(gWakeNs.load(std::memory_order_relaxed)) / 1000.0};
 }
 
 }  // namespace engine::Workers

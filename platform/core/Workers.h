@@ -46,9 +46,12 @@ void ForPasses(size_t count, std::span<const SlotFn> passes, size_t grain = 1);
 
 /// Calls counted since the start of the process, for the benches: `handoffs` reached the pool
 /// (helpers took part), `alone` ran on the caller's thread (one thread, a range within one
-/// chunk, or the pool busy). A ForPasses call counts once.
+/// chunk, or the pool busy). A ForPasses call counts once. `wakes`: hand-offs that found
+/// helpers asleep and woke some (a system call on the caller's thread), `wakeUs` the caller's
+/// time in those calls, microseconds.
 struct Tally {
-  uint64_t handoffs = 0, alone = 0;
+  uint64_t handoffs = 0, alone = 0, wakes = 0;
+  double wakeUs = 0;
 };
 Tally Counted();
 

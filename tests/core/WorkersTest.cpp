@@ -93,6 +93,33 @@ TEST(Workers, CallsAfterTheHelpersFellAsleepStillComplete) {
   }
 }
 
+// The caller wakes only a couple of sleeping helpers and each passes the wake-up on: a call
+// with a chunk for every thread, each chunk held until all threads have one, gets every
+// helper out of its sleep (a wake-up not passed on leaves some asleep until the deadline).
+TEST(Workers, EverySleepingHelperIsWokenForACallWithWorkForAll) {
+  KeepThreads keep;
+  for (int threads : {3, 8}) {
+    Workers::SetThreads(threads);
+    for (int round = 0; round < 3; ++round) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(3));  // well past their spin
+      std::atomic<int> in{0};
+      std::atomic<bool> late{false};
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      Workers::For(
+          static_cast<size_t>(threads),
+          [&](size_t) {
+            in.fetch_add(1);
+            while (in.load() < threads && std::chrono::steady_clock::now() < deadline)
+              std::this_thread::yield();
+            if (in.load() < threads) late = true;
+          },
+          1);
+      EXPECT_FALSE(late.load()) << threads << " threads, round " << round
+                                << ": some helpers slept through the call";
+    }
+  }
+}
+
 TEST(Workers, ANestedCallOrOneFromAnotherThreadRunsItsRangeOnItsOwnThread) {
   KeepThreads keep;
   Workers::SetThreads(4);
