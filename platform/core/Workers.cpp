@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -71,6 +72,18 @@ void RunAsBatch() {
   sched_param none{};
   pthread_setschedparam(pthread_self(), SCHED_BATCH, &none);
 #endif
+}
+
+/// Warms the calling helper's heap: its first allocation makes the allocator's heap of its own
+/// for the thread (glibc gives each thread an arena), and the pages touched here stay with it.
+/// Done as the helper starts, so that the jobs' small allocations later (first spread in some
+/// battle minutes into the game) reuse these pages instead of growing resident memory then.
+void WarmHeap() {
+  constexpr size_t kWarm = size_t{64} << 10;  // about what a helper's jobs hold at a time
+  auto* block = static_cast<volatile char*>(std::malloc(kWarm));
+  if (!block) return;
+  for (size_t i = 0; i < kWarm; i += 4096) block[i] = 0;
+  std::free(const_cast<char*>(block));
 }
 
 std::atomic<uint64_t> gHandoffs{0}, gAlone{0};
@@ -234,6 +247,7 @@ class Pool {
 
   void Loop(int slot) {
     RunAsBatch();
+    WarmHeap();
     InCall in;
     uint32_t seen = 0;
     bool woke = false;  // from a sleep: the wake-up is passed on once the job is joined
@@ -276,6 +290,13 @@ class Pool {
 std::mutex gPoolMutex;  // held for a whole call: one call at a time uses the pool
 std::unique_ptr<Pool> gPool;
 
+/// Makes the pool for `threads` unless it has that many already; gPoolMutex held.
+void MakePool(int threads) {
+  if (gPool && gPool->helpers() == threads - 1) return;
+  gPool.reset();
+  gPool = std::make_unique<Pool>(threads - 1);
+}
+
 /// Chunks of at least `grain` indices, and no more than a few per thread: fewer hand-offs of
 /// the shared counter when the caller asked for very small ones.
 size_t ChunkSize(size_t count, size_t grain, int threads) {
@@ -296,10 +317,7 @@ void Spread(size_t count, size_t grain, Job job) {
     return;
   }
   gHandoffs.fetch_add(1, std::memory_order_relaxed);
-  if (!gPool || gPool->helpers() != threads - 1) {
-    gPool.reset();
-    gPool = std::make_unique<Pool>(threads - 1);
-  }
+  MakePool(threads);
   job.count = count;
   job.grain = ChunkSize(count, grain, threads);
   job.chunks = (count + job.grain - 1) / job.grain;
@@ -309,7 +327,12 @@ void Spread(size_t count, size_t grain, Job job) {
 
 }  // namespace
 
-void SetThreads(int threads) { gThreads = std::max(1, threads); }
+void SetThreads(int threads) {
+  gThreads = std::max(1, threads);
+  if (gThreads == 1 || tInCall) return;
+  // The helpers start now, not on the first frame busy enough to need them.
+  if (std::unique_lock lock(gPoolMutex, std::try_to_lock); lock.owns_lock()) MakePool(gThreads);
+}
 int Threads() { return gThreads; }
 int MachineThreads() { return DefaultThreads(); }
 

@@ -19,7 +19,10 @@
 namespace engine::Workers {
 
 /// Threads for parallel work, at least 1 (1: everything on the calling thread). Default: the
-/// machine's cores. Set between frames (the pool is remade on the next call).
+/// machine's cores (the pool then made on the first call that needs it). Set between frames:
+/// the pool is made for the new count at once, so its helpers start, and warm heaps of their
+/// own, before any frame needs them (resident memory then does not step up in the first busy
+/// frame, minutes into a game).
 void SetThreads(int threads);
 int Threads();
 /// The machine's cores (at least 1).
