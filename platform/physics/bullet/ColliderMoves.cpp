@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <thread>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -14,20 +15,102 @@
 namespace engine::detail {
 
 void ColliderMoves::Check(const std::vector<ColliderProxy*>& colliders,
-                          const QueryTree& triggerTree) {
+                          const QueryTree& triggerTree, bool pairing, const Apply& apply) {
   const size_t n = colliders.size();
   const size_t runs = n < kSpreadFrom ? 1 : (n + kRange - 1) / kRange;
   if (ranges_.size() < runs) ranges_.resize(runs);
-  const bool inPlace = runs > 1 && Workers::Threads() > 1;
-  Workers::For(runs, [&](size_t r) {
-    std::vector<Work>& mine = ranges_[r];
-    mine.clear();
-    const size_t per = runs == 1 ? n : kRange;
-    for (size_t i = r * per, end = std::min(n, i + per); i < end; ++i)
-      if (!colliders[i]->dirty) CheckOne(*colliders[i], triggerTree, inPlace, mine);
+  if (runs > 1 && Workers::Threads() > 1) {
+    Pipeline(runs, colliders, triggerTree, pairing, apply);
+    return;
+  }
+  for (size_t r = 0; r < runs; ++r)
+    CheckRange(r, runs == 1 ? n : kRange, colliders, triggerTree, false);
+  for (size_t r = 0; r < runs; ++r)
+    for (const Work& w : ranges_[r]) apply(w);
+}
+
+void ColliderMoves::CheckRange(size_t r, size_t per, const std::vector<ColliderProxy*>& colliders,
+                               const QueryTree& triggerTree, bool inPlace) {
+  std::vector<Work>& mine = ranges_[r];
+  mine.clear();
+  for (size_t i = r * per, end = std::min(colliders.size(), i + per); i < end; ++i)
+    if (!colliders[i]->dirty) CheckOne(*colliders[i], triggerTree, inPlace, mine);
+}
+
+bool ColliderMoves::Take(size_t r, const std::vector<ColliderProxy*>& colliders,
+                         const QueryTree& triggerTree) {
+  uint8_t free = kFree;
+  if (!states_[r].compare_exchange_strong(free, kTaken, std::memory_order_acquire)) return false;
+  CheckRange(r, kRange, colliders, triggerTree, true);
+  states_[r].store(kDone, std::memory_order_release);
+  return true;
+}
+
+namespace {
+// The proxies that work a few pieces ahead relinks or refits, and a refit's tree leaf: the
+// looks left them in other cores' caches.
+void Prefetch(const std::vector<ColliderMoves::Work>& work, size_t i) {
+  constexpr size_t kProxyAhead = 8, kLeafAhead = 4;
+  if (i + kProxyAhead < work.size())
+    if (const btBroadphaseProxy* p = work[i + kProxyAhead].proxy) __builtin_prefetch(p, 1);
+  if (i + kLeafAhead < work.size()) {
+    const ColliderMoves::Work& w = work[i + kLeafAhead];
+    if (w.kind == ColliderMoves::Kind::Refit)
+      __builtin_prefetch(static_cast<const btDbvtProxy*>(w.proxy)->leaf, 1);
+  }
+}
+
+void WaitFor(const std::atomic<uint8_t>& state, uint8_t value) {
+  for (int spins = 0; state.load(std::memory_order_acquire) != value; ++spins) {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+    if (spins % 64 == 63) std::this_thread::yield();
+  }
+}
+}  // namespace
+
+void ColliderMoves::Pipeline(size_t runs, const std::vector<ColliderProxy*>& colliders,
+                             const QueryTree& triggerTree, bool pairing, const Apply& apply) {
+  if (stateCount_ < runs) {
+    states_ = std::make_unique<std::atomic<uint8_t>[]>(runs);
+    stateCount_ = runs;
+  }
+  for (size_t r = 0; r < runs; ++r) states_[r].store(kFree, std::memory_order_relaxed);
+  std::atomic<size_t> next{0};
+  // Work that runs the pair filter reads other colliders' records: it waits for every look.
+  auto filtered = [&](const Work& w) {
+    return w.kind == Kind::Rebuild ||
+           (pairing && w.kind == Kind::Refit && !colliders[w.slot]->trigger);
+  };
+  auto applyAll = [&] {
+    size_t looked = 0;  // ranges known to be looked at, from the first
+    for (size_t r = 0; r < runs; ++r) {
+      if (!Take(r, colliders, triggerTree)) WaitFor(states_[r], kDone);
+      looked = std::max(looked, r + 1);
+      const std::vector<Work>& work = ranges_[r];
+      for (size_t i = 0; i < work.size(); ++i) {
+        const Work& w = work[i];
+        Prefetch(work, i);
+        if (looked < runs && filtered(w)) {
+          for (size_t k = looked; k < runs; ++k)
+            if (!Take(k, colliders, triggerTree)) WaitFor(states_[k], kDone);
+          looked = runs;
+        }
+        apply(w);
+      }
+    }
+  };
+  // One thread applies (the first to start, usually the caller); every other one looks.
+  const auto threads = static_cast<size_t>(Workers::Threads());
+  Workers::For(threads, [&](size_t who) {
+    if (who == 0) {
+      applyAll();
+      return;
+    }
+    for (size_t r; (r = next.fetch_add(1, std::memory_order_relaxed)) < runs;)
+      Take(r, colliders, triggerTree);
   });
-  work_.clear();
-  for (size_t r = 0; r < runs; ++r) work_.insert(work_.end(), ranges_[r].begin(), ranges_[r].end());
 }
 
 void ColliderMoves::CheckOne(ColliderProxy& p, const QueryTree& triggerTree, bool inPlace,
@@ -35,11 +118,11 @@ void ColliderMoves::CheckOne(ColliderProxy& p, const QueryTree& triggerTree, boo
   const Collider& c = *p.collider;
   const auto slot = static_cast<uint32_t>(p.slot);
   if (c.isTrigger != p.trigger) {
-    out.push_back({slot, Kind::Flip, nullptr, {}, {}, {}});
+    out.push_back({slot, Kind::Flip, nullptr, {}, {}});
     return;
   }
   if (p.body) {
-    out.push_back({slot, Kind::Part, nullptr, {}, {}, {}});
+    out.push_back({slot, Kind::Part, nullptr, {}, {}});
     return;
   }
   const Transform& t = p.object->transform();
@@ -55,21 +138,20 @@ void ColliderMoves::CheckOne(ColliderProxy& p, const QueryTree& triggerTree, boo
     p.shape = shape;
     p.layer = layer;
     p.detect = detect;
-    out.push_back({slot, Kind::Rebuild, nullptr, {}, {}, {}});
+    out.push_back({slot, Kind::Rebuild, nullptr, {}, {}});
     return;
   }
   if (!moved) return;
   assert(p.object_ && "a standalone collider past its owner check has its library object");
   btCollisionObject& o = *p.object_;
   o.setWorldTransform(ToBt(p.position + p.rotation * p.shape.center, p.rotation));
-  Work w{slot, Kind::Refit, o.getBroadphaseHandle(), {}, {}, {}};
+  Work w{slot, Kind::Refit, o.getBroadphaseHandle(), {}, {}};
   LibraryBox(o, w.min, w.max);
   if (p.trigger) {
     if (triggerTree.RefitInPlace(*w.proxy, w.min, w.max)) return;
   } else if (inPlace && TakeInPlace(*w.proxy, w.min, w.max)) {
     w.kind = Kind::Restage;
   }
-  if (w.kind == Kind::Refit && inPlace) NodesOf(*w.proxy, w.nodes);
   out.push_back(w);
 }
 

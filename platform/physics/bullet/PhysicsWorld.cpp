@@ -341,22 +341,10 @@ bool PhysicsWorld::PairsPossible() const {
 }
 
 void PhysicsWorld::SyncColliders() {
-  moves_.Check(colliders_, *triggerBroadphase_);
   // Static colliders pair only with dynamic bodies: with none, their moves need no pair search.
   const bool pairs = PairsPossible();
   bool flipped = false;
-  const std::vector<ColliderMoves::Work>& work = moves_.work();
-  size_t next = 0;  // the first Refit after the current job
-  for (size_t i = 0; i < work.size(); ++i) {
-    const ColliderMoves::Work& job = work[i];
-    if (job.kind == ColliderMoves::Kind::Refit) {
-      // The next tree update's first nodes, while this one runs: they are cache misses.
-      next = std::max(next, i + 1);
-      while (next < work.size() && work[next].kind != ColliderMoves::Kind::Refit) ++next;
-      if (next < work.size())
-        for (const void* node : work[next].nodes)
-          if (node) __builtin_prefetch(node, 1);
-    }
+  moves_.Check(colliders_, *triggerBroadphase_, pairs, [&](const ColliderMoves::Work& job) {
     ColliderProxy& p = *colliders_[job.slot];
     switch (job.kind) {
       case ColliderMoves::Kind::Flip:
@@ -383,7 +371,7 @@ void PhysicsWorld::SyncColliders() {
         break;
       }
     }
-  }
+  });
   if (flipped)
     for (ColliderProxy* p : colliders_)
       if (p->dirty) AssignOwner(*p);

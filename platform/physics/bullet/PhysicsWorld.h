@@ -43,8 +43,8 @@ class PhysicsWorld {
   // ---- Per step ----
   /// Pushes changes into the library: makes pending objects and, when `poses`, moves the ones
   /// whose transforms changed and applies body settings. With poses, the colliders' checks are
-  /// spread over engine::Workers (see ColliderMoves); the library's trees are updated here, in
-  /// slot order.
+  /// spread over engine::Workers (see ColliderMoves); the library's trees are updated in slot
+  /// order, on one thread at a time, while the workers still check the later colliders.
   void Sync(bool poses);
   void StepLibrary(float dt);
   /// Measuring baselines, on the LibraryMirror of this world (made on first use, its poses

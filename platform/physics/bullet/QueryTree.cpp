@@ -47,15 +47,6 @@ void Restage(btDbvtBroadphase& tree, btBroadphaseProxy& proxy) {
   to = &p;
 }
 
-void NodesOf(const btBroadphaseProxy& proxy, const void* (&nodes)[4]) {
-  const btDbvtNode* leaf = static_cast<const btDbvtProxy&>(proxy).leaf;
-  const btDbvtNode* parent = leaf->parent;
-  nodes[0] = leaf;
-  nodes[1] = parent;
-  nodes[2] = parent ? parent->childs[parent->childs[0] == leaf ? 1 : 0] : nullptr;
-  nodes[3] = parent ? parent->parent : nullptr;
-}
-
 void MoveUnpaired(btDbvtBroadphase& tree, btBroadphaseProxy& proxy, const btVector3& min,
                   const btVector3& max) {
   // The search runs right in setAabb unless it is deferred to the tree's next pass; that pass

@@ -36,9 +36,6 @@ bool TakeInPlace(btBroadphaseProxy& proxy, const btVector3& min, const btVector3
 /// current stage (the list of recent movers the next pass keeps out of the fixed set), exactly
 /// as setAabb would leave the stages. Called in the order setAabb would have been.
 void Restage(btDbvtBroadphase& tree, btBroadphaseProxy& proxy);
-/// The tree nodes a tree update of `proxy` reads first: its leaf, the leaf's parent, sibling and
-/// grandparent (null where there is none).
-void NodesOf(const btBroadphaseProxy& proxy, const void* (&nodes)[4]);
 
 /// setAabb on a pairing tree without its search for the proxy's new pairs: for when no pair could
 /// pass the world's filter (no dynamic body, no pair held), so the search would add nothing. The
