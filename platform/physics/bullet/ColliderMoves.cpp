@@ -80,8 +80,7 @@ void ColliderMoves::Pipeline(size_t runs, const std::vector<ColliderProxy*>& col
   std::atomic<size_t> next{0};
   // Work that runs the pair filter reads other colliders' records: it waits for every look.
   auto filtered = [&](const Work& w) {
-    return w.kind == Kind::Rebuild ||
-           (pairing && w.kind == Kind::Refit && !colliders[w.slot]->trigger);
+    return w.kind == Kind::Rebuild || (pairing && w.kind == Kind::Refit && !w.trigger);
   };
   auto applyAll = [&] {
     size_t looked = 0;  // ranges known to be looked at, from the first
@@ -118,11 +117,11 @@ void ColliderMoves::CheckOne(ColliderProxy& p, const QueryTree& triggerTree, boo
   const Collider& c = *p.collider;
   const auto slot = static_cast<uint32_t>(p.slot);
   if (c.isTrigger != p.trigger) {
-    out.push_back({slot, Kind::Flip, nullptr, {}, {}});
+    out.push_back({slot, Kind::Flip, p.trigger, nullptr, {}, {}});
     return;
   }
   if (p.body) {
-    out.push_back({slot, Kind::Part, nullptr, {}, {}});
+    out.push_back({slot, Kind::Part, p.trigger, nullptr, {}, {}});
     return;
   }
   const Transform& t = p.object->transform();
@@ -138,14 +137,14 @@ void ColliderMoves::CheckOne(ColliderProxy& p, const QueryTree& triggerTree, boo
     p.shape = shape;
     p.layer = layer;
     p.detect = detect;
-    out.push_back({slot, Kind::Rebuild, nullptr, {}, {}});
+    out.push_back({slot, Kind::Rebuild, p.trigger, nullptr, {}, {}});
     return;
   }
   if (!moved) return;
   assert(p.object_ && "a standalone collider past its owner check has its library object");
   btCollisionObject& o = *p.object_;
   o.setWorldTransform(ToBt(p.position + p.rotation * p.shape.center, p.rotation));
-  Work w{slot, Kind::Refit, o.getBroadphaseHandle(), {}, {}};
+  Work w{slot, Kind::Refit, p.trigger, o.getBroadphaseHandle(), {}, {}};
   LibraryBox(o, w.min, w.max);
   if (p.trigger) {
     if (triggerTree.RefitInPlace(*w.proxy, w.min, w.max)) return;

@@ -32,6 +32,7 @@ class ColliderMoves {
   struct Work {
     uint32_t slot;
     Kind kind;
+    bool trigger;              // its collider's, as last pushed: which tree a Refit updates
     btBroadphaseProxy* proxy;  // Refit and Restage: its library object's
     btVector3 min, max;        // Refit only
   };

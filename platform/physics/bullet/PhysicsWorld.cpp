@@ -345,16 +345,15 @@ void PhysicsWorld::SyncColliders() {
   const bool pairs = PairsPossible();
   bool flipped = false;
   moves_.Check(colliders_, *triggerBroadphase_, pairs, [&](const ColliderMoves::Work& job) {
-    ColliderProxy& p = *colliders_[job.slot];
     switch (job.kind) {
       case ColliderMoves::Kind::Flip:
-        p.dirty = flipped = true;
+        colliders_[job.slot]->dirty = flipped = true;
         break;
       case ColliderMoves::Kind::Part:
-        CheckPart(p);
+        CheckPart(*colliders_[job.slot]);
         break;
       case ColliderMoves::Kind::Rebuild:
-        BuildStandalone(p);
+        BuildStandalone(*colliders_[job.slot]);
         break;
       case ColliderMoves::Kind::Restage:
         Restage(*broadphase_, *job.proxy);
@@ -362,7 +361,7 @@ void PhysicsWorld::SyncColliders() {
       case ColliderMoves::Kind::Refit: {
         // As updateSingleAabb does for a static object, with the box already taken.
         btBroadphaseProxy& proxy = *job.proxy;
-        if (p.trigger)
+        if (job.trigger)
           triggerBroadphase_->setAabb(&proxy, job.min, job.max, nullptr);
         else if (pairs)
           broadphase_->setAabb(&proxy, job.min, job.max, world_->getDispatcher());
