@@ -47,16 +47,34 @@ bool ColliderMoves::Take(size_t r, const std::vector<ColliderProxy*>& colliders,
 }
 
 namespace {
-// The proxies that work a few pieces ahead relinks or refits, and a refit's tree leaf: the
-// looks left them in other cores' caches.
+// What the work a few pieces ahead touches first, in stages: the proxies (the looks left them in
+// other cores' caches), then a relink's neighbours and a refit's leaf, then the leaf's parent,
+// then its sibling and grandparent. Each stage reads only what the one before fetched, and only
+// from nodes live at that moment (the tree changes as the work goes): the rest are hints.
 void Prefetch(const std::vector<ColliderMoves::Work>& work, size_t i) {
-  constexpr size_t kProxyAhead = 8, kLeafAhead = 4;
-  if (i + kProxyAhead < work.size())
-    if (const btBroadphaseProxy* p = work[i + kProxyAhead].proxy) __builtin_prefetch(p, 1);
-  if (i + kLeafAhead < work.size()) {
-    const ColliderMoves::Work& w = work[i + kLeafAhead];
-    if (w.kind == ColliderMoves::Kind::Refit)
-      __builtin_prefetch(static_cast<const btDbvtProxy*>(w.proxy)->leaf, 1);
+  using Kind = ColliderMoves::Kind;
+  auto ahead = [&](size_t k) -> const btDbvtProxy* {
+    if (i + k >= work.size()) return nullptr;
+    return static_cast<const btDbvtProxy*>(work[i + k].proxy);
+  };
+  auto refit = [&](size_t k) { return i + k < work.size() && work[i + k].kind == Kind::Refit; };
+  if (const btDbvtProxy* p = ahead(8)) __builtin_prefetch(p, 1);
+  if (const btDbvtProxy* p = ahead(4)) {
+    if (refit(4)) {
+      __builtin_prefetch(p->leaf, 1);
+    } else {
+      if (p->links[0]) __builtin_prefetch(p->links[0], 1);
+      if (p->links[1]) __builtin_prefetch(p->links[1], 1);
+    }
+  }
+  if (refit(2))
+    if (const btDbvtNode* parent = ahead(2)->leaf->parent) __builtin_prefetch(parent, 1);
+  if (refit(1)) {
+    const btDbvtNode* leaf = ahead(1)->leaf;
+    if (const btDbvtNode* parent = leaf->parent) {
+      __builtin_prefetch(parent->childs[parent->childs[0] == leaf ? 1 : 0], 1);
+      if (parent->parent) __builtin_prefetch(parent->parent, 1);
+    }
   }
 }
 
