@@ -2,7 +2,7 @@
 // place and stays exactly the tree the library itself would make, and a busy world whose
 // colliders move, turn, grow, flip between trigger and solid and change layer, checked over
 // the workers, hears exactly the overlapping shapes and answers queries exactly, the same for
-// any number of threads.
+// any number of threads, with and without a dynamic body (which makes moves search for pairs).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -356,7 +356,9 @@ struct Busy {
   std::vector<char> heard;              // [a * things + b]: a was told it overlaps b
   std::mt19937 rng;
 
-  explicit Busy(unsigned seed, int count) : rng(seed) {
+  /// `resting`: with a dynamic body far above the rest (pairs possible: solid colliders' moves
+  /// search for pairs, through the filter, which reads every collider's records).
+  Busy(unsigned seed, int count, bool resting) : rng(seed) {
     world.System<engine::PhysicsSystem>().IgnoreLayerCollision(kSeen, kHidden, true);
     std::uniform_int_distribution<int> kind(0, 9);
     const float sizes[] = {0.3f, 0.6f, 1, 2.5f, 9};
@@ -391,6 +393,10 @@ struct Busy {
       index[name + "s"] = things.size();
       things.push_back(s);
     }
+    if (resting)
+      Box(world, "resting", {0, 60, 0}, {2, 2, 2}, false)
+          .AddComponent<engine::Rigidbody>()
+          .useGravity = false;
     heard.assign(things.size() * things.size(), 0);
   }
 
@@ -486,9 +492,9 @@ struct Busy {
 };
 
 // Every step's contacts and query answers, in the order they came.
-Log Play(int threads) {
+Log Play(int threads, bool resting) {
   engine::Workers::SetThreads(threads);
-  Busy busy(17, 500);
+  Busy busy(17, 500, resting);
   Log all;
   for (int step = 0; step < 10; ++step) {
     busy.Shuffle();
@@ -506,8 +512,12 @@ Log Play(int threads) {
 
 TEST(ColliderSync, ABusyWorldOverAnyNumberOfThreadsHearsAndFindsExactlyTheOverlaps) {
   const int before = engine::Workers::Threads();
-  Log one = Play(1);
-  for (int threads : {2, 8}) EXPECT_TRUE(Play(threads) == one) << threads << " threads";
+  for (bool resting : {false, true}) {
+    Log one = Play(1, resting);
+    for (int threads : {2, 8})
+      EXPECT_TRUE(Play(threads, resting) == one)
+          << threads << " threads" << (resting ? ", a body resting" : "");
+  }
   engine::Workers::SetThreads(before);
 }
 
