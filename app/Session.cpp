@@ -137,14 +137,26 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {}
 Session::~Session() = default;
 
 bool Session::Start(std::string& error) {
-  // The scene is read on a loader thread of its own meanwhile (the component classes
-  // registered first, then the file parsed, its objects made and wired; nothing wakes): a
-  // first start creates the settings file, which waits on the disk. (It is waited for on
-  // every return.)
-  auto prepared = std::make_unique<PreparedScene>(options_.scene, StopFaults::Refused,
-                                                  [] { RegisterAllComponents(); });
-  // Likewise the physics world's pools, taken when the load's first collider wakes.
+  // Start-up's critical path is the scene's read on this thread (the file parsed with the
+  // worker pool, its objects made and wired; nothing wakes). Meanwhile, on threads of their
+  // own: the component classes' registration, which the read waits for before it makes any
+  // object; the stored settings' opening (a first start creates the settings file, which
+  // waits on the disk), which nothing needs before the objects wake; the physics world's
+  // pools, taken when the load's first collider wakes. Each is waited for on every return.
+  auto registered = std::async(std::launch::async, [] { RegisterAllComponents(); });
   auto physics = std::async(std::launch::async, [] { PhysicsSystem::PrepareFirstWorld(); });
+  std::future<std::string> settings;
+  if (options_.settingsInMemory) {
+    PlayerPrefs::Reset();
+  } else {
+    settings = std::async(std::launch::async, [this] {
+      const std::string dir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
+      // Two processes on one save would each overwrite the other's progress.
+      if (std::string refused = FolderLock::Acquire(dir); !refused.empty()) return refused;
+      PlayerPrefs::Open(dir);
+      return std::string();
+    });
+  }
   Random::InitState(options_.seed);
   Application::SetHeadless(options_.headless);
   if (options_.clockStep) {
@@ -152,19 +164,14 @@ bool Session::Start(std::string& error) {
     Application::SetClock(clock_);
   }
   Screen::SetSize(options_.screenWidth, options_.screenHeight);
-  if (options_.settingsInMemory) {
-    PlayerPrefs::Reset();
-  } else {
-    const std::string dir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
-    // Two processes on one save would each overwrite the other's progress.
-    if (std::string refused = FolderLock::Acquire(dir); !refused.empty()) {
+  PreparedScene prepared(options_.scene, StopFaults::Refused, [&] { registered.wait(); });
+  registered.get();  // a registration that threw throws here
+  if (settings.valid()) {
+    if (std::string refused = settings.get(); !refused.empty()) {
       error = refused;
       return false;
     }
-    PlayerPrefs::Open(dir);
   }
-
-  prepared->WaitForFirst();
   world_ = std::make_unique<World>();
   World& world = *world_;
   world.System<PlayerPrefsCommit>();
@@ -176,8 +183,7 @@ bool Session::Start(std::string& error) {
     }
   }
   if (options_.beforeLoad) options_.beforeLoad(world);
-  LoadResult loaded =
-      SceneLoader::LoadFile(world, options_.scene, StopFaults::Refused, prepared.get());
+  LoadResult loaded = SceneLoader::LoadFile(world, options_.scene, StopFaults::Refused, &prepared);
   if (!loaded.ok()) {
     error = loaded.error;
     return false;

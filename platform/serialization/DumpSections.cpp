@@ -1,7 +1,13 @@
 #include "platform/serialization/DumpSections.h"
 
+#include <mutex>
+
 namespace engine {
 namespace {
+// Start-up registers sections from two threads at once: the component classes' registration
+// and the stored settings' opening.
+std::mutex gAdding;
+
 std::vector<std::pair<std::string, DumpSections::Writer>>& SectionTable() {
   static std::vector<std::pair<std::string, DumpSections::Writer>> table;
   return table;
@@ -9,6 +15,7 @@ std::vector<std::pair<std::string, DumpSections::Writer>>& SectionTable() {
 }  // namespace
 
 void DumpSections::Add(const std::string& name, Writer writer) {
+  std::lock_guard hold(gAdding);
   for (auto& [n, w] : SectionTable())
     if (n == name) {
       w = std::move(writer);

@@ -1,6 +1,7 @@
 #pragma once
 // Extra top-level sections of a state dump ("prefs", "analytics", "sounds", "ads"), each made
-// by the module that owns the data. Registered once at start-up.
+// by the module that owns the data. Registered once at start-up, from any thread; read once
+// start-up is over.
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Workers.h"
+
 namespace engine {
 
 using nlohmann::json;
@@ -19,9 +21,12 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 /// Every bracket pair of the text, brackets in strings aside, in the order they open.
 class Brackets {
  public:
-  /// False when they do not pair up (or a string is left open).
-  bool Pair(std::string_view t) {
+  /// False when they do not pair up (or a string is left open), or nest deeper than
+  /// `maxDepth` (0: any depth).
+  bool Pair(std::string_view t, size_t maxDepth) {
+    if (maxDepth == 0) maxDepth = t.size();
     std::vector<size_t> open;
+    pairs_.reserve(t.size() / 16);  // about one a line of an indented file
     bool inString = false;
     for (size_t i = 0; i < t.size(); ++i) {
       const char c = t[i];
@@ -33,6 +38,7 @@ class Brackets {
       } else if (c == '"') {
         inString = true;
       } else if (c == '{' || c == '[') {
+        if (open.size() == maxDepth) return false;
         open.push_back(pairs_.size());
         pairs_.push_back({i, 0});
       } else if (c == '}' || c == ']') {
@@ -199,12 +205,13 @@ json Assemble(const Walk& walk, std::vector<json>& parsed, Member m) {
 }  // namespace
 }  // namespace json_parts
 
-std::optional<json> JsonParts::Parse(std::string_view text, int threads, size_t partBytes) {
+std::optional<json> JsonParts::Parse(std::string_view text, int threads, size_t partBytes,
+                                     Helpers helpers, int maxDepth) {
   using namespace json_parts;
   if (threads <= 1 || (partBytes == 0 && text.size() < kMinSplitBytes)) return std::nullopt;
   if (partBytes == 0) partBytes = std::max<size_t>(4096, text.size() / (8 * threads));
   Brackets brackets;
-  if (!brackets.Pair(text)) return std::nullopt;
+  if (!brackets.Pair(text, static_cast<size_t>(std::max(0, maxDepth)))) return std::nullopt;
   Walk walk(text, brackets, partBytes);
   Member root;
   if (!walk.Root(root)) return std::nullopt;
@@ -224,18 +231,21 @@ std::optional<json> JsonParts::Parse(std::string_view text, int threads, size_t 
     }
   };
   const size_t perRun = text.size() / static_cast<size_t>(threads) + 1;
-  std::vector<std::future<void>> helpers;
-  size_t from = 0, bytes = 0;
-  for (size_t i = 0; i < parts.size(); ++i) {
+  std::vector<size_t> runs{0};  // where each run starts, then the end
+  for (size_t i = 0, bytes = 0; i < parts.size(); ++i) {
     bytes += parts[i].second - parts[i].first;
-    if (bytes >= perRun && i + 1 < parts.size()) {
-      helpers.push_back(std::async(std::launch::async, parseRun, from, i + 1));
-      from = i + 1;
-      bytes = 0;
-    }
+    if (bytes >= perRun && i + 1 < parts.size()) runs.push_back(i + 1), bytes = 0;
   }
-  parseRun(from, parts.size());
-  for (auto& h : helpers) h.get();
+  runs.push_back(parts.size());
+  if (helpers == Helpers::Pool) {
+    Workers::For(runs.size() - 1, [&](size_t r) { parseRun(runs[r], runs[r + 1]); });
+  } else {
+    std::vector<std::future<void>> started;
+    for (size_t r = 0; r + 2 < runs.size(); ++r)
+      started.push_back(std::async(std::launch::async, parseRun, runs[r], runs[r + 1]));
+    parseRun(runs[runs.size() - 2], runs.back());
+    for (auto& s : started) s.get();
+  }
   if (failed) return std::nullopt;
   return Assemble(walk, parsed, root);
 }

@@ -161,7 +161,8 @@ ParsedFiles& Parsed() {
 }
 }  // namespace
 
-LoadSession::File LoadSession::ParseFile(std::string_view text, const std::string& path) {
+LoadSession::File LoadSession::ParseFile(std::string_view text, const std::string& path,
+                                         JsonParts::Helpers helpers) {
   // One entry a file, however it is named ("assets/assets.json" from a scene, the absolute
   // path from the game's asset table).
   std::error_code ec;
@@ -173,7 +174,7 @@ LoadSession::File LoadSession::ParseFile(std::string_view text, const std::strin
     if (auto it = parsed.byPath.find(key); it != parsed.byPath.end() && *it->second.second == text)
       return File{it->second.first, it->second.second};
   }
-  File f = Parse(text, path);
+  File f = Parse(text, path, helpers);
   std::lock_guard lock(parsed.mutex);
   parsed.byPath[key] = {f.doc, f.text};
   return f;
@@ -186,24 +187,28 @@ std::shared_ptr<const json> LoadSession::ParsedFile(const std::string& path, std
     return nullptr;
   }
   try {
-    return ParseFile(text, path).doc;
+    return ParseFile(text, path, JsonParts::Helpers::OwnThreads).doc;
   } catch (const std::exception& e) {
     error = e.what();
     return nullptr;
   }
 }
 
-LoadSession::File LoadSession::Parse(std::string_view text, const std::string& path) {
-  if (NestedDeeperThan(text, kMaxJsonDepth))
-    throw std::runtime_error(path + ": not valid JSON: nested deeper than " +
-                             std::to_string(kMaxJsonDepth) + " levels");
+LoadSession::File LoadSession::Parse(std::string_view text, const std::string& path,
+                                     JsonParts::Helpers helpers) {
   try {
     File f;
     // A large scene is parsed in parts over the worker threads: the same document, sooner.
-    if (auto parts = JsonParts::Parse(text, Workers::Threads()))
+    // (Its scan that pairs the brackets bounds their depth as well; only a text it does not
+    // take is scanned again.)
+    if (auto parts = JsonParts::Parse(text, Workers::Threads(), 0, helpers, kMaxJsonDepth)) {
       f.doc = std::make_shared<const json>(std::move(*parts));
-    else
+    } else {
+      if (NestedDeeperThan(text, kMaxJsonDepth))
+        throw std::runtime_error(path + ": not valid JSON: nested deeper than " +
+                                 std::to_string(kMaxJsonDepth) + " levels");
       f.doc = std::make_shared<const json>(json::parse(text.begin(), text.end()));
+    }
     f.text = std::make_shared<const std::string>(text);
     return f;
   } catch (const json::parse_error& e) {
@@ -250,7 +255,7 @@ LoadSession::File LoadSession::CachedFile(const std::string& path, bool mustExis
     if (mustExist) throw std::runtime_error(path + ": cannot be read");
     return File();
   }
-  File file = ParseFile(text, path);
+  File file = ParseFile(text, path, helpers_);
   files_[key] = file;
   return file;
 }
@@ -281,7 +286,8 @@ std::vector<std::string> LoadSession::LookupRoots(const Scope& from) const {
 }
 
 GameObject* LoadSession::LoadMain(std::string_view text, const std::string& path) {
-  File file = ParseFile(text, path);
+  File file = ParseFile(text, path, helpers_);
+  if (whenParsed_) whenParsed_();
   const std::shared_ptr<const json>& doc = file.doc;
   Scope& scope = NewScope(nullptr, path, file);
   scope.main = true;

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -19,6 +20,7 @@
 
 #include "platform/core/Layers.h"
 #include "platform/serialization/FieldReader.h"
+#include "platform/serialization/JsonParts.h"
 
 namespace engine {
 
@@ -63,6 +65,12 @@ class LoadSession final : public FieldReader::Context {
   /// The read gives up (throws) at its next object once `*stop` is true (held away only).
   void StopWhen(const std::atomic<bool>& stop) { stop_ = &stop; }
   const std::vector<FileStamp>& fileStamps() const { return stamps_; }
+  /// Large files are parsed with the worker pool's help (JsonParts::Helpers::Pool) instead of
+  /// threads of their own: for a read on the thread that runs the frames while no frame
+  /// runs (start-up). Before LoadMain.
+  void ParseOnPool() { helpers_ = JsonParts::Helpers::Pool; }
+  /// `fn` runs in LoadMain once the file is parsed, before anything is made of it.
+  void WhenParsed(std::function<void()> fn) { whenParsed_ = std::move(fn); }
 
   /// The game's own asset folder (assets/), the last place names are looked up.
   static void SetGameAssetRoot(std::string dir);
@@ -122,8 +130,8 @@ class LoadSession final : public FieldReader::Context {
   // files and lookups
   /// The document of `text`; a file parsed before with the same text (a reloaded scene, its
   /// prefabs) is not parsed again.
-  static File ParseFile(std::string_view text, const std::string& path);
-  static File Parse(std::string_view text, const std::string& path);
+  static File ParseFile(std::string_view text, const std::string& path, JsonParts::Helpers helpers);
+  static File Parse(std::string_view text, const std::string& path, JsonParts::Helpers helpers);
   File CachedFile(const std::string& path, bool mustExist);
   /// Whether `path` is a file (stamped when held away).
   bool Probe(const std::string& path);
@@ -174,6 +182,8 @@ class LoadSession final : public FieldReader::Context {
   LayerNames* heldLayers_ = nullptr;  // set: loading into a holding world
   std::vector<FileStamp> stamps_;     // held away: every file looked at
   const std::atomic<bool>* stop_ = nullptr;
+  JsonParts::Helpers helpers_ = JsonParts::Helpers::OwnThreads;
+  std::function<void()> whenParsed_;
 };
 
 }  // namespace engine

@@ -7,17 +7,28 @@
 
 namespace engine {
 
-PreparedScene::PreparedScene(std::string path, StopFaults stops, std::function<void()> first)
+PreparedScene::PreparedScene(std::string path, StopFaults stops)
+    : PreparedScene(std::move(path), stops, false, {}) {
+  reader_ = std::async(std::launch::async, [this] { Read(); });
+}
+
+PreparedScene::PreparedScene(std::string path, StopFaults stops,
+                             std::function<void()> beforeObjects)
+    : PreparedScene(std::move(path), stops, true, std::move(beforeObjects)) {
+  Read();
+}
+
+PreparedScene::PreparedScene(std::string path, StopFaults stops, bool here,
+                             std::function<void()> beforeObjects)
     : path_(std::move(path)),
       stops_(stops),
-      first_(std::move(first)),
-      firstDoneFuture_(firstDone_.get_future().share()),
+      here_(here),
+      beforeObjects_(std::move(beforeObjects)),
       holding_(std::make_unique<World>(World::Holding{})),
       gameRoot_(LoadSession::GameAssetRoot()) {
   for (int i = 0; i < Layers::kCount; ++i)
     layersBefore_[static_cast<size_t>(i)] = Layers::LayerToName(i);
   layers_ = layersBefore_;
-  reader_ = std::async(std::launch::async, [this] { Read(); });
 }
 
 PreparedScene::~PreparedScene() {
@@ -25,20 +36,13 @@ PreparedScene::~PreparedScene() {
   if (reader_.valid()) reader_.wait();
 }
 
-void PreparedScene::WaitForFirst() { firstDoneFuture_.get(); }
-
 void PreparedScene::Read() {
-  try {
-    if (first_) first_();
-  } catch (...) {
-    firstDone_.set_exception(std::current_exception());
-    return;
-  }
-  firstDone_.set_value();
   try {
     LoadSession session(*holding_);
     session.HoldAway(layers_);
     session.StopWhen(stop_);
+    if (here_) session.ParseOnPool();
+    if (beforeObjects_) session.WhenParsed(beforeObjects_);
     stamps_.push_back(LoadSession::StampOf(path_));
     std::string text;
     if (!stamps_.back().exists || !LoadSession::ReadText(path_, text)) return;

@@ -11,6 +11,9 @@
 //   auto next = std::make_unique<PreparedScene>(path, StopFaults::Refused);  // at any frame
 //   ...
 //   SceneLoader::LoadFile(world, path, StopFaults::Refused, next.get());    // at the reload
+//
+// Start-up reads the same way on the thread that ticks instead, with the worker pool's help
+// (the world it is taken into is made only once the stored settings are open).
 #include <atomic>
 #include <functional>
 #include <future>
@@ -27,10 +30,14 @@ class World;
 
 class PreparedScene {
  public:
-  /// Starts reading scene `path`; `first` runs on the loader thread before it (start-up's
-  /// registration of the component classes, which the read needs). From the thread that
-  /// ticks: the layer names are taken as they stand now.
-  PreparedScene(std::string path, StopFaults stops, std::function<void()> first = {});
+  /// Starts reading scene `path` on a loader thread. From the thread that ticks: the layer
+  /// names are taken as they stand now.
+  PreparedScene(std::string path, StopFaults stops);
+  /// Reads scene `path` on this thread, the thread that ticks, while no frame runs (a large
+  /// file is parsed with the worker pool's help) and returns once the read is over.
+  /// `beforeObjects` runs once the file is parsed, before any object is made (start-up waits
+  /// there for the component classes' registration, which runs meanwhile).
+  PreparedScene(std::string path, StopFaults stops, std::function<void()> beforeObjects);
   /// Stops the loader thread at its next object and waits for it; what it read and nobody
   /// took goes with it.
   ~PreparedScene();
@@ -39,23 +46,23 @@ class PreparedScene {
 
   const std::string& path() const { return path_; }
   StopFaults stops() const { return stops_; }
-  /// Waits until `first` has run.
-  void WaitForFirst();
   /// Waits until the read is over (TakeInto waits by itself).
-  void Wait() const { reader_.wait(); }
+  void Wait() const {
+    if (reader_.valid()) reader_.wait();
+  }
   /// Waits for the read; when it succeeded and everything it looked at stands as it did,
   /// sets the scene's layer names, moves its objects into `world` (whose load scope is open)
   /// and gives true, once. False: the caller reads the file itself.
   bool TakeInto(World& world);
 
  private:
+  PreparedScene(std::string path, StopFaults stops, bool here, std::function<void()> beforeObjects);
   void Read();
 
   std::string path_;
   StopFaults stops_;
-  std::function<void()> first_;
-  std::promise<void> firstDone_;
-  std::shared_future<void> firstDoneFuture_;
+  bool here_;  // read on the constructing thread
+  std::function<void()> beforeObjects_;
   std::unique_ptr<World> holding_;
   std::string gameRoot_;                  // the game's asset folder when asked
   LoadSession::LayerNames layersBefore_;  // the program's names when asked

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Layers.h"
+#include "platform/core/Workers.h"
 #include "platform/core/World.h"
 #include "platform/serialization/JsonLines.h"
 #include "platform/serialization/SceneLoader.h"
@@ -175,6 +176,25 @@ TEST(BadFile, LayerNamesOfAFailedOrCheckedFileAreNotKept) {
   EXPECT_TRUE(SceneLoader::LoadText(world, named + "]}", "good.json").ok());
   EXPECT_EQ(Layers::NameToLayer("Ghosts"), 20);
   Layers::Reset();
+}
+
+TEST(BadFile, JsonNestedTooDeepIsRefusedBeforeItIsParsed) {
+  // Short texts are parsed whole, long ones in parts on several threads: both refuse it.
+  Workers::SetThreads(4);
+  for (size_t pad : {size_t{0}, size_t{100000}}) {
+    for (int depth : {500, 600}) {
+      SCOPED_TRACE(std::to_string(pad) + " bytes of padding, " + std::to_string(depth) + " deep");
+      std::string text = R"({"format": "marchline-scene/1", "pad": ")" + std::string(pad, 'x') +
+                         R"(", "objects": [)" + std::string(depth, '[') + std::string(depth, ']') +
+                         "]}";
+      World world;
+      LoadResult r = SceneLoader::LoadText(world, text, "deep.json");
+      EXPECT_FALSE(r.ok());
+      const bool tooDeep = r.error.find("deep.json: not valid JSON: nested deeper than") == 0;
+      EXPECT_EQ(tooDeep, depth == 600) << r.error;
+    }
+  }
+  Workers::SetThreads(Workers::MachineThreads());
 }
 
 TEST(BadFile, MissingFileIsNamed) {

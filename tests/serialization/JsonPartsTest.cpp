@@ -3,6 +3,7 @@
 // library's own message).
 #include <gtest/gtest.h>
 
+#include "platform/core/Workers.h"
 #include "platform/serialization/JsonParts.h"
 #include "platform/serialization/LoadSession.h"
 
@@ -63,13 +64,19 @@ std::string CaseName(const testing::TestParamInfo<PartsCase>& param) {
 
 TEST_P(JsonPartsCases, GiveTheDocumentOfAWholeParse) {
   const json whole = json::parse(GetParam().text);
-  for (int threads : {2, 3, 8}) {
-    auto parts = JsonParts::Parse(GetParam().text, threads, kTinyParts);
-    ASSERT_TRUE(parts) << threads << " threads";
-    EXPECT_EQ(*parts, whole) << threads << " threads";
-    // Number kinds too (equality compares 1 and 1.0 alike).
-    EXPECT_EQ(parts->dump(), whole.dump()) << threads << " threads";
+  for (auto helpers : {JsonParts::Helpers::OwnThreads, JsonParts::Helpers::Pool}) {
+    for (int threads : {2, 3, 8}) {
+      SCOPED_TRACE(std::to_string(threads) + " threads" +
+                   (helpers == JsonParts::Helpers::Pool ? ", the pool's" : ""));
+      engine::Workers::SetThreads(threads);
+      auto parts = JsonParts::Parse(GetParam().text, threads, kTinyParts, helpers);
+      ASSERT_TRUE(parts);
+      EXPECT_EQ(*parts, whole);
+      // Number kinds too (equality compares 1 and 1.0 alike).
+      EXPECT_EQ(parts->dump(), whole.dump());
+    }
   }
+  engine::Workers::SetThreads(engine::Workers::MachineThreads());
 }
 INSTANTIATE_TEST_SUITE_P(Texts, JsonPartsCases, testing::ValuesIn(kValid), CaseName);
 
@@ -78,6 +85,13 @@ TEST_P(JsonPartsRefused, GiveNothingWhereTheLibraryRefuses) {
   EXPECT_FALSE(JsonParts::Parse(GetParam().text, 4, kTinyParts));
 }
 INSTANTIATE_TEST_SUITE_P(Texts, JsonPartsRefused, testing::ValuesIn(kRefused), CaseName);
+
+TEST(JsonParts, NestingDeeperThanAskedGivesNothing) {
+  const std::string deep = R"({"a": [1, 2, 3, 4], "b": [[[[{"c": [5, 6, 7]}]]]]})";  // 7 levels
+  EXPECT_TRUE(JsonParts::Parse(deep, 4, kTinyParts, JsonParts::Helpers::OwnThreads, 7));
+  EXPECT_FALSE(JsonParts::Parse(deep, 4, kTinyParts, JsonParts::Helpers::OwnThreads, 6));
+  EXPECT_TRUE(JsonParts::Parse(deep, 4, kTinyParts, JsonParts::Helpers::OwnThreads, 0));
+}
 
 TEST(JsonParts, ShortTextsAndOneThreadAreLeftToTheWholeParse) {
   EXPECT_FALSE(JsonParts::Parse(R"({"a": [1, 2, 3]})", 8));

@@ -10,6 +10,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -27,8 +28,15 @@ namespace prepared_probe {
 class Waker : public engine::Behaviour {
  public:
   static inline std::vector<std::string> woken;
+  static inline int made = 0;
+  Waker() { ++made; }
   void Awake() override { woken.push_back(gameObject().name()); }
   static void Reflect(engine::Reflection<Waker>&) {}
+};
+/// A class registered only by the hook a read on the ticking thread runs before its objects.
+class Late : public engine::Behaviour {
+ public:
+  static void Reflect(engine::Reflection<Late>&) {}
 };
 }  // namespace prepared_probe
 
@@ -138,6 +146,36 @@ TEST_F(PreparedSceneTest, TakingItGivesWhatAReadOfTheFileGives) {
   EXPECT_EQ(camp->prefab->GetComponent<probe::Kinds>()->object.get(), camp->prefab.get());
   EXPECT_EQ(camp->mask.value, 1 << 9);
   EXPECT_EQ(world.Find("Camp")->layer(), 9);
+}
+
+TEST_F(PreparedSceneTest, ReadOnTheTickingThreadItRunsItsHookBeforeAnyObject) {
+  // The scene needs a class that only its hook registers: the hook runs before any object.
+  std::string text = kScene;
+  text.replace(text.find(R"({ "type": "prepared_probe::Waker" } ] } ] })"), 0,
+               R"({ "type": "prepared_probe::Late" }, )");
+  Write(scene, text);
+  int hooks = 0, madeBefore = -1;
+  std::thread::id hookThread;
+  World world;
+  Waker::made = 0;
+  PreparedScene prepared(scene, StopFaults::Refused, [&] {
+    ++hooks;
+    madeBefore = Waker::made;
+    hookThread = std::this_thread::get_id();
+    RegisterReflected<prepared_probe::Late>();
+  });
+  EXPECT_EQ(hooks, 1);
+  EXPECT_EQ(madeBefore, 0);
+  EXPECT_EQ(Waker::made, 4) << "the read is over when it returns";
+  EXPECT_EQ(hookThread, std::this_thread::get_id());
+  EXPECT_EQ(Layers::NameToLayer("Raiders"), -1) << "the read named the program's layers";
+  LoadResult r = SceneLoader::LoadFile(world, scene, StopFaults::Refused, &prepared);
+  ASSERT_TRUE(r.ok()) << r.error;
+  world.Tick(0.02f);
+  auto [facts, woken] = FreshRead();
+  EXPECT_EQ(Facts(world), facts);
+  EXPECT_EQ(Waker::woken, woken);
+  EXPECT_NE(world.Find("Tent")->GetComponent<prepared_probe::Late>(), nullptr);
 }
 
 TEST_F(PreparedSceneTest, AnythingChangedSinceIsReadAfresh) {
