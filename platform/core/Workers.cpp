@@ -127,6 +127,9 @@ bool SpinFor(std::chrono::microseconds budget, Ready&& ready) {
 // The caller waits for the last chunks the same way (it has nothing else to do).
 constexpr std::chrono::microseconds kHelperSpin{50};
 constexpr std::chrono::microseconds kCallerSpin{50};
+// A helper between two passes of one job waits longer: the next pass is usually most of the
+// job, and a helper that left could not come back to it. Bounded, and it yields all along.
+constexpr std::chrono::microseconds kBarrierSpin{2000};
 
 /// The job of one call: `passes` functions over one range (one when plain), and its chunks.
 struct Job {
@@ -236,7 +239,7 @@ class Pool {
       const auto chunks = static_cast<uint32_t>(job.chunks);
       auto passDone = [&] { return pass.done.load() == chunks; };
       if (slot != 0) {
-        if (p + 1 == job.passes || !SpinFor(kCallerSpin, passDone)) return;
+        if (p + 1 == job.passes || !SpinFor(kBarrierSpin, passDone)) return;
       } else if (!SpinFor(kCallerSpin, passDone)) {
         callerSleeps_ = true;  // before the last look: the last chunk's thread then sees it
         for (uint32_t d; (d = pass.done.load()) != chunks;) pass.done.wait(d);
