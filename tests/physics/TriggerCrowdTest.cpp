@@ -150,9 +150,8 @@ TEST(TriggerCrowd, EveryStepHearsExactlyTheOverlappingShapes) {
   }
 }
 
-// Enough objects, triggers and touching pairs for the gathering, the sensing and the sorting of
-// the contacts to be spread over the workers: every thread count hears the same enters and
-// exits in the same order, and they are the true overlaps.
+// A battle's worth of objects, triggers and touching pairs: every thread count hears the same
+// enters and exits in the same order, and they are the true overlaps.
 TEST(TriggerCrowd, AnyNumberOfThreadsHearsTheSameInTheSameOrder) {
   auto play = [](int threads) {
     engine::Workers::SetThreads(threads);
@@ -172,7 +171,40 @@ TEST(TriggerCrowd, AnyNumberOfThreadsHearsTheSameInTheSameOrder) {
   Log one = play(1);
   for (int threads : {2, 8}) EXPECT_TRUE(play(threads) == one) << threads << " threads";
   engine::Workers::SetThreads(before);
-  EXPECT_GT(one.size(), 500u) << "a crowd busy enough to spread";
+  EXPECT_GT(one.size(), 500u) << "a busy crowd";
+}
+
+// A crowd past the size a battle senses on the calling thread, moving, with triggers switched
+// off and on (all of them at once in one step): the step goes to the workers, and every thread
+// count hears the same, in the same order.
+TEST(TriggerCrowd, ACrowdForTheWorkersHearsTheSameOnAnyNumberOfThreads) {
+  auto play = [](int threads) {
+    engine::Workers::SetThreads(threads);
+    std::mt19937 rng(5);
+    Crowd crowd(rng, 2400);
+    std::uniform_real_distribution<float> pick(0, 1);
+    const uint64_t handoffs = engine::Workers::Counted().handoffs;
+    for (int step = 0; step < 6; ++step) {
+      Shuffle(crowd, rng);
+      for (Thing& t : crowd.things) {
+        if (!t.trigger || step == 0) continue;
+        const bool on = step == 3   ? false
+                        : step == 4 ? true
+                                    : (t.go->activeSelf() ? pick(rng) > 0.15f : pick(rng) < 0.5f);
+        if (on != t.go->activeSelf()) crowd.Switch(t, on);
+      }
+      Frames(crowd.world, 1);
+    }
+    if (threads > 1) {
+      EXPECT_GE(engine::Workers::Counted().handoffs - handoffs, 6u) << "a hand-off a step";
+    }
+    return crowd.log;
+  };
+  const int before = engine::Workers::Threads();
+  Log one = play(1);
+  for (int threads : {2, 8}) EXPECT_TRUE(play(threads) == one) << threads << " threads";
+  engine::Workers::SetThreads(before);
+  EXPECT_GT(one.size(), 2000u) << "a busy crowd";
 }
 
 // The trigger sensing's baseline in the benches (one sweep along the field, the same tests)

@@ -47,8 +47,8 @@ struct Part {
 }  // namespace
 
 size_t TriggerSpace::SliceOf(size_t objects) {
-  // A battle's few hundred objects take short slices (a worker that wakes late holds up the
-  // step less); a crowd of thousands long ones, which hand over less often.
+  // Short slices for a few thousand objects (a worker that wakes late holds up the step less),
+  // long ones for a crowd of tens of thousands, which hand over less often.
   if (objects < kSpreadFrom) return std::max<size_t>(objects, 1);
   return std::clamp(objects / kSlicesWanted, kShortSlice, kLongSlice);
 }

@@ -46,8 +46,10 @@ class TriggerSpace {
   /// space and the two lists. So the world must not change while it runs.
   size_t Step(std::vector<uint64_t>& ended, std::vector<uint64_t>& began);
 
-  /// Fewer objects than this are sensed on the calling thread alone (a hand-off costs more).
-  static constexpr size_t kSpreadFrom = 256;
+  /// Fewer objects than this are sensed on the calling thread alone: a hand-off costs more. A
+  /// game's battle (up to about 1,000 objects) stays there; on a busy machine, waking the
+  /// workers once a step cost its frames more than the whole step takes alone.
+  static constexpr size_t kSpreadFrom = 2048;
 
  private:
   /// What every candidate pair reads: the library's box and the cheapest filters, packed so
